@@ -1,0 +1,25 @@
+#ifndef KESTRIMO_DOCUMENT_H_
+#define KESTRIMO_DOCUMENT_H_
+
+#include <string>
+#include <string_view>
+
+#include "listing.h"
+
+// Builds the text of sounds.json: "{", one five-line block per name in list
+// order, "}". Every line ends with a line feed but the last, which the writer
+// ends. A '"', a '\' or a control character in a name is written as a JSON
+// escape, so that the file stays valid JSON; every other byte passes unchanged.
+std::string buildSoundDefinitions(const EntryNames& mszNames);
+
+enum class WriteOutcome {
+  kWritten,
+  kOpenFailed,   // nothing was written and nothing on disk changed
+  kWriteFailed,  // an earlier sounds.json is kept as it was; no temporary file is left
+};
+
+// Writes the text and one line end into "sounds.json" in the working directory,
+// in text mode. The file is replaced whole or not at all.
+WriteOutcome writeSoundDefinitions(const std::string& strText);
+
+#endif  // KESTRIMO_DOCUMENT_H_

@@ -1,0 +1,118 @@
+#include "document.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The document as its rules read word for word: every block ends with a comma,
+// ".ogg" is searched for from the start of the whole text again after each
+// removal, and the last comma of the text goes. Slow, and kept here only to
+// check the real builder against. Names are JSON-escaped first, by an escaper
+// that is not ours; no escape sequence holds a '.', an 'o' or a 'g', so escaping
+// before or after the removal gives the same text.
+std::string buildByTheRules(const std::vector<std::string>& vstrNames) {
+  std::string strText = "{\n";
+  for (const std::string& strName : vstrNames) {
+    const std::string strDumped = nlohmann::json(strName).dump();
+    const std::string strEscaped = strDumped.substr(1, strDumped.size() - 2);
+    strText += "    \"" + strEscaped + "\": {\n    \"sounds\": [\n      \"custom/" + strEscaped +
+               "\"\n    ]\n  },\n";
+  }
+  for (size_t ich; (ich = strText.find(".ogg")) != std::string::npos;)
+    strText.erase(ich, 4);
+  const size_t ichComma = strText.rfind(',');
+  if (ichComma != std::string::npos)
+    strText.erase(ichComma, 1);
+  return strText + "}";
+}
+
+std::string block(const std::string& strKey, bool fLast) {
+  return "    \"" + strKey + "\": {\n    \"sounds\": [\n      \"custom/" + strKey + "\"\n    ]\n  }" +
+         (fLast ? "\n" : ",\n");
+}
+
+TEST(BuildSoundDefinitions, WritesTheExactBytes) {
+  struct Case {
+    const char* szLabel;
+    std::vector<std::string> vstrNames;
+    std::string strExpected;
+  };
+  const Case cases[] = {
+      {"no names", {}, "{\n}"},
+      {"two names",
+       {"a.ogg", "b.ogg"},
+       "{\n"
+       "    \"a\": {\n"
+       "    \"sounds\": [\n"
+       "      \"custom/a\"\n"
+       "    ]\n"
+       "  },\n"
+       "    \"b\": {\n"
+       "    \"sounds\": [\n"
+       "      \"custom/b\"\n"
+       "    ]\n"
+       "  }\n"
+       "}"},
+      {"name without .ogg", {"c.wav"}, "{\n" + block("c.wav", true) + "}"},
+      {"case is kept", {"D.OGG", "e.Ogg"}, "{\n" + block("D.OGG", false) + block("e.Ogg", true) + "}"},
+      {"repeated and inner .ogg",
+       {"e.ogg.ogg", "my.oggfile.ogg", "x.o.ogggg"},
+       "{\n" + block("e", false) + block("myfile", false) + block("x", true) + "}"},
+      {"duplicate keys are both written",
+       {"a.ogg", "a"},
+       "{\n" + block("a", false) + block("a", true) + "}"},
+      {"comma in a name stays", {"x,y.ogg", "z"}, "{\n" + block("x,y", false) + block("z", true) + "}"},
+      {"only dots and ogg", {"...ogg", ".ogg.ogg", "..oggogg", "x.oggg"},
+       "{\n" + block("..", false) + block("", false) + block("", false) + block("xg", true) + "}"},
+      {"names that need escaping",
+       {"say \"hi\".ogg", "back\\slash", "tab\tnew\nline", "bell\x07", "\x1f.og\x01g"},
+       "{\n" + block("say \\\"hi\\\"", false) + block("back\\\\slash", false) +
+           block("tab\\tnew\\nline", false) + block("bell\\u0007", false) +
+           block("\\u001f.og\\u0001g", true) + "}"},
+      {"bytes above 0x7f pass unchanged", {"caf\xc3\xa9.ogg", "\xff\xfe"},
+       "{\n" + block("caf\xc3\xa9", false) + block("\xff\xfe", true) + "}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.szLabel);
+    EXPECT_EQ(buildSoundDefinitions(packEntryNames(c.vstrNames)), c.strExpected);
+  }
+}
+
+TEST(BuildSoundDefinitions, MatchesTheRulesOnRandomNames) {
+  // An alphabet that makes ".ogg" and its near misses common, with commas, a
+  // quote, a backslash and a control character among them.
+  static constexpr char kszAlphabet[] = ".ogx,\"\\\x01G";
+  std::mt19937 rng(20261222);
+  std::uniform_int_distribution<size_t> pickChar(0, sizeof kszAlphabet - 2);
+  std::uniform_int_distribution<int> pickCount(0, 6);
+  std::uniform_int_distribution<int> pickLength(1, 14);
+  for (int iList = 0; iList < 4000; ++iList) {
+    std::vector<std::string> vstrNames(static_cast<size_t>(pickCount(rng)));
+    for (std::string& strName : vstrNames)
+      for (int cch = pickLength(rng); cch > 0; --cch)
+        strName += kszAlphabet[pickChar(rng)];
+    const std::string strActual = buildSoundDefinitions(packEntryNames(vstrNames));
+    ASSERT_EQ(strActual, buildByTheRules(vstrNames)) << "list " << iList;
+  }
+}
+
+TEST(BuildSoundDefinitions, IsValidJsonWithTheStrippedNamesAsKeys) {
+  const std::vector<std::string> vstrNames = {"rain.ogg", "say \"hi\".ogg", "a\\b", "x,y.ogg",
+                                              "tab\t.ogg", "caf\xc3\xa9.ogg", "rain"};
+  const nlohmann::json doc = nlohmann::json::parse(buildSoundDefinitions(packEntryNames(vstrNames)));
+  std::set<std::string> setKeys;
+  for (const auto& [strKey, value] : doc.items()) {
+    setKeys.insert(strKey);
+    EXPECT_EQ(value, nlohmann::json::object({{"sounds", nlohmann::json::array({"custom/" + strKey})}}));
+  }
+  EXPECT_EQ(setKeys, (std::set<std::string>{"rain", "say \"hi\"", "a\\b", "x,y", "tab\t",
+                                            "caf\xc3\xa9"}));
+}
+
+}  // namespace

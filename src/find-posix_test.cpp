@@ -1,0 +1,62 @@
+// What the listing does on POSIX file systems, beyond what every platform shares.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "listing.h"
+#include "test_child-posix.h"
+#include "test_folder.h"
+
+namespace {
+
+std::vector<std::string> list(const std::string& chFolderpath) {
+  std::vector<std::string> vstrNames;
+  forEachEntryName(listFolderEntries(chFolderpath),
+                   [&vstrNames](std::string_view sv) { vstrNames.emplace_back(sv); });
+  return vstrNames;
+}
+
+using FindPosix = InTempFolder;
+
+TEST_F(FindPosix, ListsInByteOrder) {
+  for (const char* sz : {"b.ogg", "B.ogg", "a.ogg", "_x.ogg", "\xc3\xa9.ogg", "a", "ab", "~"})
+    writeFile(sz, "");
+  EXPECT_EQ(list("./*"), (std::vector<std::string>{"B.ogg", "_x.ogg", "a", "a.ogg", "ab", "b.ogg",
+                                                   "~", "\xc3\xa9.ogg"}));
+}
+
+TEST_F(FindPosix, PassesOverLinksToFoldersAndListsOtherLinks) {
+  fs::create_directory("dir");
+  writeFile("file.ogg", "");
+  fs::create_symlink("dir", "link-to-dir");
+  fs::create_symlink("file.ogg", "link-to-file.ogg");
+  fs::create_symlink("nowhere", "broken.ogg");
+  EXPECT_EQ(list("*"), (std::vector<std::string>{"broken.ogg", "file.ogg", "link-to-file.ogg"}));
+}
+
+TEST_F(FindPosix, BackslashAndQuotesAreOrdinaryCharacters) {
+  writeFile("a\\b.ogg", "");
+  writeFile("\"q\".ogg", "");
+  EXPECT_EQ(list("a\\*"), std::vector<std::string>{"a\\b.ogg"});
+  EXPECT_EQ(list("\"*"), std::vector<std::string>{"\"q\".ogg"});
+  EXPECT_EQ(list("\"" + pathFolder_.string() + "/\"*"), std::vector<std::string>{});
+}
+
+TEST_F(FindPosix, UnreadableFolderGivesTheEmptyList) {
+  fs::create_directory("locked");
+  writeFile("locked/a.ogg", "");
+  writeFile("locked/b.ogg", "");
+  const auto countAsChildUser = [] {
+    becomeChildUser();
+    return static_cast<int>(list("locked/*").size());
+  };
+  ASSERT_EQ(runInChild(countAsChildUser), 2);
+  chmod("locked", 0);
+  EXPECT_EQ(runInChild(countAsChildUser), 0);
+}
+
+}  // namespace

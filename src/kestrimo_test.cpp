@@ -1,0 +1,202 @@
+// The whole program, started as a map maker starts it: a typed line on its
+// standard input, in a working directory of its own. The program to run is the
+// first argument; the platform decides line ends, separators and exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "test_folder.h"
+
+namespace {
+
+std::string g_strProgram;
+
+// The text with each line feed as the platform's text streams write it.
+std::string lines(const std::string& str) {
+  std::string strOut;
+  for (const char ch : str) {
+    if (ch == '\n')
+      strOut += kszLineEnd;
+    else
+      strOut += ch;
+  }
+  return strOut;
+}
+
+const std::string kstrWelcome =
+    "Welcome to Orvandel's Kestrimo for Map Makers!\n"
+    "Input the folder path of the directory where your sound files are stored.\n"
+    "E.g. C:\\Users\\Pellory\\Documents\\Minecraft\\Sounds\\\n"
+    "\n";
+const std::string kstrClosing =
+    "\n"
+    "File created!\n"
+    "Look for \"sounds.json\" in the folder where this program is located.\n"
+    "Thanks for using Orvandel's Kestrimo!\n"
+    "Good luck with your map!\n"
+    "\n";
+
+std::string block(const std::string& strKey) {
+  return "    \"" + strKey + "\": {\n    \"sounds\": [\n      \"custom/" + strKey + "\"\n    ]\n  }";
+}
+
+// The document for the keys in this order: "{", the blocks with a comma behind
+// all but the last, "}", each line ended.
+std::string document(const std::vector<std::string>& vstrKeys) {
+  std::string str = "{\n";
+  for (size_t i = 0; i < vstrKeys.size(); ++i)
+    str += block(vstrKeys[i]) + (i + 1 < vstrKeys.size() ? ",\n" : "\n");
+  return lines(str + "}\n");
+}
+
+// A listing's order is the platform's, so documents are compared with their
+// blocks put in order. Each block keeps its exact bytes; a document whose frame,
+// blocks or commas are off is kept as it is, and so compares unequal.
+std::string withBlocksInOrder(const std::string& strDoc) {
+  const std::string strLe = kszLineEnd;
+  std::vector<std::string> vstrLines;
+  size_t ich = 0;
+  for (size_t ichEnd; (ichEnd = strDoc.find(strLe, ich)) != std::string::npos;
+       ich = ichEnd + strLe.size())
+    vstrLines.push_back(strDoc.substr(ich, ichEnd - ich));
+  const size_t cBlocks = vstrLines.size() < 2 ? 0 : (vstrLines.size() - 2) / 5;
+  if (ich != strDoc.size() || vstrLines.size() != 2 + 5 * cBlocks || vstrLines.front() != "{" ||
+      vstrLines.back() != "}")
+    return "malformed: " + strDoc;
+  std::vector<std::string> vstrBlocks;
+  for (size_t iBlock = 0; iBlock < cBlocks; ++iBlock) {
+    const auto itFirst = vstrLines.begin() + static_cast<std::ptrdiff_t>(1 + 5 * iBlock);
+    if (itFirst[4] != (iBlock + 1 == cBlocks ? "  }" : "  },"))
+      return "malformed: " + strDoc;
+    std::string strBlock;
+    for (auto it = itFirst; it != itFirst + 4; ++it)
+      strBlock += *it + strLe;
+    vstrBlocks.push_back(strBlock);
+  }
+  std::sort(vstrBlocks.begin(), vstrBlocks.end());
+  std::string strOut;
+  for (const std::string& strBlock : vstrBlocks)
+    strOut += strBlock + "  }" + strLe;
+  return strOut;
+}
+
+struct Case {
+  const char* szLabel;
+  // Lays out the working directory; returns the line to type.
+  std::function<std::string(const fs::path& pathHere)> fnPrepare;
+  std::string strExpectedOutput;  // without the pause prompt, which is the platform's
+  int iExpectedStatus;
+  std::string strExpectedFile;  // the bytes of sounds.json afterwards; empty: no such file
+  long cbFileSizeLimit = 0;
+};
+
+// A sound folder under the working directory, as a map maker's might be.
+fs::path makeSoundFolder(const fs::path& pathHere) {
+  const fs::path path = pathHere / "Sounds";
+  fs::create_directory(path);
+  for (const char* sz : {"rain.ogg", "thunder.ogg", "Crow.OGG", "notes.txt", ".hidden.ogg"})
+    writeFile(path / sz, "");
+  fs::create_directory(path / "ambient");
+  writeFile(path / "ambient" / "wind.ogg", "");
+  writeFile(pathHere / "Soundscape.ogg", "");
+  return path;
+}
+
+std::string withSeparator(const fs::path& path) {
+  return path.string() + static_cast<char>(fs::path::preferred_separator);
+}
+
+const std::string kstrEarlierFile = "earlier run\n";
+
+std::vector<Case> cases() {
+  const std::vector<std::string> vstrSoundKeys = {".hidden", "Crow.OGG", "notes.txt", "rain",
+                                                  "thunder"};
+  return {
+      {"typed folder ending with a separator lists its files",
+       [](const fs::path& p) { return withSeparator(makeSoundFolder(p)) + "\n"; },
+       kstrWelcome + kstrClosing, 0, document(vstrSoundKeys)},
+      {"without the separator the files beside the folder that begin with its name are listed",
+       [](const fs::path& p) { return makeSoundFolder(p).string() + "\n"; },
+       kstrWelcome + kstrClosing, 0, document({"Soundscape"})},
+      {"input that ends without a line end is the whole path",
+       [](const fs::path& p) { return withSeparator(makeSoundFolder(p)); },
+       kstrWelcome + kstrClosing, 0, document(vstrSoundKeys)},
+      {"quotes around the path match nothing",
+       [](const fs::path& p) { return "\"" + withSeparator(makeSoundFolder(p)) + "\"\n"; },
+       kstrWelcome + kstrClosing, 0, document({})},
+      {"a leading space stays part of the path",
+       [](const fs::path& p) { return " " + withSeparator(makeSoundFolder(p)) + "\n"; },
+       kstrWelcome + kstrClosing, 0, document({})},
+      {"missing folder gives the empty document",
+       [](const fs::path& p) { return withSeparator(p / "Nowhere") + "\n"; },
+       kstrWelcome + kstrClosing, 0, document({})},
+      {"closed input lists the working directory, with an earlier sounds.json but not the new one",
+       [](const fs::path& p) {
+         writeFile(p / "here.ogg", "");
+         writeFile(p / "sounds.json", kstrEarlierFile);
+         return std::string();
+       },
+       kstrWelcome + kstrClosing, 0, document({"here", "sounds.json"})},
+      {"a folder named sounds.json cannot be opened",
+       [](const fs::path& p) {
+         fs::create_directory(p / "sounds.json");
+         return withSeparator(makeSoundFolder(p)) + "\n";
+       },
+       kstrWelcome + "Error opening file for output\n", kExitFailure, ""},
+      {"a failed write keeps the earlier file",
+       [](const fs::path& p) {
+         writeFile(p / "sounds.json", kstrEarlierFile);
+         const fs::path pathMany = p / "Many";
+         fs::create_directory(pathMany);
+         for (int i = 0; i < 100; ++i)
+           writeFile(pathMany / ("sound_" + std::to_string(i) + ".ogg"), "");
+         return withSeparator(pathMany) + "\n";
+       },
+       kstrWelcome + "Error writing file for output\n", kExitFailure, kstrEarlierFile, 4096},
+  };
+}
+
+TEST(Kestrimo, RunsTheWholeDialogue) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.szLabel);
+    const fs::path pathHere = makeTempFolder();
+    const std::string strTyped = c.fnPrepare(pathHere);
+    const ProgramRun run = runProgram(g_strProgram, strTyped, pathHere, c.cbFileSizeLimit);
+    ASSERT_EQ(run.strError, "");
+    EXPECT_EQ(run.iExitStatus, c.iExpectedStatus);
+    std::string strOutput = run.strOutput;
+    if (c.iExpectedStatus == 0) {
+      // The pause prompt is the platform's own; it must come after the closing text.
+      const size_t ichPause = strOutput.find(kszPausePrompt);
+      EXPECT_NE(ichPause, std::string::npos) << strOutput;
+      strOutput = strOutput.substr(0, ichPause);
+    }
+    EXPECT_EQ(strOutput, lines(c.strExpectedOutput));
+    if (c.strExpectedFile.empty()) {
+      EXPECT_FALSE(fs::is_regular_file(pathHere / "sounds.json"));
+    } else if (c.strExpectedFile == kstrEarlierFile) {
+      EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrEarlierFile);
+    } else {
+      EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")),
+                withBlocksInOrder(c.strExpectedFile));
+    }
+    removeTempFolder(pathHere);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (argc != 2) {
+    fprintf(stderr, "usage: %s PROGRAM\n", argv[0]);
+    return 2;
+  }
+  g_strProgram = fs::absolute(argv[1]).string();
+  return RUN_ALL_TESTS();
+}

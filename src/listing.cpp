@@ -1,0 +1,30 @@
+#include "listing.h"
+
+#include "find.h"
+
+EntryNames packEntryNames(const std::vector<std::string>& vstrNames) {
+  EntryNames mszNames;
+  for (const std::string& strName : vstrNames) {
+    mszNames += strName;
+    mszNames += '\0';
+  }
+  return mszNames;
+}
+
+EntryNames listFolderEntries(const std::string& chFolderpath) {
+  EntryNames mszNames;
+  FindRecord record;
+  FindListing* pListing = findFirstEntry(chFolderpath, &record);
+  if (pListing == nullptr)
+    return mszNames;
+  do {
+    // A subdirectory is no sound file; "." and ".." are directories too, but
+    // they are told by name as well, since a drive's root lists neither.
+    if (record.fDirectory || record.svFileName == "." || record.svFileName == "..")
+      continue;
+    mszNames.append(record.svFileName);
+    mszNames += '\0';
+  } while (findNextEntry(pListing, &record));
+  findCloseListing(pListing);
+  return mszNames;
+}

@@ -1,0 +1,32 @@
+#ifndef KESTRIMO_LISTING_H_
+#define KESTRIMO_LISTING_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The entry names of one listing, in listing order, packed one after another, each
+// ended by a NUL byte. No file system lets a name hold a NUL, so nothing is lost,
+// and a folder of a million names costs a few allocations instead of a million.
+using EntryNames = std::string;
+
+// Calls fn(std::string_view) for each name of the list, in order.
+template <typename Fn>
+void forEachEntryName(const EntryNames& mszNames, Fn fn) {
+  std::string_view svRest = mszNames;
+  while (!svRest.empty()) {
+    const size_t cchName = svRest.find('\0');
+    fn(svRest.substr(0, cchName));
+    svRest.remove_prefix(cchName == std::string_view::npos ? svRest.size() : cchName + 1);
+  }
+}
+
+// Packs names into an EntryNames list, for callers that hold them one by one.
+EntryNames packEntryNames(const std::vector<std::string>& vstrNames);
+
+// Lists the entries that the search pattern matches, in the platform's order,
+// leaving out "." and ".." and subdirectories. Never fails: a pattern that
+// matches nothing, or a folder that cannot be read, gives the empty list.
+EntryNames listFolderEntries(const std::string& chFolderpath);
+
+#endif  // KESTRIMO_LISTING_H_

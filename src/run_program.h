@@ -1,0 +1,30 @@
+// Test support: starts a program the way a user would, with a typed line on its
+// standard input, and gathers what it shows.
+#ifndef KESTRIMO_RUN_PROGRAM_H_
+#define KESTRIMO_RUN_PROGRAM_H_
+
+#include <filesystem>
+#include <string>
+
+struct ProgramRun {
+  int iExitStatus = 0;  // as a parent process sees it: -1 from main is 255 on POSIX
+  std::string strOutput;  // the bytes of standard output
+  std::string strError;   // why the program could not be run at all
+};
+
+// What a text stream writes for a line feed on this platform.
+extern const char kszLineEnd[];
+
+// The prompt with which the program waits for a key after a success.
+extern const char kszPausePrompt[];
+
+// The exit status that a parent sees when the program's main returns -1.
+extern const int kExitFailure;
+
+// Runs the program in the folder with the input on its standard input, closed at
+// its end. A positive cbFileSizeLimit lets no file that the program writes grow
+// past that size, where the platform can set one.
+ProgramRun runProgram(const std::string& strProgram, const std::string& strInput,
+                      const std::filesystem::path& pathFolder, long cbFileSizeLimit = 0);
+
+#endif  // KESTRIMO_RUN_PROGRAM_H_

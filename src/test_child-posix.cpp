@@ -1,0 +1,28 @@
+#include "test_child-posix.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+constexpr uid_t kuidNobody = 65534;
+}
+
+int runInChild(const std::function<int()>& fn) {
+  const pid_t pid = fork();
+  if (pid == 0)
+    _exit(fn());
+  int iStatus = 0;
+  if (pid < 0 || waitpid(pid, &iStatus, 0) != pid || !WIFEXITED(iStatus) ||
+      WEXITSTATUS(iStatus) >= 100)
+    return -1;
+  return WEXITSTATUS(iStatus);
+}
+
+void becomeChildUser() {
+  if (getuid() == 0 && (setgid(kuidNobody) != 0 || setuid(kuidNobody) != 0))
+    _exit(100);
+}
+
+bool giveToChildUser(const char* szPath) {
+  return getuid() != 0 || chown(szPath, kuidNobody, kuidNobody) == 0;
+}

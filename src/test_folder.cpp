@@ -1,0 +1,47 @@
+#include "test_folder.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+fs::path makeTempFolder() {
+  std::random_device rd;
+  for (;;) {
+    const fs::path path = fs::temp_directory_path() / ("kestrimo-test-" + std::to_string(rd()));
+    if (fs::create_directory(path))
+      return path;
+  }
+}
+
+void removeTempFolder(const fs::path& path) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(path, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_directory(ec) && !it->is_symlink(ec))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path, ec);
+}
+
+void writeFile(const fs::path& path, const std::string& strContent) {
+  std::ofstream out(path, std::ios::binary);
+  out << strContent;
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void InTempFolder::SetUp() {
+  pathSaved_ = fs::current_path();
+  pathFolder_ = makeTempFolder();
+  fs::current_path(pathFolder_);
+}
+
+void InTempFolder::TearDown() {
+  fs::current_path(pathSaved_);
+  removeTempFolder(pathFolder_);
+}

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "document.h"
+#include "run_program.h"
+#include "test_folder.h"
+
+namespace {
+
+std::set<std::string> folderContent(const fs::path& path) {
+  std::set<std::string> setNames;
+  for (const auto& entry : fs::directory_iterator(path))
+    setNames.insert(entry.path().filename().string());
+  return setNames;
+}
+
+using WriteSoundDefinitions = InTempFolder;
+
+TEST_F(WriteSoundDefinitions, CreatesThenReplacesTheFileWhole) {
+  ASSERT_EQ(writeSoundDefinitions("{\n}"), WriteOutcome::kWritten);
+  EXPECT_EQ(readFile("sounds.json"), std::string("{") + kszLineEnd + "}" + kszLineEnd);
+
+  const std::string strLong = "{\n" + std::string(100000, 'x') + "\n}";
+  ASSERT_EQ(writeSoundDefinitions(strLong), WriteOutcome::kWritten);
+  ASSERT_EQ(writeSoundDefinitions("{\n}"), WriteOutcome::kWritten);
+  // Shorter than what it replaced, and nothing of the old content left over.
+  EXPECT_EQ(readFile("sounds.json"), std::string("{") + kszLineEnd + "}" + kszLineEnd);
+  EXPECT_EQ(folderContent("."), std::set<std::string>{"sounds.json"});
+}
+
+TEST_F(WriteSoundDefinitions, FolderNamedLikeTheFileIsAnOpenFailureAndStaysAsItWas) {
+  fs::create_directory("sounds.json");
+  writeFile("sounds.json/inside", "kept");
+  EXPECT_EQ(writeSoundDefinitions("{\n}"), WriteOutcome::kOpenFailed);
+  EXPECT_EQ(folderContent("."), std::set<std::string>{"sounds.json"});
+  EXPECT_EQ(readFile("sounds.json/inside"), "kept");
+}
+
+}  // namespace
