@@ -33,6 +33,7 @@ if(NOT WIN32)
   target_sources(kestrimo_testing PRIVATE src/test_child-posix.cpp)
 endif()
 target_link_libraries(kestrimo_testing PUBLIC kestrimo_core GTest::gtest)
+
 target_include_directories(kestrimo_testing SYSTEM PUBLIC "${nlohmann_dir}")
 
 set(unit_tests
@@ -41,7 +42,9 @@ set(unit_tests
   src/wildcard_test.cpp
   src/writer_test.cpp
 )
-if(NOT WIN32)
+if(WIN32)
+  list(APPEND unit_tests src/console-win32_test.cpp src/outfile-win32_test.cpp)
+else()
   list(APPEND unit_tests src/find-posix_test.cpp src/outfile-posix_test.cpp)
 endif()
 add_executable(kestrimo_tests ${unit_tests})
@@ -52,3 +55,8 @@ add_executable(kestrimo_e2e_tests src/kestrimo_test.cpp)
 target_link_libraries(kestrimo_e2e_tests PRIVATE kestrimo_testing)
 add_dependencies(kestrimo_e2e_tests kestrimo)
 add_test(NAME end_to_end COMMAND kestrimo_e2e_tests $<TARGET_FILE:kestrimo>)
+
+if(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
+  add_test(NAME wine_shell COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/src/kestrimo-wine_test.sh"
+           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:kestrimo>)
+endif()

@@ -164,6 +164,8 @@ std::vector<Case> cases() {
 TEST(Kestrimo, RunsTheWholeDialogue) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.szLabel);
+    if (c.cbFileSizeLimit > 0 && !kfCanLimitFileSize)
+      continue;  // the Windows build meets that case under Wine, with the limit set from outside
     const fs::path pathHere = makeTempFolder();
     const std::string strTyped = c.fnPrepare(pathHere);
     const ProgramRun run = runProgram(g_strProgram, strTyped, pathHere, c.cbFileSizeLimit);

@@ -13,6 +13,10 @@ EntryNames packEntryNames(const std::vector<std::string>& vstrNames) {
 
 EntryNames listFolderEntries(const std::string& chFolderpath) {
   EntryNames mszNames;
+  // The platform takes the pattern as a zero-terminated string: a NUL that was
+  // typed or piped in would cut it short and list a folder nobody named.
+  if (chFolderpath.find('\0') != std::string::npos)
+    return mszNames;
   FindRecord record;
   FindListing* pListing = findFirstEntry(chFolderpath, &record);
   if (pListing == nullptr)

@@ -10,6 +10,7 @@
 
 const char kszLineEnd[] = "\n";
 const char kszPausePrompt[] = "Press any key to continue . . .";
+const bool kfCanLimitFileSize = true;
 const int kExitFailure = 255;
 
 ProgramRun runProgram(const std::string& strProgram, const std::string& strInput,

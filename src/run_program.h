@@ -21,6 +21,9 @@ extern const char kszPausePrompt[];
 // The exit status that a parent sees when the program's main returns -1.
 extern const int kExitFailure;
 
+// Whether runProgram can hold the program to a file size limit.
+extern const bool kfCanLimitFileSize;
+
 // Runs the program in the folder with the input on its standard input, closed at
 // its end. A positive cbFileSizeLimit lets no file that the program writes grow
 // past that size, where the platform can set one.

@@ -1,0 +1,120 @@
+// Benchmarks of the parts of a run that grow with the folder: listing it, building
+// the document and writing it. Each reports bytes per second, so that figures for
+// different sizes can be compared.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "document.h"
+#include "listing.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Names as a generated pack has them: a few families that share long prefixes,
+// numbered, 20 to 30 bytes with ".ogg".
+std::string soundName(long iName) {
+  static const char* const kaszFamilies[] = {"ambient_cave_drip_", "block_door_creak_",
+                                             "entity_golem_step_", "music_theme_part_",
+                                             "ui_click_"};
+  char szNumber[24];
+  std::snprintf(szNumber, sizeof szNumber, "%06ld", iName);
+  return std::string(kaszFamilies[iName % 5]) + szNumber + ".ogg";
+}
+
+EntryNames makeNames(long cNames) {
+  EntryNames mszNames;
+  for (long iName = 0; iName < cNames; ++iName) {
+    mszNames += soundName(iName);
+    mszNames += '\0';
+  }
+  return mszNames;
+}
+
+void BM_BuildSoundDefinitions(benchmark::State& state) {
+  const EntryNames mszNames = makeNames(state.range(0));
+  size_t cbText = 0;
+  for (auto _ : state) {
+    const std::string strText = buildSoundDefinitions(mszNames);
+    cbText = strText.size();
+    benchmark::DoNotOptimize(strText.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * cbText));
+  state.counters["document_bytes"] = static_cast<double>(cbText);
+}
+BENCHMARK(BM_BuildSoundDefinitions)->RangeMultiplier(10)->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond);
+
+// One folder of empty sound files per size, made once and removed at exit.
+class SoundFolders {
+ public:
+  ~SoundFolders() {
+    for (const auto& [cNames, path] : folders_) {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  }
+
+  const fs::path& folder(long cNames) {
+    auto it = folders_.find(cNames);
+    if (it != folders_.end())
+      return it->second;
+    std::string strTemplate = (fs::temp_directory_path() / "kestrimo-bench-XXXXXX").string();
+    const fs::path path = mkdtemp(&strTemplate[0]);
+    for (long iName = 0; iName < cNames; ++iName) {
+      const int fd = open((path / soundName(iName)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      if (fd >= 0)
+        close(fd);
+    }
+    return folders_.emplace(cNames, path).first->second;
+  }
+
+ private:
+  std::map<long, fs::path> folders_;
+};
+
+SoundFolders g_folders;
+
+void BM_ListFolderEntries(benchmark::State& state) {
+  const std::string chFolderpath = g_folders.folder(state.range(0)).string() + "/*";
+  size_t cbNames = 0;
+  for (auto _ : state) {
+    const EntryNames mszNames = listFolderEntries(chFolderpath);
+    cbNames = mszNames.size();
+    benchmark::DoNotOptimize(mszNames.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * cbNames));
+}
+BENCHMARK(BM_ListFolderEntries)->RangeMultiplier(10)->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond);
+
+// Writing includes the flush to the disk, so it measures this machine's disk as
+// much as the program.
+void BM_WriteSoundDefinitions(benchmark::State& state) {
+  const std::string strText = buildSoundDefinitions(makeNames(state.range(0)));
+  const fs::path pathSaved = fs::current_path();
+  std::string strTemplate = (fs::temp_directory_path() / "kestrimo-bench-XXXXXX").string();
+  const fs::path pathFolder = mkdtemp(&strTemplate[0]);
+  fs::current_path(pathFolder);
+  for (auto _ : state) {
+    if (writeSoundDefinitions(strText) != WriteOutcome::kWritten)
+      state.SkipWithError("sounds.json could not be written");
+  }
+  fs::current_path(pathSaved);
+  fs::remove_all(pathFolder);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * strText.size()));
+}
+BENCHMARK(BM_WriteSoundDefinitions)->RangeMultiplier(10)->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

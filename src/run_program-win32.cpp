@@ -1,0 +1,69 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "run_program.h"
+
+const char kszLineEnd[] = "\r\n";
+const char kszPausePrompt[] = "Press any key to continue";
+const bool kfCanLimitFileSize = false;
+const int kExitFailure = -1;
+
+ProgramRun runProgram(const std::string& strProgram, const std::string& strInput,
+                      const std::filesystem::path& pathFolder, long) {
+  ProgramRun run;
+  SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+  HANDLE hInRead, hInWrite, hOutRead, hOutWrite;
+  if (!CreatePipe(&hInRead, &hInWrite, &sa, 0) || !CreatePipe(&hOutRead, &hOutWrite, &sa, 0)) {
+    run.strError = "CreatePipe failed";
+    return run;
+  }
+  SetHandleInformation(hInWrite, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(hOutRead, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = hInRead;
+  si.hStdOutput = hOutWrite;
+  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION pi = {};
+  std::string strCommand = "\"" + strProgram + "\"";
+  const std::string strFolder = pathFolder.string();
+  const BOOL fStarted = CreateProcessA(nullptr, &strCommand[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                       strFolder.c_str(), &si, &pi);
+  CloseHandle(hInRead);
+  CloseHandle(hOutWrite);
+  if (!fStarted) {
+    CloseHandle(hInWrite);
+    CloseHandle(hOutRead);
+    run.strError = "could not start " + strProgram;
+    return run;
+  }
+  // Feed the input from a thread of its own, so that neither side can block the
+  // other on a full pipe.
+  std::thread feeder([&] {
+    size_t ich = 0;
+    while (ich < strInput.size()) {
+      DWORD cb = 0;
+      const DWORD cbWant = static_cast<DWORD>(std::min<size_t>(strInput.size() - ich, 65536));
+      if (!WriteFile(hInWrite, strInput.data() + ich, cbWant, &cb, nullptr))
+        break;
+      ich += cb;
+    }
+    CloseHandle(hInWrite);
+  });
+  char buf[4096];
+  DWORD cb = 0;
+  while (ReadFile(hOutRead, buf, sizeof buf, &cb, nullptr) && cb > 0)
+    run.strOutput.append(buf, cb);
+  feeder.join();
+  CloseHandle(hOutRead);
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD dwExit = 0;
+  GetExitCodeProcess(pi.hProcess, &dwExit);
+  run.iExitStatus = static_cast<int>(dwExit);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  return run;
+}
