@@ -39,6 +39,7 @@ target_include_directories(kestrimo_testing SYSTEM PUBLIC "${nlohmann_dir}")
 set(unit_tests
   src/document_test.cpp
   src/listing_test.cpp
+  src/name_sort_test.cpp
   src/wildcard_test.cpp
   src/writer_test.cpp
 )

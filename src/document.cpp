@@ -1,5 +1,9 @@
 #include "document.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 #include "outfile.h"
 
 namespace {
@@ -10,95 +14,119 @@ constexpr std::string_view kszBlockMiddle = "\": {\n    \"sounds\": [\n      \"c
 constexpr std::string_view kszBlockClose = "\"\n    ]\n  }";
 constexpr char kszOutputName[] = "sounds.json";
 
-// Appends the name to the text with ".ogg" taken out as the name goes in: after
-// each character, a text that ends in ".ogg" within the name loses those four.
-// That is what searching the whole name again from its start after every removal
-// gives, since a removal can only bring a new ".ogg" together at its own place.
-void appendStripped(std::string* pstrText, std::string_view svName) {
-  const size_t ichStart = pstrText->size();
-  for (const char ch : svName) {
-    pstrText->push_back(ch);
-    if (ch == 'g' && pstrText->size() - ichStart >= kszOgg.size() &&
-        pstrText->compare(pstrText->size() - kszOgg.size(), kszOgg.size(), kszOgg) == 0)
-      pstrText->resize(pstrText->size() - kszOgg.size());
+// The document is written through a pointer into a string made big enough for it
+// beforehand: a folder of a million names makes ten million small pieces, and
+// appending them one by one to a std::string costs more than all else.
+char* put(char* pch, std::string_view sv) {
+  std::memcpy(pch, sv.data(), sv.size());
+  return pch + sv.size();
+}
+
+// Puts the name with ".ogg" taken out, as if its characters went in one by one and
+// the text lost its last four whenever it ended in ".ogg" within the name. That is
+// what searching the whole name again from its start after every removal gives,
+// since a removal can only bring a new ".ogg" together at its own place. Up to the
+// name's first ".ogg" nothing changes, so most names are copied whole and lose
+// their last four characters.
+char* putStripped(char* pch, std::string_view svName) {
+  const size_t ichFirst = svName.find(kszOgg);
+  if (ichFirst == std::string_view::npos)
+    return put(pch, svName);
+  char* const pchName = pch;
+  pch = put(pch, svName.substr(0, ichFirst));
+  for (const char ch : svName.substr(ichFirst)) {
+    *pch++ = ch;
+    if (pch - pchName >= static_cast<ptrdiff_t>(kszOgg.size()) &&
+        std::string_view(pch - kszOgg.size(), kszOgg.size()) == kszOgg)
+      pch -= kszOgg.size();
   }
+  return pch;
 }
 
-bool needsEscape(unsigned char ch) {
-  return ch < 0x20 || ch == '"' || ch == '\\';
+bool needsEscape(char ch) {
+  return static_cast<unsigned char>(ch) < 0x20 || ch == '"' || ch == '\\';
 }
 
-void appendEscaped(std::string* pstrText, std::string_view svKey) {
+// The longest escape, \u00XX, in place of one character.
+constexpr size_t kcchEscapeGrowth = 5;
+
+char* putEscaped(char* pch, std::string_view svKey) {
   static constexpr char kszHex[] = "0123456789abcdef";
   for (const char ch : svKey) {
-    const unsigned char uch = static_cast<unsigned char>(ch);
-    if (!needsEscape(uch)) {
-      pstrText->push_back(ch);
+    if (!needsEscape(ch)) {
+      *pch++ = ch;
       continue;
     }
-    pstrText->push_back('\\');
+    *pch++ = '\\';
     switch (ch) {
-      case '"': pstrText->push_back('"'); break;
-      case '\\': pstrText->push_back('\\'); break;
-      case '\b': pstrText->push_back('b'); break;
-      case '\f': pstrText->push_back('f'); break;
-      case '\n': pstrText->push_back('n'); break;
-      case '\r': pstrText->push_back('r'); break;
-      case '\t': pstrText->push_back('t'); break;
-      default:
-        pstrText->append("u00");
-        pstrText->push_back(kszHex[uch >> 4]);
-        pstrText->push_back(kszHex[uch & 0xf]);
+      case '"': *pch++ = '"'; break;
+      case '\\': *pch++ = '\\'; break;
+      case '\b': *pch++ = 'b'; break;
+      case '\f': *pch++ = 'f'; break;
+      case '\n': *pch++ = 'n'; break;
+      case '\r': *pch++ = 'r'; break;
+      case '\t': *pch++ = 't'; break;
+      default: {
+        const unsigned char uch = static_cast<unsigned char>(ch);
+        pch = put(pch, "u00");
+        *pch++ = kszHex[uch >> 4];
+        *pch++ = kszHex[uch & 0xf];
+      }
     }
   }
+  return pch;
 }
 
-// Appends the key of the name as it stands in the document, and returns where
-// in the text it begins, so that the second copy can be taken from there.
-size_t appendKey(std::string* pstrText, std::string_view svName) {
-  const size_t ichKey = pstrText->size();
-  appendStripped(pstrText, svName);
-  const std::string_view svKey = std::string_view(*pstrText).substr(ichKey);
-  bool fEscape = false;
-  for (const char ch : svKey)
-    fEscape = fEscape || needsEscape(static_cast<unsigned char>(ch));
-  if (fEscape) {
-    // Rare: such names exist only on file systems other than Windows'.
-    const std::string strKey(svKey);
-    pstrText->resize(ichKey);
-    appendEscaped(pstrText, strKey);
-  }
-  return ichKey;
+// Puts the key of the name as it stands in the document, stripped and then escaped.
+// fMayNeedEscapes is false when no name of the list holds a character to escape.
+char* putKey(char* pch, std::string_view svName, bool fMayNeedEscapes) {
+  char* const pchKey = pch;
+  pch = putStripped(pch, svName);
+  const std::string_view svKey(pchKey, static_cast<size_t>(pch - pchKey));
+  if (!fMayNeedEscapes || std::none_of(svKey.begin(), svKey.end(), needsEscape))
+    return pch;
+  // Rare: such names exist only on file systems other than Windows'.
+  const std::string strKey(svKey);
+  return putEscaped(pchKey, strKey);
 }
 
 }  // namespace
 
 std::string buildSoundDefinitions(const EntryNames& mszNames) {
-  std::string strText;
-  // Room for the whole document at once: each name stands twice, with its NUL
-  // counted as the first line's. Only escaping can need more.
+  // Room for the whole document: each name stands twice, with its NUL counted as
+  // the first line's, and escaping can make a character six.
   size_t cNames = 0;
-  forEachEntryName(mszNames, [&cNames](std::string_view) { ++cNames; });
-  strText.reserve(4 + 2 * mszNames.size() +
-                  cNames * (kszBlockOpen.size() + kszBlockMiddle.size() + kszBlockClose.size() + 2));
-  strText += "{\n";
+  size_t cEscapes = 0;
+  for (const char ch : mszNames) {
+    // Without branches, so that the compiler can take many bytes at a time.
+    const unsigned char uch = static_cast<unsigned char>(ch);
+    cNames += uch == 0;
+    cEscapes += ((uch != 0) & (uch < 0x20)) | (uch == '"') | (uch == '\\');
+  }
+  std::string strText(4 + 2 * mszNames.size() + 2 * kcchEscapeGrowth * cEscapes +
+                          cNames * (kszBlockOpen.size() + kszBlockMiddle.size() +
+                                    kszBlockClose.size() + 2),
+                      '\0');
+  char* pch = put(&strText[0], "{\n");
   bool fFirst = true;
   forEachEntryName(mszNames, [&](std::string_view svName) {
     // The comma goes before every block but the first, which is the same as
     // ending every block with one and taking out the last.
     if (!fFirst)
-      strText += ",\n";
+      pch = put(pch, ",\n");
     fFirst = false;
-    strText += kszBlockOpen;
-    const size_t ichKey = appendKey(&strText, svName);
-    const size_t cchKey = strText.size() - ichKey;
-    strText += kszBlockMiddle;
-    strText.append(strText, ichKey, cchKey);
-    strText += kszBlockClose;
+    pch = put(pch, kszBlockOpen);
+    char* const pchKey = pch;
+    pch = putKey(pch, svName, cEscapes != 0);
+    const std::string_view svKey(pchKey, static_cast<size_t>(pch - pchKey));
+    pch = put(pch, kszBlockMiddle);
+    pch = put(pch, svKey);
+    pch = put(pch, kszBlockClose);
   });
   if (!fFirst)
-    strText += '\n';
-  strText += '}';
+    *pch++ = '\n';
+  *pch++ = '}';
+  strText.resize(static_cast<size_t>(pch - strText.data()));
   return strText;
 }
 

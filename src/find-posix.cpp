@@ -6,21 +6,24 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <stdint.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "find.h"
+#include "name_sort.h"
 #include "wildcard.h"
 
 namespace {
 
+// A huge folder holds a million of these, so they are kept small.
 struct Entry {
-  size_t ichName;  // offset of the name in the listing's name storage
-  size_t cchName;
+  size_t ichName;    // offset of the name in the listing's name storage
+  uint32_t cchName;  // no file system allows names near 4 GiB
   bool fDirectory;
+  uint64_t uChunk;  // for sortByName
 };
 
 bool isDirectoryEntry(DIR* pDir, const dirent* pDirent) {
@@ -74,8 +77,8 @@ FindListing* findFirstEntry(const std::string& strPattern, FindRecord* pRecord) 
     const std::string_view svName = pDirent->d_name;
     if (!matchesWildcard(svWildcard, svName))
       continue;
-    pListing->vEntries.push_back({pListing->strNames.size(), svName.size(),
-                                  isDirectoryEntry(pDir, pDirent)});
+    pListing->vEntries.push_back({pListing->strNames.size(), static_cast<uint32_t>(svName.size()),
+                                  isDirectoryEntry(pDir, pDirent), 0});
     pListing->strNames.append(svName);
   }
   closedir(pDir);
@@ -84,11 +87,8 @@ FindListing* findFirstEntry(const std::string& strPattern, FindRecord* pRecord) 
     delete pListing;
     return nullptr;
   }
-  const std::string_view svNames = pListing->strNames;
-  std::sort(pListing->vEntries.begin(), pListing->vEntries.end(),
-            [svNames](const Entry& a, const Entry& b) {
-              return svNames.substr(a.ichName, a.cchName) < svNames.substr(b.ichName, b.cchName);
-            });
+  Entry* const pEntries = pListing->vEntries.data();
+  sortByName(pListing->strNames, pEntries, pEntries + pListing->vEntries.size());
   fillRecord(pListing, pRecord);
   return pListing;
 }

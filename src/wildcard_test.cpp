@@ -32,6 +32,13 @@ TEST(MatchesWildcard, FollowsTheStarAndQuestionMarkRules) {
       {"\"x\"*", "x", false},    // so are quotes
       {" x*", "x", false},
       {"**", "anything", true},
+      {"", "", true},  // no "*" at all: the whole name, exactly
+      {"", "a", false},
+      {"rain", "rain", true},
+      {"rain", "rai", false},
+      {"rai", "rain", false},
+      {"ra*n", "rain", true},
+      {"ra*n", "ra", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.szPattern) + " ~ " + c.szName);
