@@ -26,6 +26,7 @@ file(MAKE_DIRECTORY "${nlohmann_dir}")
 file(CREATE_LINK "${KESTRIMO_NLOHMANN_INCLUDE}/nlohmann" "${nlohmann_dir}/nlohmann" SYMBOLIC)
 
 add_library(kestrimo_testing STATIC
+  src/document_oracle.cpp
   src/run_program-${KESTRIMO_PLATFORM}.cpp
   src/test_folder.cpp
 )
@@ -56,6 +57,8 @@ add_executable(kestrimo_e2e_tests src/kestrimo_test.cpp)
 target_link_libraries(kestrimo_e2e_tests PRIVATE kestrimo_testing)
 add_dependencies(kestrimo_e2e_tests kestrimo)
 add_test(NAME end_to_end COMMAND kestrimo_e2e_tests $<TARGET_FILE:kestrimo>)
+
+add_subdirectory(fuzz)
 
 if(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
   add_test(NAME wine_shell COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/src/kestrimo-wine_test.sh"

@@ -8,29 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "document_oracle.h"
 
-// The document as its rules read word for word: every block ends with a comma,
-// ".ogg" is searched for from the start of the whole text again after each
-// removal, and the last comma of the text goes. Slow, and kept here only to
-// check the real builder against. Names are JSON-escaped first, by an escaper
-// that is not ours; no escape sequence holds a '.', an 'o' or a 'g', so escaping
-// before or after the removal gives the same text.
-std::string buildByTheRules(const std::vector<std::string>& vstrNames) {
-  std::string strText = "{\n";
-  for (const std::string& strName : vstrNames) {
-    const std::string strDumped = nlohmann::json(strName).dump();
-    const std::string strEscaped = strDumped.substr(1, strDumped.size() - 2);
-    strText += "    \"" + strEscaped + "\": {\n    \"sounds\": [\n      \"custom/" + strEscaped +
-               "\"\n    ]\n  },\n";
-  }
-  for (size_t ich; (ich = strText.find(".ogg")) != std::string::npos;)
-    strText.erase(ich, 4);
-  const size_t ichComma = strText.rfind(',');
-  if (ichComma != std::string::npos)
-    strText.erase(ichComma, 1);
-  return strText + "}";
-}
+namespace {
 
 std::string block(const std::string& strKey, bool fLast) {
   return "    \"" + strKey + "\": {\n    \"sounds\": [\n      \"custom/" + strKey + "\"\n    ]\n  }" +
