@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "listing.h"
@@ -57,6 +61,41 @@ TEST_F(FindPosix, UnreadableFolderGivesTheEmptyList) {
   ASSERT_EQ(runInChild(countAsChildUser), 2);
   chmod("locked", 0);
   EXPECT_EQ(runInChild(countAsChildUser), 0);
+}
+
+// A folder emptied and removed while it is being read: whatever the listing
+// caught must be some of the names that were there, each once, in order. (Taking
+// the permission away while it is read changes nothing: it is checked at the
+// opening, which UnreadableFolderGivesTheEmptyList covers.)
+TEST_F(FindPosix, FolderRemovedWhileListedGivesPartOfItsNames) {
+  std::vector<std::string> vstrNames;
+  for (int i = 0; i < 20000; ++i)
+    vstrNames.push_back("sound_" + std::to_string(i) + ".ogg");
+  const fs::path path = pathFolder_ / "vanishing";
+  fs::create_directory(path);
+  for (const std::string& strName : vstrNames)
+    writeFile(path / strName, "");
+
+  std::atomic<size_t> cRemoved{0};
+  std::thread remover([&] {
+    for (const std::string& strName : vstrNames) {
+      fs::remove(path / strName);
+      ++cRemoved;
+    }
+    fs::remove(path);
+  });
+  // The listing starts once the removal is well under way, and runs beside it.
+  while (cRemoved < vstrNames.size() / 10)
+    std::this_thread::yield();
+  const std::vector<std::string> vstrListed = list(path.string() + "/*");
+  remover.join();
+
+  EXPECT_LT(vstrListed.size(), vstrNames.size());
+  EXPECT_TRUE(std::is_sorted(vstrListed.begin(), vstrListed.end()));
+  EXPECT_EQ(std::adjacent_find(vstrListed.begin(), vstrListed.end()), vstrListed.end());
+  const std::set<std::string> setNames(vstrNames.begin(), vstrNames.end());
+  for (const std::string& strName : vstrListed)
+    ASSERT_EQ(setNames.count(strName), 1u) << strName;
 }
 
 }  // namespace

@@ -113,6 +113,22 @@ std::string withSeparator(const fs::path& path) {
 
 const std::string kstrEarlierFile = "earlier run\n";
 
+// A folder under the working directory holding these empty files.
+fs::path makeFolderOf(const fs::path& pathHere, const std::vector<std::string>& vstrNames) {
+  const fs::path path = pathHere / "Hostile";
+  fs::create_directory(path);
+  for (const std::string& strName : vstrNames)
+    writeFile(path / strName, "");
+  return path;
+}
+
+std::vector<std::string> numberedNames(int cNames, const std::string& strSuffix) {
+  std::vector<std::string> vstrNames;
+  for (int i = 0; i < cNames; ++i)
+    vstrNames.push_back("sound_" + std::to_string(i) + strSuffix);
+  return vstrNames;
+}
+
 std::vector<Case> cases() {
   const std::vector<std::string> vstrSoundKeys = {".hidden", "Crow.OGG", "notes.txt", "rain",
                                                   "thunder"};
@@ -142,6 +158,31 @@ std::vector<Case> cases() {
          return std::string();
        },
        kstrWelcome + kstrClosing, 0, document({"here", "sounds.json"})},
+      {"names of 255 bytes, the most a file system allows",
+       [](const fs::path& p) {
+         return withSeparator(makeFolderOf(p, {std::string(251, 'a') + ".ogg", std::string(255, 'b')})) +
+                "\n";
+       },
+       kstrWelcome + kstrClosing, 0, document({std::string(251, 'a'), std::string(255, 'b')})},
+      {"names of dots and ogg only",
+       [](const fs::path& p) {
+         return withSeparator(makeFolderOf(p, {"...ogg", ".ogg.ogg", "..oggogg", "x.oggg"})) + "\n";
+       },
+       kstrWelcome + kstrClosing, 0, document({"..", "", "", "xg"})},
+      {"bytes that are no UTF-8 pass through unchanged",
+       [](const fs::path& p) {
+         return withSeparator(makeFolderOf(p, {"\xff\xfe.ogg", "caf\xe9.ogg", "\xc3(.ogg"})) + "\n";
+       },
+       kstrWelcome + kstrClosing, 0, document({"\xff\xfe", "caf\xe9", "\xc3("})},
+      {"a folder of 10,000 files",
+       [](const fs::path& p) { return withSeparator(makeFolderOf(p, numberedNames(10000, ".ogg"))) + "\n"; },
+       kstrWelcome + kstrClosing, 0, document(numberedNames(10000, ""))},
+      // Windows matches "?" as its own rules say, so the megabyte is no wildcard.
+      {"a typed line of a megabyte lists nothing",
+       [](const fs::path& p) {
+         return withSeparator(makeSoundFolder(p)) + std::string(1 << 20, 'x') + "\n";
+       },
+       kstrWelcome + kstrClosing, 0, document({})},
       {"a folder named sounds.json cannot be opened",
        [](const fs::path& p) {
          fs::create_directory(p / "sounds.json");
