@@ -9,6 +9,7 @@
 #include <stdint.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,22 @@ struct FindListing {
 
 namespace {
 
+// Room for the folder's names and entries at once, as far as its size tells: a
+// listing that grows by doubling writes a huge folder's names twice over, and
+// touches twice the memory. Most file systems give a folder a size that grows with
+// its names (ext4: one record of 12 bytes or more each); reserved room that goes
+// unused costs address space only. The hint is capped, so that a file system that
+// reports something else costs at most that.
+void reserveForFolder(DIR* pDir, FindListing* pListing) {
+  constexpr off_t kcbMostReserved = off_t{64} << 20;
+  struct stat st;
+  if (fstat(dirfd(pDir), &st) != 0 || st.st_size <= 0)
+    return;
+  const size_t cbHint = static_cast<size_t>(std::min(st.st_size, kcbMostReserved));
+  pListing->strNames.reserve(cbHint);
+  pListing->vEntries.reserve(cbHint / 12);
+}
+
 void fillRecord(FindListing* pListing, FindRecord* pRecord) {
   const Entry& entry = pListing->vEntries[pListing->iNext++];
   pRecord->svFileName = std::string_view(pListing->strNames).substr(entry.ichName, entry.cchName);
@@ -67,6 +84,7 @@ FindListing* findFirstEntry(const std::string& strPattern, FindRecord* pRecord) 
   if (pDir == nullptr)
     return nullptr;
   FindListing* pListing = new FindListing;
+  reserveForFolder(pDir, pListing);
   for (;;) {
     // readdir returns null both at the end and on an error; only errno tells
     // them apart. Either way the listing ends with what was gathered.
