@@ -50,7 +50,9 @@ void BM_BuildSoundDefinitions(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * cbText));
   state.counters["document_bytes"] = static_cast<double>(cbText);
 }
-BENCHMARK(BM_BuildSoundDefinitions)->RangeMultiplier(10)->Range(1000, 1000000)
+BENCHMARK(BM_BuildSoundDefinitions)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
     ->Unit(benchmark::kMillisecond);
 
 // One folder of empty sound files per size, made once and removed at exit.
@@ -93,7 +95,9 @@ void BM_ListFolderEntries(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * cbNames));
 }
-BENCHMARK(BM_ListFolderEntries)->RangeMultiplier(10)->Range(1000, 100000)
+BENCHMARK(BM_ListFolderEntries)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond);
 
 // Writing includes the flush to the disk, so it measures this machine's disk as
@@ -112,7 +116,9 @@ void BM_WriteSoundDefinitions(benchmark::State& state) {
   fs::remove_all(pathFolder);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * strText.size()));
 }
-BENCHMARK(BM_WriteSoundDefinitions)->RangeMultiplier(10)->Range(1000, 1000000)
+BENCHMARK(BM_WriteSoundDefinitions)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -64,8 +64,9 @@ void checkJson(const std::string& strText, const std::vector<std::string>& vstrN
   std::set<std::string> setKeys;
   for (const auto& [strKey, value] : doc.items()) {
     setKeys.insert(strKey);
-    check(value == nlohmann::json::object({{"sounds", nlohmann::json::array({"custom/" + strKey})}}),
-          "a key's value is not its sound");
+    check(
+        value == nlohmann::json::object({{"sounds", nlohmann::json::array({"custom/" + strKey})}}),
+        "a key's value is not its sound");
   }
   check(setKeys == setExpected, "the keys are not the stripped names");
 }

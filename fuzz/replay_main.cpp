@@ -34,7 +34,8 @@ int main(int cArgs, char** rgszArgs) {
   }
   for (const fs::path& path : vpathInputs) {
     std::ifstream file(path, std::ios::binary);
-    const std::string strData((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string strData((std::istreambuf_iterator<char>(file)),
+                              std::istreambuf_iterator<char>());
     if (!file.good() && !file.eof()) {
       std::fprintf(stderr, "cannot read %s\n", path.string().c_str());
       return 1;

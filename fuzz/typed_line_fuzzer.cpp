@@ -37,11 +37,11 @@ void removeFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_pathFolder = fs::temp_directory_path() /
-                 ("kestrimo-typed-line-" + std::to_string(std::random_device()()));
+  g_pathFolder =
+      fs::temp_directory_path() / ("kestrimo-typed-line-" + std::to_string(std::random_device()()));
   fs::create_directories(g_pathFolder / "Sounds" / "sub");
-  for (const char* sz : {"Sounds/rain.ogg", "Sounds/Thunder.OGG", "Sounds/.hidden", "Sounds/sub/inner.ogg",
-                         "Soundscape.ogg", "a b.ogg"})
+  for (const char* sz : {"Sounds/rain.ogg", "Sounds/Thunder.OGG", "Sounds/.hidden",
+                         "Sounds/sub/inner.ogg", "Soundscape.ogg", "a b.ogg"})
     std::ofstream(g_pathFolder / sz).put('x');
   fs::current_path(g_pathFolder);
   std::atexit(removeFolder);

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbData, size_t cbData) {
   const bool fMatch = matchesWildcard(svPattern, svName);
   // The table takes time in the product of the lengths; very long inputs are
   // only run through the real matcher, for its time.
-  if (svPattern.size() * svName.size() <= (1u << 20) && fMatch != matchesByTable(svPattern, svName)) {
+  if (svPattern.size() * svName.size() <= (1u << 20) &&
+      fMatch != matchesByTable(svPattern, svName)) {
     std::fprintf(stderr, "wildcard fuzzer: the matchers disagree\n");
     std::abort();
   }

@@ -103,10 +103,10 @@ std::string buildSoundDefinitions(const EntryNames& mszNames) {
     cNames += uch == 0;
     cEscapes += ((uch != 0) & (uch < 0x20)) | (uch == '"') | (uch == '\\');
   }
-  std::string strText(4 + 2 * mszNames.size() + 2 * kcchEscapeGrowth * cEscapes +
-                          cNames * (kszBlockOpen.size() + kszBlockMiddle.size() +
-                                    kszBlockClose.size() + 2),
-                      '\0');
+  std::string strText(
+      4 + 2 * mszNames.size() + 2 * kcchEscapeGrowth * cEscapes +
+          cNames * (kszBlockOpen.size() + kszBlockMiddle.size() + kszBlockClose.size() + 2),
+      '\0');
   char* pch = put(&strText[0], "{\n");
   bool fFirst = true;
   forEachEntryName(mszNames, [&](std::string_view svName) {

@@ -20,7 +20,8 @@ std::string escapedForJson(const std::string& str) {
       default:
         if (static_cast<unsigned char>(ch) < 0x20) {
           char sz[8];
-          std::snprintf(sz, sizeof sz, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(ch)));
+          std::snprintf(sz, sizeof sz, "\\u%04x",
+                        static_cast<unsigned>(static_cast<unsigned char>(ch)));
           strOut += sz;
         } else {
           strOut += ch;

@@ -13,8 +13,8 @@
 namespace {
 
 std::string block(const std::string& strKey, bool fLast) {
-  return "    \"" + strKey + "\": {\n    \"sounds\": [\n      \"custom/" + strKey + "\"\n    ]\n  }" +
-         (fLast ? "\n" : ",\n");
+  return "    \"" + strKey + "\": {\n    \"sounds\": [\n      \"custom/" + strKey +
+         "\"\n    ]\n  }" + (fLast ? "\n" : ",\n");
 }
 
 TEST(BuildSoundDefinitions, WritesTheExactBytes) {
@@ -40,22 +40,28 @@ TEST(BuildSoundDefinitions, WritesTheExactBytes) {
        "  }\n"
        "}"},
       {"name without .ogg", {"c.wav"}, "{\n" + block("c.wav", true) + "}"},
-      {"case is kept", {"D.OGG", "e.Ogg"}, "{\n" + block("D.OGG", false) + block("e.Ogg", true) + "}"},
+      {"case is kept",
+       {"D.OGG", "e.Ogg"},
+       "{\n" + block("D.OGG", false) + block("e.Ogg", true) + "}"},
       {"repeated and inner .ogg",
        {"e.ogg.ogg", "my.oggfile.ogg", "x.o.ogggg"},
        "{\n" + block("e", false) + block("myfile", false) + block("x", true) + "}"},
       {"duplicate keys are both written",
        {"a.ogg", "a"},
        "{\n" + block("a", false) + block("a", true) + "}"},
-      {"comma in a name stays", {"x,y.ogg", "z"}, "{\n" + block("x,y", false) + block("z", true) + "}"},
-      {"only dots and ogg", {"...ogg", ".ogg.ogg", "..oggogg", "x.oggg"},
+      {"comma in a name stays",
+       {"x,y.ogg", "z"},
+       "{\n" + block("x,y", false) + block("z", true) + "}"},
+      {"only dots and ogg",
+       {"...ogg", ".ogg.ogg", "..oggogg", "x.oggg"},
        "{\n" + block("..", false) + block("", false) + block("", false) + block("xg", true) + "}"},
       {"names that need escaping",
        {"say \"hi\".ogg", "back\\slash", "tab\tnew\nline", "bell\x07", "\x1f.og\x01g"},
        "{\n" + block("say \\\"hi\\\"", false) + block("back\\\\slash", false) +
            block("tab\\tnew\\nline", false) + block("bell\\u0007", false) +
            block("\\u001f.og\\u0001g", true) + "}"},
-      {"bytes above 0x7f pass unchanged", {"caf\xc3\xa9.ogg", "\xff\xfe"},
+      {"bytes above 0x7f pass unchanged",
+       {"caf\xc3\xa9.ogg", "\xff\xfe"},
        "{\n" + block("caf\xc3\xa9", false) + block("\xff\xfe", true) + "}"},
   };
   for (const Case& c : cases) {
@@ -83,16 +89,18 @@ TEST(BuildSoundDefinitions, MatchesTheRulesOnRandomNames) {
 }
 
 TEST(BuildSoundDefinitions, IsValidJsonWithTheStrippedNamesAsKeys) {
-  const std::vector<std::string> vstrNames = {"rain.ogg", "say \"hi\".ogg", "a\\b", "x,y.ogg",
+  const std::vector<std::string> vstrNames = {"rain.ogg",  "say \"hi\".ogg",  "a\\b", "x,y.ogg",
                                               "tab\t.ogg", "caf\xc3\xa9.ogg", "rain"};
-  const nlohmann::json doc = nlohmann::json::parse(buildSoundDefinitions(packEntryNames(vstrNames)));
+  const nlohmann::json doc =
+      nlohmann::json::parse(buildSoundDefinitions(packEntryNames(vstrNames)));
   std::set<std::string> setKeys;
   for (const auto& [strKey, value] : doc.items()) {
     setKeys.insert(strKey);
-    EXPECT_EQ(value, nlohmann::json::object({{"sounds", nlohmann::json::array({"custom/" + strKey})}}));
+    EXPECT_EQ(value,
+              nlohmann::json::object({{"sounds", nlohmann::json::array({"custom/" + strKey})}}));
   }
-  EXPECT_EQ(setKeys, (std::set<std::string>{"rain", "say \"hi\"", "a\\b", "x,y", "tab\t",
-                                            "caf\xc3\xa9"}));
+  EXPECT_EQ(setKeys,
+            (std::set<std::string>{"rain", "say \"hi\"", "a\\b", "x,y", "tab\t", "caf\xc3\xa9"}));
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ FindListing* findFirstEntry(const std::string& strPattern, FindRecord* pRecord) 
   const size_t ichSlash = strPattern.rfind('/');
   const std::string strFolder =
       ichSlash == std::string::npos ? std::string(".") : strPattern.substr(0, ichSlash + 1);
-  const std::string_view svWildcard =
-      ichSlash == std::string::npos ? std::string_view(strPattern)
-                                    : std::string_view(strPattern).substr(ichSlash + 1);
+  const std::string_view svWildcard = ichSlash == std::string::npos
+                                          ? std::string_view(strPattern)
+                                          : std::string_view(strPattern).substr(ichSlash + 1);
 
   DIR* pDir = opendir(strFolder.c_str());
   if (pDir == nullptr)

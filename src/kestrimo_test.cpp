@@ -42,7 +42,8 @@ const std::string kstrClosing =
     "\n";
 
 std::string block(const std::string& strKey) {
-  return "    \"" + strKey + "\": {\n    \"sounds\": [\n      \"custom/" + strKey + "\"\n    ]\n  }";
+  return "    \"" + strKey + "\": {\n    \"sounds\": [\n      \"custom/" + strKey +
+         "\"\n    ]\n  }";
 }
 
 // The document for the keys in this order: "{", the blocks with a comma behind
@@ -160,7 +161,8 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing, 0, document({"here", "sounds.json"})},
       {"names of 255 bytes, the most a file system allows",
        [](const fs::path& p) {
-         return withSeparator(makeFolderOf(p, {std::string(251, 'a') + ".ogg", std::string(255, 'b')})) +
+         return withSeparator(
+                    makeFolderOf(p, {std::string(251, 'a') + ".ogg", std::string(255, 'b')})) +
                 "\n";
        },
        kstrWelcome + kstrClosing, 0, document({std::string(251, 'a'), std::string(255, 'b')})},
@@ -175,7 +177,9 @@ std::vector<Case> cases() {
        },
        kstrWelcome + kstrClosing, 0, document({"\xff\xfe", "caf\xe9", "\xc3("})},
       {"a folder of 10,000 files",
-       [](const fs::path& p) { return withSeparator(makeFolderOf(p, numberedNames(10000, ".ogg"))) + "\n"; },
+       [](const fs::path& p) {
+         return withSeparator(makeFolderOf(p, numberedNames(10000, ".ogg"))) + "\n";
+       },
        kstrWelcome + kstrClosing, 0, document(numberedNames(10000, ""))},
       // Windows matches "?" as its own rules say, so the megabyte is no wildcard.
       {"a typed line of a megabyte lists nothing",

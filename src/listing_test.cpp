@@ -35,7 +35,9 @@ class ListFolderEntries : public InTempFolder {
     fs::create_directory("SoundsOld");
     writeFile("Soundscape.ogg", "");
   }
-  std::string folder(const std::string& str) { return (pathFolder_ / str).string(); }
+  std::string folder(const std::string& str) {
+    return (pathFolder_ / str).string();
+  }
 };
 
 TEST_F(ListFolderEntries, FollowsThePatternRule) {
@@ -52,7 +54,8 @@ TEST_F(ListFolderEntries, FollowsThePatternRule) {
       {"folder without it lists the files beside it that begin with its name",
        folder("Sounds") + "*",
        {"Soundscape.ogg"}},
-      {"a wildcard in the typed path narrows the listing", folder("Sounds") + strSep + "r*",
+      {"a wildcard in the typed path narrows the listing",
+       folder("Sounds") + strSep + "r*",
        {"rain.ogg"}},
       {"missing folder", folder("Nowhere") + strSep + "*", {}},
       {"folder of nothing but subfolders", folder("Sounds") + strSep + "ambient*", {}},

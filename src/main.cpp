@@ -30,8 +30,7 @@ int main() {
     case WriteOutcome::kWriteFailed:
       std::cout << "Error writing file for output\n" << std::flush;
       return -1;
-    case WriteOutcome::kWritten:
-      break;
+    case WriteOutcome::kWritten: break;
   }
 
   std::cout << "\n"

@@ -24,8 +24,9 @@ constexpr ptrdiff_t kcSmallRange = 16;
 // The name's bytes from ichDepth on, as far as it goes.
 template <typename Entry>
 std::string_view restOf(std::string_view svNames, const Entry& entry, size_t ichDepth) {
-  return entry.cchName > ichDepth ? svNames.substr(entry.ichName + ichDepth, entry.cchName - ichDepth)
-                                  : std::string_view();
+  return entry.cchName > ichDepth
+             ? svNames.substr(entry.ichName + ichDepth, entry.cchName - ichDepth)
+             : std::string_view();
 }
 
 // Eight bytes of the name from ichDepth on, the first the most significant, and
@@ -61,14 +62,17 @@ void sortFrom(std::string_view svNames, Entry* pFirst, Entry* pLast, size_t ichD
     return restOf(svNames, a, ichDepth) < restOf(svNames, b, ichDepth);
   };
   while (pLast - pFirst > kcSmallRange) {
-    if (cBadSplitsLeft-- == 0) {
+    // Each split of a range into smaller ones spends one; taking the names'
+    // next chunk for the equal middle spends none, as names are short.
+    if (cBadSplitsLeft == 0) {
       std::sort(pFirst, pLast, lessFromDepth);
       return;
     }
     const uint64_t uFirst = pFirst->uChunk;
     const uint64_t uMiddle = pFirst[(pLast - pFirst) / 2].uChunk;
     const uint64_t uLast = pLast[-1].uChunk;
-    const uint64_t uPivot = std::max(std::min(uFirst, uMiddle), std::min(std::max(uFirst, uMiddle), uLast));
+    const uint64_t uPivot =
+        std::max(std::min(uFirst, uMiddle), std::min(std::max(uFirst, uMiddle), uLast));
     // Three ways: [pFirst, pLess) below the pivot, [pLess, pGreater) equal to it,
     // [pGreater, pLast) above it.
     Entry* pLess = pFirst;
@@ -82,8 +86,8 @@ void sortFrom(std::string_view svNames, Entry* pFirst, Entry* pLast, size_t ichD
       else
         ++p;
     }
-    sortFrom(svNames, pFirst, pLess, ichDepth, cBadSplitsLeft);
-    sortFrom(svNames, pGreater, pLast, ichDepth, cBadSplitsLeft);
+    sortFrom(svNames, pFirst, pLess, ichDepth, cBadSplitsLeft - 1);
+    sortFrom(svNames, pGreater, pLast, ichDepth, cBadSplitsLeft - 1);
     if (uPivot == 0)
       return;  // the names in the middle have all ended: they are equal
     pFirst = pLess;

@@ -41,7 +41,8 @@ std::vector<std::string> unpack(const Packed& packed) {
 
 std::vector<std::string> sortedByName(const std::vector<std::string>& vstrNames) {
   Packed packed = pack(vstrNames);
-  sortByName(packed.strNames, packed.vEntries.data(), packed.vEntries.data() + packed.vEntries.size());
+  sortByName(packed.strNames, packed.vEntries.data(),
+             packed.vEntries.data() + packed.vEntries.size());
   return unpack(packed);
 }
 
@@ -60,7 +61,8 @@ TEST(SortByName, AgreesWithByteOrderOnTheCasesThatMatter) {
   for (size_t cch = 0; cch <= 40; ++cch)
     vstrPrefixes.push_back(std::string(40 - cch, 'p'));
   std::vector<std::string> vstrAtChunkEnds;
-  for (const char* sz : {"abcdefg", "abcdefgh", "abcdefghi", "abcdefgh\x01", "abcdefgh\xff", "abcdefg\xff"})
+  for (const char* sz :
+       {"abcdefg", "abcdefgh", "abcdefghi", "abcdefgh\x01", "abcdefgh\xff", "abcdefg\xff"})
     for (int iCopy = 0; iCopy < 5; ++iCopy)
       vstrAtChunkEnds.push_back(sz);
   const Case cases[] = {

@@ -71,8 +71,8 @@ bool writeTextFile(const std::string& strPath, const std::string& strText) {
     return false;
   // The rename that follows is only as safe as the data under it: without the
   // fsync a crash soon after could leave an empty sounds.json on some file systems.
-  bool fOk = writeAll(fd, strText.data(), strText.size()) && writeAll(fd, "\n", 1) &&
-             fsync(fd) == 0;
+  bool fOk =
+      writeAll(fd, strText.data(), strText.size()) && writeAll(fd, "\n", 1) && fsync(fd) == 0;
   fOk = close(fd) == 0 && fOk;
   return fOk;
 }

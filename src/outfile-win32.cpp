@@ -49,7 +49,8 @@ bool writeTextFile(const std::string& strPath, const std::string& strText) {
 }
 
 bool replaceFile(const std::string& strFrom, const char* szTo) {
-  return MoveFileExA(strFrom.c_str(), szTo, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  return MoveFileExA(strFrom.c_str(), szTo, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+         0;
 }
 
 void removeFile(const std::string& strPath) {

@@ -71,7 +71,7 @@ ProgramRun runProgram(const std::string& strProgram, const std::string& strInput
       const ssize_t cb = write(fdsIn[1], strInput.data() + ichInput, strInput.size() - ichInput);
       if (cb > 0)
         ichInput += static_cast<size_t>(cb);
-      if (cb < 0 && errno != EAGAIN) 
+      if (cb < 0 && errno != EAGAIN)
         ichInput = strInput.size();
       if (ichInput == strInput.size()) {
         close(fdsIn[1]);

@@ -7,7 +7,7 @@
 #include <string>
 
 struct ProgramRun {
-  int iExitStatus = 0;  // as a parent process sees it: -1 from main is 255 on POSIX
+  int iExitStatus = 0;    // as a parent process sees it: -1 from main is 255 on POSIX
   std::string strOutput;  // the bytes of standard output
   std::string strError;   // why the program could not be run at all
 };
