@@ -43,8 +43,9 @@ char* putStripped(char* pch, std::string_view svName) {
   return pch;
 }
 
+// Without branches, so that the compiler can test many bytes at a time.
 bool needsEscape(char ch) {
-  return static_cast<unsigned char>(ch) < 0x20 || ch == '"' || ch == '\\';
+  return (static_cast<unsigned char>(ch) < 0x20) | (ch == '"') | (ch == '\\');
 }
 
 // The longest escape, \u00XX, in place of one character.
@@ -98,10 +99,9 @@ std::string buildSoundDefinitions(const EntryNames& mszNames) {
   size_t cNames = 0;
   size_t cEscapes = 0;
   for (const char ch : mszNames) {
-    // Without branches, so that the compiler can take many bytes at a time.
-    const unsigned char uch = static_cast<unsigned char>(ch);
-    cNames += uch == 0;
-    cEscapes += ((uch != 0) & (uch < 0x20)) | (uch == '"') | (uch == '\\');
+    // The NUL that ends each name is no character of it.
+    cNames += ch == '\0';
+    cEscapes += needsEscape(ch) & (ch != '\0');
   }
   std::string strText(
       4 + 2 * mszNames.size() + 2 * kcchEscapeGrowth * cEscapes +
