@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
 #include "document.h"
 #include "document_oracle.h"
 #include "listing.h"
@@ -52,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbData, size_t cbData) {
   std::istringstream input(std::string(reinterpret_cast<const char*>(pbData), cbData));
   std::string strFolderpath;
   std::getline(input, strFolderpath);
-  const std::string chFolderpath = typedLineForListing(strFolderpath) + "*";
+  const std::string chFolderpath = strFolderpath + "*";
   const EntryNames mszNames = listFolderEntries(chFolderpath);
   std::vector<std::string> vstrNames;
   forEachEntryName(mszNames, [&vstrNames](std::string_view sv) { vstrNames.emplace_back(sv); });

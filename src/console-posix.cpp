@@ -1,3 +1,6 @@
+#include <errno.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <termios.h>
 #include <unistd.h>
@@ -5,30 +8,91 @@
 #include <string>
 
 #include "console.h"
+#include "interrupt-posix.h"
 
-std::string typedLineForListing(const std::string& strLine) {
-  // POSIX names are bytes, and the terminal hands over the bytes that were typed.
-  return strLine;
+TypedLine readTypedLine(std::string* pstrLine) {
+  // Read in blocks: a terminal hands over one line per read anyway, and what a
+  // pipe holds past the line end is never read by anyone else.
+  pstrLine->clear();
+  char buf[65536];
+  for (;;) {
+    const ssize_t cb = read(STDIN_FILENO, buf, sizeof buf);
+    if (cb < 0) {
+      if (errno == EINTR)
+        continue;
+      return TypedLine::kReadFailed;
+    }
+    if (cb == 0)
+      return TypedLine::kRead;
+    const std::string_view svRead(buf, static_cast<size_t>(cb));
+    const size_t ichEnd = svRead.find('\n');
+    pstrLine->append(svRead.substr(0, ichEnd));
+    if (pstrLine->size() > kcbMostTypedLine) {
+      pstrLine->clear();
+      return TypedLine::kTooLong;
+    }
+    if (ichEnd != std::string_view::npos)
+      return TypedLine::kRead;
+  }
 }
 
 void pauseConsole() {
   fputs("Press any key to continue . . .", stdout);
   fflush(stdout);
+  // Input that is not a terminal has nobody at it to press a key: a pipe that a
+  // launcher holds open would keep the program waiting for ever.
   termios tiSaved;
   if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &tiSaved) == 0) {
     termios tiRaw = tiSaved;
     tiRaw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     tiRaw.c_cc[VMIN] = 1;
     tiRaw.c_cc[VTIME] = 0;
+    // A signal now sets the terminal back before it ends or stops the program.
+    armInterruptCleanup();
+    sigset_t setSaved;
+    holdInterrupts(&setSaved);
+    registerTerminal(tiSaved, tiRaw);
     tcsetattr(STDIN_FILENO, TCSANOW, &tiRaw);
+    releaseInterrupts(&setSaved);
+    // Keys pressed before the prompt was shown are no answer to it.
+    tcflush(STDIN_FILENO, TCIFLUSH);
     char ch;
-    (void)read(STDIN_FILENO, &ch, 1);
+    while (read(STDIN_FILENO, &ch, 1) < 0 && errno == EINTR) {
+    }
+    // A key can send several bytes (an arrow, a letter beyond ASCII, a paste);
+    // what is left of it would otherwise reach the shell as a command.
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    holdInterrupts(&setSaved);
     tcsetattr(STDIN_FILENO, TCSANOW, &tiSaved);
-  } else {
-    // Piped or closed input: take one byte if there is one, end of input
-    // returns at once.
-    (void)getchar();
+    dropTerminal();
+    releaseInterrupts(&setSaved);
   }
   fputs("\n", stdout);
   fflush(stdout);
+}
+
+void writeErrorText(const std::string& strText) {
+  // Names are bytes here; the terminal shows them as it shows the names in ls.
+  fwrite(strText.data(), 1, strText.size(), stderr);
+  fflush(stderr);
+}
+
+std::string outputFolderAwayFromProgram() {
+  char* const szWorking = realpath(".", nullptr);
+  if (szWorking == nullptr)
+    return std::string();
+  std::string strWorking = szWorking;
+  free(szWorking);
+  // Where the system does not tell the program's own path (no /proc), the path is
+  // given all the same: a note too many costs less than a file not found.
+  char* const szProgram = realpath("/proc/self/exe", nullptr);
+  std::string strProgramFolder;
+  if (szProgram != nullptr) {
+    strProgramFolder = szProgram;
+    free(szProgram);
+    strProgramFolder.erase(strProgramFolder.rfind('/'));
+    if (strProgramFolder.empty())
+      strProgramFolder = "/";
+  }
+  return strProgramFolder == strWorking ? std::string() : strWorking;
 }

@@ -2,14 +2,33 @@
 #ifndef KESTRIMO_CONSOLE_H_
 #define KESTRIMO_CONSOLE_H_
 
+#include <cstddef>
 #include <string>
 
-// Turns the line that the user typed into the character set in which the
-// platform's listing reads its pattern. Piped input passes unchanged.
-std::string typedLineForListing(const std::string& strLine);
+// A longer line names no folder on any system. Reading stops there, so that an
+// input without a line end (a device, a runaway script) cannot take all memory.
+constexpr size_t kcbMostTypedLine = size_t{1} << 20;
 
-// Shows the platform's "press any key" prompt and waits for one key press. Never
-// waits on input that is closed or not a terminal.
+enum class TypedLine {
+  kRead,      // a line, or the end of input, which gives the empty line
+  kTooLong,   // no line end within kcbMostTypedLine bytes; the rest is left unread
+  kReadFailed,  // standard input could not be read: not open, or a folder
+};
+
+// Reads the line that the user typed, without its line end, as UTF-8 where the
+// platform's names are UTF-16 (Windows) and as the bytes typed elsewhere.
+TypedLine readTypedLine(std::string* pstrLine);
+
+// Shows the platform's "press any key" prompt and waits for one key press, where
+// a key can be pressed at all.
 void pauseConsole();
+
+// Writes UTF-8 text to standard error so that the user can read it: through the
+// console's own wide output where there is one, as bytes elsewhere.
+void writeErrorText(const std::string& strText);
+
+// The full path of the working directory, where sounds.json is written, when it
+// is not the folder that holds the program; empty when it is that folder.
+std::string outputFolderAwayFromProgram();
 
 #endif  // KESTRIMO_CONSOLE_H_

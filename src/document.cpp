@@ -130,16 +130,17 @@ std::string buildSoundDefinitions(const EntryNames& mszNames) {
   return strText;
 }
 
+std::string soundKey(std::string_view svName) {
+  std::string strKey(svName.size(), '\0');
+  strKey.resize(static_cast<size_t>(putStripped(&strKey[0], svName) - strKey.data()));
+  return strKey;
+}
+
 WriteOutcome writeSoundDefinitions(const std::string& strText) {
-  ReplacementCheck check = checkReplaceable(kszOutputName);
-  if (!check.fReplaceable)
+  OutputFile* const pFile = createOutputFile(kszOutputName);
+  if (pFile == nullptr)
     return WriteOutcome::kOpenFailed;
-  const std::string strTemp = createTempFileBeside(kszOutputName, check);
-  if (strTemp.empty())
-    return WriteOutcome::kOpenFailed;
-  if (!writeTextFile(strTemp, strText) || !replaceFile(strTemp, kszOutputName)) {
-    removeFile(strTemp);
-    return WriteOutcome::kWriteFailed;
-  }
-  return WriteOutcome::kWritten;
+  const bool fWritten = writeOutputFile(pFile, strText) && replaceWithOutputFile(pFile);
+  closeOutputFile(pFile);
+  return fWritten ? WriteOutcome::kWritten : WriteOutcome::kWriteFailed;
 }

@@ -12,6 +12,10 @@
 // escape, so that the file stays valid JSON; every other byte passes unchanged.
 std::string buildSoundDefinitions(const EntryNames& mszNames);
 
+// The name's key as the document holds it, before escaping: with every ".ogg"
+// taken out, as buildSoundDefinitions takes them out.
+std::string soundKey(std::string_view svName);
+
 enum class WriteOutcome {
   kWritten,
   kOpenFailed,   // nothing was written and nothing on disk changed

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,23 @@ struct Entry {
   uint64_t uChunk;  // for sortByName
 };
 
-bool isDirectoryEntry(DIR* pDir, const dirent* pDirent) {
-  if (pDirent->d_type != DT_UNKNOWN && pDirent->d_type != DT_LNK)
-    return pDirent->d_type == DT_DIR;
+// False when the entry's kind could not be told.
+bool isDirectoryEntry(DIR* pDir, const dirent* pDirent, bool* pfDirectory) {
+  if (pDirent->d_type != DT_UNKNOWN && pDirent->d_type != DT_LNK) {
+    *pfDirectory = pDirent->d_type == DT_DIR;
+    return true;
+  }
   // The file system did not say, or the entry is a link: ask for what it leads
-  // to. A link to a folder is passed over like the folder; a broken link is
-  // listed like a file.
+  // to. A link to a folder is passed over like the folder; a broken link, or one
+  // in a loop, is listed like a file. Any other failure leaves the kind unknown,
+  // and a folder listed as a sound would be as wrong as a sound left out.
   struct stat st;
-  return fstatat(dirfd(pDir), pDirent->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+  if (fstatat(dirfd(pDir), pDirent->d_name, &st, 0) == 0) {
+    *pfDirectory = S_ISDIR(st.st_mode);
+    return true;
+  }
+  *pfDirectory = false;
+  return errno == ENOENT || errno == ELOOP;
 }
 
 }  // namespace
@@ -69,9 +79,36 @@ void fillRecord(FindListing* pListing, FindRecord* pRecord) {
   pRecord->fDirectory = entry.fDirectory;
 }
 
+// Reads the entries of the folder that the wildcard matches into the listing.
+void gatherEntries(DIR* pDir, std::string_view svWildcard, FindListing* pListing,
+                   bool* pfFailed) {
+  reserveForFolder(pDir, pListing);
+  for (;;) {
+    // readdir returns null both at the end and on an error; only errno tells
+    // them apart.
+    errno = 0;
+    const dirent* pDirent = readdir(pDir);
+    if (pDirent == nullptr) {
+      *pfFailed = errno != 0;
+      return;
+    }
+    const std::string_view svName = pDirent->d_name;
+    if (!matchesWildcard(svWildcard, svName))
+      continue;
+    bool fDirectory = false;
+    if (!isDirectoryEntry(pDir, pDirent, &fDirectory)) {
+      *pfFailed = true;
+      return;
+    }
+    pListing->vEntries.push_back({pListing->strNames.size(), static_cast<uint32_t>(svName.size()),
+                                  fDirectory, 0});
+    pListing->strNames.append(svName);
+  }
+}
+
 }  // namespace
 
-FindListing* findFirstEntry(const std::string& strPattern, FindRecord* pRecord) {
+FindListing* findFirstEntry(const std::string& strPattern, FindRecord* pRecord, bool* pfFailed) {
   // Only "/" separates: a backslash is an ordinary character in a POSIX name.
   const size_t ichSlash = strPattern.rfind('/');
   const std::string strFolder =
@@ -80,28 +117,29 @@ FindListing* findFirstEntry(const std::string& strPattern, FindRecord* pRecord) 
                                           ? std::string_view(strPattern)
                                           : std::string_view(strPattern).substr(ichSlash + 1);
 
+  *pfFailed = false;
   DIR* pDir = opendir(strFolder.c_str());
-  if (pDir == nullptr)
+  if (pDir == nullptr) {
+    // A folder that is not there, or a path that cannot name one, simply matches
+    // nothing; a folder that is there but cannot be read is a failure.
+    *pfFailed = errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG;
     return nullptr;
-  FindListing* pListing = new FindListing;
-  reserveForFolder(pDir, pListing);
-  for (;;) {
-    // readdir returns null both at the end and on an error; only errno tells
-    // them apart. Either way the listing ends with what was gathered.
-    errno = 0;
-    const dirent* pDirent = readdir(pDir);
-    if (pDirent == nullptr)
-      break;
-    const std::string_view svName = pDirent->d_name;
-    if (!matchesWildcard(svWildcard, svName))
-      continue;
-    pListing->vEntries.push_back({pListing->strNames.size(), static_cast<uint32_t>(svName.size()),
-                                  isDirectoryEntry(pDir, pDirent), 0});
-    pListing->strNames.append(svName);
+  }
+  FindListing* pListing = new (std::nothrow) FindListing;
+  if (pListing == nullptr) {
+    closedir(pDir);
+    *pfFailed = true;
+    return nullptr;
+  }
+  try {
+    gatherEntries(pDir, svWildcard, pListing, pfFailed);
+  } catch (const std::bad_alloc&) {
+    // A folder too big for the memory left is one that could not be read.
+    *pfFailed = true;
   }
   closedir(pDir);
 
-  if (pListing->vEntries.empty()) {
+  if (pListing->vEntries.empty() || *pfFailed) {
     delete pListing;
     return nullptr;
   }
@@ -111,7 +149,7 @@ FindListing* findFirstEntry(const std::string& strPattern, FindRecord* pRecord) 
   return pListing;
 }
 
-bool findNextEntry(FindListing* pListing, FindRecord* pRecord) {
+bool findNextEntry(FindListing* pListing, FindRecord* pRecord, bool*) {
   if (pListing->iNext == pListing->vEntries.size())
     return false;
   fillRecord(pListing, pRecord);
@@ -121,3 +159,10 @@ bool findNextEntry(FindListing* pListing, FindRecord* pRecord) {
 void findCloseListing(FindListing* pListing) {
   delete pListing;
 }
+
+bool findIsFolder(const std::string& strPath) {
+  struct stat st;
+  return stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+const char kszPathSeparators[] = "/";

@@ -28,6 +28,21 @@ std::string lines(const std::string& str) {
   return strOut;
 }
 
+// The text with each of the platform's line ends as a line feed.
+std::string unlines(const std::string& str) {
+  std::string strOut;
+  const std::string strLe = kszLineEnd;
+  for (size_t ich = 0; ich < str.size();) {
+    if (str.compare(ich, strLe.size(), strLe) == 0) {
+      strOut += '\n';
+      ich += strLe.size();
+    } else {
+      strOut += str[ich++];
+    }
+  }
+  return strOut;
+}
+
 const std::string kstrWelcome =
     "Welcome to Orvandel's Kestrimo for Map Makers!\n"
     "Input the folder path of the directory where your sound files are stored.\n"
@@ -93,6 +108,9 @@ struct Case {
   std::string strExpectedOutput;  // without the pause prompt, which is the platform's
   int iExpectedStatus;
   std::string strExpectedFile;  // the bytes of sounds.json afterwards; empty: no such file
+  // A piece of each line that begins with "Warning: " on standard error, one for
+  // each such line, in order.
+  std::vector<std::string> vstrWarnings = {};
   long cbFileSizeLimit = 0;
 };
 
@@ -114,14 +132,21 @@ std::string withSeparator(const fs::path& path) {
 
 const std::string kstrEarlierFile = "earlier run\n";
 
-// A folder under the working directory holding these empty files.
+// A folder under the working directory holding these empty files, named in UTF-8.
 fs::path makeFolderOf(const fs::path& pathHere, const std::vector<std::string>& vstrNames) {
   const fs::path path = pathHere / "Hostile";
   fs::create_directory(path);
   for (const std::string& strName : vstrNames)
-    writeFile(path / strName, "");
+    writeFile(path / fs::u8path(strName), "");
   return path;
 }
+
+// Letters beyond ASCII, and beyond any one ANSI code page of Windows.
+const std::vector<std::string> vstrUnicodeNames = {
+    "caf\xc3\xa9.ogg", "\xd0\xb6\xd0\xb0\xd1\x80.ogg", "\xd0\xb4\xd1\x8b\xd0\xbc.ogg",
+    "\xc5\x82za.ogg", "rain.ogg"};
+const std::vector<std::string> vstrUnicodeKeys = {
+    "caf\xc3\xa9", "\xd0\xb6\xd0\xb0\xd1\x80", "\xd0\xb4\xd1\x8b\xd0\xbc", "\xc5\x82za", "rain"};
 
 std::vector<std::string> numberedNames(int cNames, const std::string& strSuffix) {
   std::vector<std::string> vstrNames;
@@ -136,46 +161,46 @@ std::vector<Case> cases() {
   return {
       {"typed folder ending with a separator lists its files",
        [](const fs::path& p) { return withSeparator(makeSoundFolder(p)) + "\n"; },
-       kstrWelcome + kstrClosing, 0, document(vstrSoundKeys)},
+       kstrWelcome + kstrClosing, 0, document(vstrSoundKeys),
+       {"capital letters", "custom/notes.txt.ogg"}},
       {"without the separator the files beside the folder that begin with its name are listed",
        [](const fs::path& p) { return makeSoundFolder(p).string() + "\n"; },
-       kstrWelcome + kstrClosing, 0, document({"Soundscape"})},
+       kstrWelcome + kstrClosing, 0, document({"Soundscape"}), {"capital letters"}},
       {"input that ends without a line end is the whole path",
        [](const fs::path& p) { return withSeparator(makeSoundFolder(p)); },
-       kstrWelcome + kstrClosing, 0, document(vstrSoundKeys)},
+       kstrWelcome + kstrClosing, 0, document(vstrSoundKeys),
+       {"capital letters", "custom/notes.txt.ogg"}},
       {"quotes around the path match nothing",
        [](const fs::path& p) { return "\"" + withSeparator(makeSoundFolder(p)) + "\"\n"; },
-       kstrWelcome + kstrClosing, 0, document({})},
+       kstrWelcome + kstrClosing, 0, document({}), {"typed in quotes"}},
       {"a leading space stays part of the path",
        [](const fs::path& p) { return " " + withSeparator(makeSoundFolder(p)) + "\n"; },
-       kstrWelcome + kstrClosing, 0, document({})},
+       kstrWelcome + kstrClosing, 0, document({}), {"does not exist"}},
       {"missing folder gives the empty document",
        [](const fs::path& p) { return withSeparator(p / "Nowhere") + "\n"; },
-       kstrWelcome + kstrClosing, 0, document({})},
+       kstrWelcome + kstrClosing, 0, document({}), {"does not exist"}},
       {"closed input lists the working directory, with an earlier sounds.json but not the new one",
        [](const fs::path& p) {
          writeFile(p / "here.ogg", "");
          writeFile(p / "sounds.json", kstrEarlierFile);
          return std::string();
        },
-       kstrWelcome + kstrClosing, 0, document({"here", "sounds.json"})},
+       kstrWelcome + kstrClosing, 0, document({"here", "sounds.json"}),
+       {"custom/sounds.json.ogg"}},
       {"names of 255 bytes, the most a file system allows",
        [](const fs::path& p) {
          return withSeparator(
                     makeFolderOf(p, {std::string(251, 'a') + ".ogg", std::string(255, 'b')})) +
                 "\n";
        },
-       kstrWelcome + kstrClosing, 0, document({std::string(251, 'a'), std::string(255, 'b')})},
+       kstrWelcome + kstrClosing, 0, document({std::string(251, 'a'), std::string(255, 'b')}),
+       {"the game looks for custom/bbb"}},
       {"names of dots and ogg only",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, {"...ogg", ".ogg.ogg", "..oggogg", "x.oggg"})) + "\n";
        },
-       kstrWelcome + kstrClosing, 0, document({"..", "", "", "xg"})},
-      {"bytes that are no UTF-8 pass through unchanged",
-       [](const fs::path& p) {
-         return withSeparator(makeFolderOf(p, {"\xff\xfe.ogg", "caf\xe9.ogg", "\xc3(.ogg"})) + "\n";
-       },
-       kstrWelcome + kstrClosing, 0, document({"\xff\xfe", "caf\xe9", "\xc3("})},
+       kstrWelcome + kstrClosing, 0, document({"..", "", "", "xg"}),
+       {"custom/.ogg)", "\"\" from "}},
       {"a folder of 10,000 files",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, numberedNames(10000, ".ogg"))) + "\n";
@@ -186,13 +211,14 @@ std::vector<Case> cases() {
        [](const fs::path& p) {
          return withSeparator(makeSoundFolder(p)) + std::string(1 << 20, 'x') + "\n";
        },
-       kstrWelcome + kstrClosing, 0, document({})},
+       kstrWelcome + kstrClosing, 0, document({}), {"too long"}},
       {"a folder named sounds.json cannot be opened",
        [](const fs::path& p) {
          fs::create_directory(p / "sounds.json");
          return withSeparator(makeSoundFolder(p)) + "\n";
        },
-       kstrWelcome + "Error opening file for output\n", kExitFailure, ""},
+       kstrWelcome + "Error opening file for output\n", kExitFailure, "",
+       {"capital letters", "custom/notes.txt.ogg"}},
       {"a failed write keeps the earlier file",
        [](const fs::path& p) {
          writeFile(p / "sounds.json", kstrEarlierFile);
@@ -202,8 +228,54 @@ std::vector<Case> cases() {
            writeFile(pathMany / ("sound_" + std::to_string(i) + ".ogg"), "");
          return withSeparator(pathMany) + "\n";
        },
-       kstrWelcome + "Error writing file for output\n", kExitFailure, kstrEarlierFile, 4096},
+       kstrWelcome + "Error writing file for output\n", kExitFailure, kstrEarlierFile, {}, 4096},
+      {"names beyond ASCII are written as UTF-8, each its own key",
+       [](const fs::path& p) {
+         return withSeparator(makeFolderOf(p, vstrUnicodeNames)) + "\n";
+       },
+       kstrWelcome + kstrClosing, 0, document(vstrUnicodeKeys), {"other characters"}},
+      {"names the game refuses or will not find, and keys written twice",
+       [](const fs::path& p) {
+         return withSeparator(makeFolderOf(p, {"Ambient Rain.ogg", "Thumbs.db", "desktop.ini",
+                                               "a.ogg", "a", "my.oggfile.ogg", "rain.OGG"})) +
+                "\n";
+       },
+       kstrWelcome + kstrClosing, 0,
+       document({"Ambient Rain", "Thumbs.db", "a", "a", "desktop.ini", "myfile", "rain.OGG"}),
+       {"Ambient Rain.ogg   (capital letters, spaces)", "custom/myfile.ogg", "\"a\" from a"}},
+      {"a warning shows ten names and counts the rest",
+       [](const fs::path& p) {
+         return withSeparator(makeFolderOf(p, numberedNames(25, ".OGG"))) + "\n";
+       },
+       kstrWelcome + kstrClosing, 0, document(numberedNames(25, ".OGG")),
+       {"and 15 more", "and 15 more"}},
+      {"a folder typed without its final separator",
+       [](const fs::path& p) { return makeFolderOf(p, {"rain.ogg"}).string() + "\n"; },
+       kstrWelcome + kstrClosing, 0, document({}), {"Type it as: "}},
+      {"a folder of nothing but subfolders",
+       [](const fs::path& p) {
+         const fs::path path = makeFolderOf(p, {});
+         fs::create_directory(path / "ambient");
+         return withSeparator(path) + "\n";
+       },
+       kstrWelcome + kstrClosing, 0, document({}), {"only subfolders"}},
   };
+}
+
+// The lines of standard error that begin with "Warning: ", each with the indented
+// lines that follow it.
+std::vector<std::string> warnings(const std::string& strErrorOutput) {
+  std::vector<std::string> vstrWarnings;
+  size_t ich = 0;
+  for (size_t ichEnd; (ichEnd = strErrorOutput.find('\n', ich)) != std::string::npos;
+       ich = ichEnd + 1) {
+    const std::string strLine = strErrorOutput.substr(ich, ichEnd - ich);
+    if (strLine.rfind("Warning: ", 0) == 0)
+      vstrWarnings.push_back(strLine);
+    else if (strLine.rfind("  ", 0) == 0 && !vstrWarnings.empty())
+      vstrWarnings.back() += "\n" + strLine;
+  }
+  return vstrWarnings;
 }
 
 TEST(Kestrimo, RunsTheWholeDialogue) {
@@ -216,13 +288,12 @@ TEST(Kestrimo, RunsTheWholeDialogue) {
     const ProgramRun run = runProgram(g_strProgram, strTyped, pathHere, c.cbFileSizeLimit);
     ASSERT_EQ(run.strError, "");
     EXPECT_EQ(run.iExitStatus, c.iExpectedStatus);
+    // The pause prompt is the platform's own; it must come after the closing text
+    // or the error, which stay on the screen until a key is pressed.
     std::string strOutput = run.strOutput;
-    if (c.iExpectedStatus == 0) {
-      // The pause prompt is the platform's own; it must come after the closing text.
-      const size_t ichPause = strOutput.find(kszPausePrompt);
-      EXPECT_NE(ichPause, std::string::npos) << strOutput;
-      strOutput = strOutput.substr(0, ichPause);
-    }
+    const size_t ichPause = strOutput.find(kszPausePrompt);
+    EXPECT_NE(ichPause, std::string::npos) << strOutput;
+    strOutput = strOutput.substr(0, ichPause);
     EXPECT_EQ(strOutput, lines(c.strExpectedOutput));
     if (c.strExpectedFile.empty()) {
       EXPECT_FALSE(fs::is_regular_file(pathHere / "sounds.json"));
@@ -232,6 +303,16 @@ TEST(Kestrimo, RunsTheWholeDialogue) {
       EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")),
                 withBlocksInOrder(c.strExpectedFile));
     }
+
+    // Standard error: the warnings expected and no other, and where the file went.
+    const std::string strErrors = unlines(run.strErrorOutput);
+    const std::vector<std::string> vstrWarnings = warnings(strErrors);
+    EXPECT_EQ(vstrWarnings.size(), c.vstrWarnings.size()) << strErrors;
+    for (size_t i = 0; i < std::min(vstrWarnings.size(), c.vstrWarnings.size()); ++i)
+      EXPECT_NE(vstrWarnings[i].find(c.vstrWarnings[i]), std::string::npos) << vstrWarnings[i];
+    const std::string strNote =
+        "Note: sounds.json was written to " + (pathHere / "sounds.json").u8string() + ",";
+    EXPECT_EQ(strErrors.find(strNote) != std::string::npos, c.iExpectedStatus == 0) << strErrors;
     removeTempFolder(pathHere);
   }
 }

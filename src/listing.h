@@ -24,9 +24,18 @@ void forEachEntryName(const EntryNames& mszNames, Fn fn) {
 // Packs names into an EntryNames list, for callers that hold them one by one.
 EntryNames packEntryNames(const std::vector<std::string>& vstrNames);
 
+// What a listing met beside the names it gave.
+struct ListingReport {
+  // The folder is there but could not be read in full (no permission, a read
+  // error, no memory left): the names are only part of it, if any.
+  bool fReadFailed = false;
+  size_t cSubfolders = 0;  // entries passed over as subfolders
+};
+
 // Lists the entries that the search pattern matches, in the platform's order,
-// leaving out "." and ".." and subdirectories. Never fails: a pattern that
-// matches nothing, or a folder that cannot be read, gives the empty list.
-EntryNames listFolderEntries(const std::string& chFolderpath);
+// leaving out "." and ".." and subdirectories. A pattern that matches nothing, or
+// a folder that is not there, gives the empty list; a folder that could not be
+// read in full is told in the report, beside the names gathered.
+EntryNames listFolderEntries(const std::string& chFolderpath, ListingReport* pReport = nullptr);
 
 #endif  // KESTRIMO_LISTING_H_

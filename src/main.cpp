@@ -7,6 +7,19 @@
 #include "console.h"
 #include "document.h"
 #include "listing.h"
+#include "warnings.h"
+
+namespace {
+
+// An error ends the run with nothing changed on disk, but stays on the screen
+// until a key is pressed: a window opened by a double-click would close at once.
+int endWithError(const char* szError) {
+  std::cout << szError << '\n' << std::flush;
+  pauseConsole();
+  return -1;
+}
+
+}  // namespace
 
 int main() {
   std::cout << "Welcome to Orvandel's Kestrimo for Map Makers!\n"
@@ -16,20 +29,38 @@ int main() {
 
   // At end of input the path stays empty, and the working directory is listed.
   std::string strFolderpath;
-  std::getline(std::cin, strFolderpath);
+  const TypedLine typed = readTypedLine(&strFolderpath);
   std::cout << '\n' << std::flush;
+  if (typed == TypedLine::kReadFailed)
+    return endWithError("Error reading input");
 
-  const std::string chFolderpath = typedLineForListing(strFolderpath) + "*";
-  const EntryNames mszNames = listFolderEntries(chFolderpath);
+  // A line too long to name a folder lists nothing, as a folder that is not there.
+  const std::string chFolderpath = strFolderpath + "*";
+  ListingReport report;
+  const EntryNames mszNames =
+      typed == TypedLine::kTooLong ? EntryNames() : listFolderEntries(chFolderpath, &report);
+  if (report.fReadFailed)
+    return endWithError("Error reading the sound folder");
   const std::string strText = buildSoundDefinitions(mszNames);
 
-  switch (writeSoundDefinitions(strText)) {
-    case WriteOutcome::kOpenFailed:
-      std::cout << "Error opening file for output\n" << std::flush;
-      return -1;
-    case WriteOutcome::kWriteFailed:
-      std::cout << "Error writing file for output\n" << std::flush;
-      return -1;
+  const WriteOutcome outcome = writeSoundDefinitions(strText);
+
+  // What the game will make of the file goes to standard error, after the written
+  // text and before what follows, so that the two keep their order on a console.
+  std::string strWarnings = warnAboutNames(mszNames);
+  if (mszNames.empty())
+    strWarnings += warnAboutEmptyListing(strFolderpath, typed == TypedLine::kTooLong, report,
+                                         lookUpTypedPath(strFolderpath));
+  if (outcome == WriteOutcome::kWritten)
+    strWarnings += noteWhereWritten(outputFolderAwayFromProgram());
+  if (!strWarnings.empty()) {
+    std::cout << std::flush;
+    writeErrorText(strWarnings);
+  }
+
+  switch (outcome) {
+    case WriteOutcome::kOpenFailed: return endWithError("Error opening file for output");
+    case WriteOutcome::kWriteFailed: return endWithError("Error writing file for output");
     case WriteOutcome::kWritten: break;
   }
 

@@ -1,35 +1,30 @@
 // What writing sounds.json needs from the platform: the file is written under a
 // temporary name beside it and then put in its place in one step, so that a full
-// disk or a failing write never leaves a half-written sounds.json, nor destroys
-// the one from the previous run.
+// disk, a failing write or a program ended half-way never leaves a half-written
+// sounds.json, nor destroys the one from the previous run.
 #ifndef KESTRIMO_OUTFILE_H_
 #define KESTRIMO_OUTFILE_H_
 
 #include <string>
 
-struct ReplacementCheck {
-  bool fReplaceable = false;  // the file could be opened for writing, or made
-  bool fExists = false;
-  unsigned int uPermissions = 0;  // the existing file's, where the platform has them
-};
+// The temporary file, open for writing, and the file it is to replace.
+struct OutputFile;
 
-// Tells whether the file could be opened for writing, as it would be opened to be
-// overwritten in place, without changing anything: false for a folder of that
-// name or a file that this user may not write.
-ReplacementCheck checkReplaceable(const char* szPath);
+// Decides whether szPath could be written as a plain overwrite would write it
+// (not a folder, not read-only, in a folder that exists and may be written), and
+// if so makes the new, empty temporary file beside the file that szPath names,
+// with the permissions that file has or would get. Returns null, having changed
+// nothing, when it could not.
+OutputFile* createOutputFile(const char* szPath);
 
-// Makes a new, empty file with a unique name in the folder of szPath, with the
-// permissions that szPath has or would get. Returns its name, or the empty
-// string when no file can be made there (a read-only folder).
-std::string createTempFileBeside(const char* szPath, const ReplacementCheck& check);
+// Writes the text and one line end into the temporary file as a text stream
+// would, and checks every write, the flush to the disk and the close.
+bool writeOutputFile(OutputFile* pFile, const std::string& strText);
 
-// Writes the text and one line end into the file in text mode, and checks every
-// write, the flush to the disk and the close.
-bool writeTextFile(const std::string& strPath, const std::string& strText);
+// Puts the written temporary file in place of the file, in one step.
+bool replaceWithOutputFile(OutputFile* pFile);
 
-// Puts the file strFrom in place of szTo in one step.
-bool replaceFile(const std::string& strFrom, const char* szTo);
-
-void removeFile(const std::string& strPath);
+// Removes the temporary file unless it was put in place, and frees the rest.
+void closeOutputFile(OutputFile* pFile);
 
 #endif  // KESTRIMO_OUTFILE_H_

@@ -13,12 +13,27 @@ const char kszPausePrompt[] = "Press any key to continue . . .";
 const bool kfCanLimitFileSize = true;
 const int kExitFailure = 255;
 
+namespace {
+
+// In the child: what a login shell would hand a program it starts, whatever the
+// test runner was started with.
+void resetSignals() {
+  for (int iSignal = 1; iSignal < NSIG; ++iSignal)
+    signal(iSignal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigprocmask(SIG_SETMASK, &set, nullptr);
+}
+
+}  // namespace
+
 ProgramRun runProgram(const std::string& strProgram, const std::string& strInput,
                       const std::filesystem::path& pathFolder, long cbFileSizeLimit) {
   ProgramRun run;
   int fdsIn[2];
   int fdsOut[2];
-  if (pipe(fdsIn) != 0 || pipe(fdsOut) != 0) {
+  int fdsErr[2];
+  if (pipe(fdsIn) != 0 || pipe(fdsOut) != 0 || pipe(fdsErr) != 0) {
     run.strError = "pipe failed";
     return run;
   }
@@ -26,13 +41,11 @@ ProgramRun runProgram(const std::string& strProgram, const std::string& strInput
   if (pid == 0) {
     dup2(fdsIn[0], STDIN_FILENO);
     dup2(fdsOut[1], STDOUT_FILENO);
-    close(fdsIn[0]);
-    close(fdsIn[1]);
-    close(fdsOut[0]);
-    close(fdsOut[1]);
+    dup2(fdsErr[1], STDERR_FILENO);
+    for (const int fd : {fdsIn[0], fdsIn[1], fdsOut[0], fdsOut[1], fdsErr[0], fdsErr[1]})
+      close(fd);
+    resetSignals();
     if (cbFileSizeLimit > 0) {
-      // A write past the limit then fails with EFBIG instead of killing the program.
-      signal(SIGXFSZ, SIG_IGN);
       const rlimit limit = {static_cast<rlim_t>(cbFileSizeLimit),
                             static_cast<rlim_t>(cbFileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
@@ -44,14 +57,16 @@ ProgramRun runProgram(const std::string& strProgram, const std::string& strInput
   }
   close(fdsIn[0]);
   close(fdsOut[1]);
+  close(fdsErr[1]);
   if (pid < 0) {
     close(fdsIn[1]);
     close(fdsOut[0]);
+    close(fdsErr[0]);
     run.strError = "fork failed";
     return run;
   }
-  // Feed the input and drain the output together, so that neither side can
-  // block the other on a full pipe.
+  // Feed the input and drain both outputs together, so that no side can block
+  // another on a full pipe.
   signal(SIGPIPE, SIG_IGN);
   fcntl(fdsIn[1], F_SETFL, O_NONBLOCK);
   size_t ichInput = 0;
@@ -60,14 +75,18 @@ ProgramRun runProgram(const std::string& strProgram, const std::string& strInput
     close(fdsIn[1]);
     fInputOpen = false;
   }
-  for (;;) {
-    pollfd fds[2] = {{fdsOut[0], POLLIN, 0}, {fInputOpen ? fdsIn[1] : -1, POLLOUT, 0}};
-    if (poll(fds, 2, -1) < 0) {
+  int afdOutputs[2] = {fdsOut[0], fdsErr[0]};
+  std::string* apstrOutputs[2] = {&run.strOutput, &run.strErrorOutput};
+  while (afdOutputs[0] >= 0 || afdOutputs[1] >= 0) {
+    pollfd fds[3] = {{afdOutputs[0], POLLIN, 0},
+                     {afdOutputs[1], POLLIN, 0},
+                     {fInputOpen ? fdsIn[1] : -1, POLLOUT, 0}};
+    if (poll(fds, 3, -1) < 0) {
       if (errno == EINTR)
         continue;
       break;
     }
-    if (fInputOpen && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+    if (fInputOpen && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
       const ssize_t cb = write(fdsIn[1], strInput.data() + ichInput, strInput.size() - ichInput);
       if (cb > 0)
         ichInput += static_cast<size_t>(cb);
@@ -78,17 +97,21 @@ ProgramRun runProgram(const std::string& strProgram, const std::string& strInput
         fInputOpen = false;
       }
     }
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    for (int i = 0; i < 2; ++i) {
+      if (afdOutputs[i] < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+        continue;
       char buf[4096];
-      const ssize_t cb = read(fdsOut[0], buf, sizeof buf);
-      if (cb <= 0)
-        break;
-      run.strOutput.append(buf, static_cast<size_t>(cb));
+      const ssize_t cb = read(afdOutputs[i], buf, sizeof buf);
+      if (cb <= 0) {
+        close(afdOutputs[i]);
+        afdOutputs[i] = -1;
+      } else {
+        apstrOutputs[i]->append(buf, static_cast<size_t>(cb));
+      }
     }
   }
   if (fInputOpen)
     close(fdsIn[1]);
-  close(fdsOut[0]);
   int iStatus = 0;
   while (waitpid(pid, &iStatus, 0) < 0 && errno == EINTR) {
   }

@@ -9,6 +9,7 @@
 struct ProgramRun {
   int iExitStatus = 0;    // as a parent process sees it: -1 from main is 255 on POSIX
   std::string strOutput;  // the bytes of standard output
+  std::string strErrorOutput;  // the bytes of standard error
   std::string strError;   // why the program could not be run at all
 };
 
@@ -25,8 +26,9 @@ extern const int kExitFailure;
 extern const bool kfCanLimitFileSize;
 
 // Runs the program in the folder with the input on its standard input, closed at
-// its end. A positive cbFileSizeLimit lets no file that the program writes grow
-// past that size, where the platform can set one.
+// its end, and every signal at its default, as a shell starts it. A positive
+// cbFileSizeLimit lets no file that the program writes grow past that size,
+// where the platform can set one.
 ProgramRun runProgram(const std::string& strProgram, const std::string& strInput,
                       const std::filesystem::path& pathFolder, long cbFileSizeLimit = 0);
 
