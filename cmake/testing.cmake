@@ -31,7 +31,7 @@ add_library(kestrimo_testing STATIC
   src/test_folder.cpp
 )
 if(NOT WIN32)
-  target_sources(kestrimo_testing PRIVATE src/test_child-posix.cpp)
+  target_sources(kestrimo_testing PRIVATE src/run_terminal-posix.cpp src/test_child-posix.cpp)
 endif()
 target_link_libraries(kestrimo_testing PUBLIC kestrimo_core GTest::gtest)
 
@@ -54,6 +54,9 @@ target_link_libraries(kestrimo_tests PRIVATE kestrimo_testing GTest::gtest_main)
 add_test(NAME unit COMMAND kestrimo_tests)
 
 add_executable(kestrimo_e2e_tests src/kestrimo_test.cpp)
+if(NOT WIN32)
+  target_sources(kestrimo_e2e_tests PRIVATE src/kestrimo-posix_test.cpp)
+endif()
 target_link_libraries(kestrimo_e2e_tests PRIVATE kestrimo_testing)
 add_dependencies(kestrimo_e2e_tests kestrimo)
 add_test(NAME end_to_end COMMAND kestrimo_e2e_tests $<TARGET_FILE:kestrimo>)

@@ -10,8 +10,8 @@
 constexpr size_t kcbMostTypedLine = size_t{1} << 20;
 
 enum class TypedLine {
-  kRead,      // a line, or the end of input, which gives the empty line
-  kTooLong,   // no line end within kcbMostTypedLine bytes; the rest is left unread
+  kRead,        // a line, or the end of input, which gives the empty line
+  kTooLong,     // no line end within kcbMostTypedLine bytes; the rest is left unread
   kReadFailed,  // standard input could not be read: not open, or a folder
 };
 

@@ -80,8 +80,7 @@ void fillRecord(FindListing* pListing, FindRecord* pRecord) {
 }
 
 // Reads the entries of the folder that the wildcard matches into the listing.
-void gatherEntries(DIR* pDir, std::string_view svWildcard, FindListing* pListing,
-                   bool* pfFailed) {
+void gatherEntries(DIR* pDir, std::string_view svWildcard, FindListing* pListing, bool* pfFailed) {
   reserveForFolder(pDir, pListing);
   for (;;) {
     // readdir returns null both at the end and on an error; only errno tells
@@ -100,8 +99,8 @@ void gatherEntries(DIR* pDir, std::string_view svWildcard, FindListing* pListing
       *pfFailed = true;
       return;
     }
-    pListing->vEntries.push_back({pListing->strNames.size(), static_cast<uint32_t>(svName.size()),
-                                  fDirectory, 0});
+    pListing->vEntries.push_back(
+        {pListing->strNames.size(), static_cast<uint32_t>(svName.size()), fDirectory, 0});
     pListing->strNames.append(svName);
   }
 }

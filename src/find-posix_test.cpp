@@ -17,9 +17,9 @@
 
 namespace {
 
-std::vector<std::string> list(const std::string& chFolderpath) {
+std::vector<std::string> list(const std::string& chFolderpath, ListingReport* pReport = nullptr) {
   std::vector<std::string> vstrNames;
-  forEachEntryName(listFolderEntries(chFolderpath),
+  forEachEntryName(listFolderEntries(chFolderpath, pReport),
                    [&vstrNames](std::string_view sv) { vstrNames.emplace_back(sv); });
   return vstrNames;
 }
@@ -50,17 +50,48 @@ TEST_F(FindPosix, BackslashAndQuotesAreOrdinaryCharacters) {
   EXPECT_EQ(list("\"" + pathFolder_.string() + "/\"*"), std::vector<std::string>{});
 }
 
-TEST_F(FindPosix, UnreadableFolderGivesTheEmptyList) {
+// What the listing cannot read is a failure, told apart from a folder that is not
+// there, so that the program never writes an empty sounds.json over a good one.
+TEST_F(FindPosix, UnreadableFolderOrLinkIsAReadFailureAndAMissingFolderIsNot) {
   fs::create_directory("locked");
   writeFile("locked/a.ogg", "");
   writeFile("locked/b.ogg", "");
-  const auto countAsChildUser = [] {
-    becomeChildUser();
-    return static_cast<int>(list("locked/*").size());
+  writeFile("plain.ogg", "");
+  fs::create_directory("links");
+  fs::create_symlink("../locked/a.ogg", "links/a.ogg");
+  fs::create_symlink("../nowhere/b.ogg", "links/broken.ogg");
+  struct Case {
+    const char* szLabel;
+    std::string chFolderpath;
+    int iExpected;  // the number of names, or -1 for a read failure
   };
-  ASSERT_EQ(runInChild(countAsChildUser), 2);
-  chmod("locked", 0);
-  EXPECT_EQ(runInChild(countAsChildUser), 0);
+  const Case cases[] = {
+      {"a folder this user may not read", "locked/*", -1},
+      {"a link whose target this user may not look at", "links/*", -1},
+      {"a folder that is not there", "nowhere/*", 0},
+      {"a path through a file", "plain.ogg/*", 0},
+      {"a path too long for the system", std::string(5000, 'x') + "/*", 0},
+  };
+  chmod("locked", 0700);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.szLabel);
+    const int iListed = runInChild([&] {
+      becomeChildUser();
+      ListingReport report;
+      const size_t cNames = list(c.chFolderpath, &report).size();
+      return report.fReadFailed ? 99 : static_cast<int>(cNames);
+    });
+    EXPECT_EQ(iListed, c.iExpected == -1 ? 99 : c.iExpected);
+  }
+  // The same folder, readable, for comparison.
+  chmod("locked", 0755);
+  EXPECT_EQ(runInChild([] {
+              becomeChildUser();
+              ListingReport report;
+              return static_cast<int>(list("links/*", &report).size()) +
+                     (report.fReadFailed ? 50 : 0);
+            }),
+            2);
 }
 
 // A folder emptied and removed while it is being read: whatever the listing

@@ -12,9 +12,10 @@
 #include "run_program.h"
 #include "test_folder.h"
 
-namespace {
-
+// The program under test, for the tests of every source file of this runner.
 std::string g_strProgram;
+
+namespace {
 
 // The text with each line feed as the platform's text streams write it.
 std::string lines(const std::string& str) {
@@ -145,8 +146,8 @@ fs::path makeFolderOf(const fs::path& pathHere, const std::vector<std::string>& 
 const std::vector<std::string> vstrUnicodeNames = {
     "caf\xc3\xa9.ogg", "\xd0\xb6\xd0\xb0\xd1\x80.ogg", "\xd0\xb4\xd1\x8b\xd0\xbc.ogg",
     "\xc5\x82za.ogg", "rain.ogg"};
-const std::vector<std::string> vstrUnicodeKeys = {
-    "caf\xc3\xa9", "\xd0\xb6\xd0\xb0\xd1\x80", "\xd0\xb4\xd1\x8b\xd0\xbc", "\xc5\x82za", "rain"};
+const std::vector<std::string> vstrUnicodeKeys = {"caf\xc3\xa9", "\xd0\xb6\xd0\xb0\xd1\x80",
+                                                  "\xd0\xb4\xd1\x8b\xd0\xbc", "\xc5\x82za", "rain"};
 
 std::vector<std::string> numberedNames(int cNames, const std::string& strSuffix) {
   std::vector<std::string> vstrNames;
@@ -161,31 +162,49 @@ std::vector<Case> cases() {
   return {
       {"typed folder ending with a separator lists its files",
        [](const fs::path& p) { return withSeparator(makeSoundFolder(p)) + "\n"; },
-       kstrWelcome + kstrClosing, 0, document(vstrSoundKeys),
+       kstrWelcome + kstrClosing,
+       0,
+       document(vstrSoundKeys),
        {"capital letters", "custom/notes.txt.ogg"}},
       {"without the separator the files beside the folder that begin with its name are listed",
        [](const fs::path& p) { return makeSoundFolder(p).string() + "\n"; },
-       kstrWelcome + kstrClosing, 0, document({"Soundscape"}), {"capital letters"}},
+       kstrWelcome + kstrClosing,
+       0,
+       document({"Soundscape"}),
+       {"capital letters"}},
       {"input that ends without a line end is the whole path",
        [](const fs::path& p) { return withSeparator(makeSoundFolder(p)); },
-       kstrWelcome + kstrClosing, 0, document(vstrSoundKeys),
+       kstrWelcome + kstrClosing,
+       0,
+       document(vstrSoundKeys),
        {"capital letters", "custom/notes.txt.ogg"}},
       {"quotes around the path match nothing",
        [](const fs::path& p) { return "\"" + withSeparator(makeSoundFolder(p)) + "\"\n"; },
-       kstrWelcome + kstrClosing, 0, document({}), {"typed in quotes"}},
+       kstrWelcome + kstrClosing,
+       0,
+       document({}),
+       {"typed in quotes"}},
       {"a leading space stays part of the path",
        [](const fs::path& p) { return " " + withSeparator(makeSoundFolder(p)) + "\n"; },
-       kstrWelcome + kstrClosing, 0, document({}), {"does not exist"}},
+       kstrWelcome + kstrClosing,
+       0,
+       document({}),
+       {"does not exist"}},
       {"missing folder gives the empty document",
        [](const fs::path& p) { return withSeparator(p / "Nowhere") + "\n"; },
-       kstrWelcome + kstrClosing, 0, document({}), {"does not exist"}},
+       kstrWelcome + kstrClosing,
+       0,
+       document({}),
+       {"does not exist"}},
       {"closed input lists the working directory, with an earlier sounds.json but not the new one",
        [](const fs::path& p) {
          writeFile(p / "here.ogg", "");
          writeFile(p / "sounds.json", kstrEarlierFile);
          return std::string();
        },
-       kstrWelcome + kstrClosing, 0, document({"here", "sounds.json"}),
+       kstrWelcome + kstrClosing,
+       0,
+       document({"here", "sounds.json"}),
        {"custom/sounds.json.ogg"}},
       {"names of 255 bytes, the most a file system allows",
        [](const fs::path& p) {
@@ -193,13 +212,17 @@ std::vector<Case> cases() {
                     makeFolderOf(p, {std::string(251, 'a') + ".ogg", std::string(255, 'b')})) +
                 "\n";
        },
-       kstrWelcome + kstrClosing, 0, document({std::string(251, 'a'), std::string(255, 'b')}),
+       kstrWelcome + kstrClosing,
+       0,
+       document({std::string(251, 'a'), std::string(255, 'b')}),
        {"the game looks for custom/bbb"}},
       {"names of dots and ogg only",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, {"...ogg", ".ogg.ogg", "..oggogg", "x.oggg"})) + "\n";
        },
-       kstrWelcome + kstrClosing, 0, document({"..", "", "", "xg"}),
+       kstrWelcome + kstrClosing,
+       0,
+       document({"..", "", "", "xg"}),
        {"custom/.ogg)", "\"\" from "}},
       {"a folder of 10,000 files",
        [](const fs::path& p) {
@@ -211,13 +234,18 @@ std::vector<Case> cases() {
        [](const fs::path& p) {
          return withSeparator(makeSoundFolder(p)) + std::string(1 << 20, 'x') + "\n";
        },
-       kstrWelcome + kstrClosing, 0, document({}), {"too long"}},
+       kstrWelcome + kstrClosing,
+       0,
+       document({}),
+       {"too long"}},
       {"a folder named sounds.json cannot be opened",
        [](const fs::path& p) {
          fs::create_directory(p / "sounds.json");
          return withSeparator(makeSoundFolder(p)) + "\n";
        },
-       kstrWelcome + "Error opening file for output\n", kExitFailure, "",
+       kstrWelcome + "Error opening file for output\n",
+       kExitFailure,
+       "",
        {"capital letters", "custom/notes.txt.ogg"}},
       {"a failed write keeps the earlier file",
        [](const fs::path& p) {
@@ -228,37 +256,51 @@ std::vector<Case> cases() {
            writeFile(pathMany / ("sound_" + std::to_string(i) + ".ogg"), "");
          return withSeparator(pathMany) + "\n";
        },
-       kstrWelcome + "Error writing file for output\n", kExitFailure, kstrEarlierFile, {}, 4096},
+       kstrWelcome + "Error writing file for output\n",
+       kExitFailure,
+       kstrEarlierFile,
+       {},
+       4096},
       {"names beyond ASCII are written as UTF-8, each its own key",
-       [](const fs::path& p) {
-         return withSeparator(makeFolderOf(p, vstrUnicodeNames)) + "\n";
-       },
-       kstrWelcome + kstrClosing, 0, document(vstrUnicodeKeys), {"other characters"}},
+       [](const fs::path& p) { return withSeparator(makeFolderOf(p, vstrUnicodeNames)) + "\n"; },
+       kstrWelcome + kstrClosing,
+       0,
+       document(vstrUnicodeKeys),
+       {"other characters"}},
       {"names the game refuses or will not find, and keys written twice",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, {"Ambient Rain.ogg", "Thumbs.db", "desktop.ini",
                                                "a.ogg", "a", "my.oggfile.ogg", "rain.OGG"})) +
                 "\n";
        },
-       kstrWelcome + kstrClosing, 0,
+       kstrWelcome + kstrClosing,
+       0,
        document({"Ambient Rain", "Thumbs.db", "a", "a", "desktop.ini", "myfile", "rain.OGG"}),
        {"Ambient Rain.ogg   (capital letters, spaces)", "custom/myfile.ogg", "\"a\" from a"}},
       {"a warning shows ten names and counts the rest",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, numberedNames(25, ".OGG"))) + "\n";
        },
-       kstrWelcome + kstrClosing, 0, document(numberedNames(25, ".OGG")),
+       kstrWelcome + kstrClosing,
+       0,
+       document(numberedNames(25, ".OGG")),
        {"and 15 more", "and 15 more"}},
       {"a folder typed without its final separator",
        [](const fs::path& p) { return makeFolderOf(p, {"rain.ogg"}).string() + "\n"; },
-       kstrWelcome + kstrClosing, 0, document({}), {"Type it as: "}},
+       kstrWelcome + kstrClosing,
+       0,
+       document({}),
+       {"Type it as: "}},
       {"a folder of nothing but subfolders",
        [](const fs::path& p) {
          const fs::path path = makeFolderOf(p, {});
          fs::create_directory(path / "ambient");
          return withSeparator(path) + "\n";
        },
-       kstrWelcome + kstrClosing, 0, document({}), {"only subfolders"}},
+       kstrWelcome + kstrClosing,
+       0,
+       document({}),
+       {"only subfolders"}},
   };
 }
 

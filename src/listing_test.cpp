@@ -45,24 +45,31 @@ TEST_F(ListFolderEntries, FollowsThePatternRule) {
     const char* szLabel;
     std::string chFolderpath;
     std::vector<std::string> vstrExpected;
+    size_t cSubfolders;
   };
   const std::string strSep(1, fs::path::preferred_separator);
   const Case cases[] = {
       {"folder with a final separator lists its files, hidden ones too",
        folder("Sounds") + strSep + "*",
-       {".hidden.ogg", "Thunder.OGG", "notes.txt", "rain.ogg"}},
+       {".hidden.ogg", "Thunder.OGG", "notes.txt", "rain.ogg"},
+       1},
       {"folder without it lists the files beside it that begin with its name",
        folder("Sounds") + "*",
-       {"Soundscape.ogg"}},
+       {"Soundscape.ogg"},
+       2},
       {"a wildcard in the typed path narrows the listing",
        folder("Sounds") + strSep + "r*",
-       {"rain.ogg"}},
-      {"missing folder", folder("Nowhere") + strSep + "*", {}},
-      {"folder of nothing but subfolders", folder("Sounds") + strSep + "ambient*", {}},
+       {"rain.ogg"},
+       0},
+      {"missing folder", folder("Nowhere") + strSep + "*", {}, 0},
+      {"folder of nothing but subfolders", folder("Sounds") + strSep + "ambient*", {}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.szLabel);
-    EXPECT_EQ(sorted(unpack(listFolderEntries(c.chFolderpath))), c.vstrExpected);
+    ListingReport report;
+    EXPECT_EQ(sorted(unpack(listFolderEntries(c.chFolderpath, &report))), c.vstrExpected);
+    EXPECT_EQ(report.cSubfolders, c.cSubfolders);
+    EXPECT_FALSE(report.fReadFailed);
   }
 }
 

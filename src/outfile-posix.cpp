@@ -15,6 +15,8 @@ struct OutputFile {
   std::string strFolder;  // the target's folder, where the temporary file is made
   std::string strTemp;
   int fd = -1;
+  dev_t idDevice = 0;  // the temporary file's, as made
+  ino_t idInode = 0;
   bool fPlaced = false;
 };
 
@@ -144,6 +146,11 @@ OutputFile* createOutputFile(const char* szPath) {
     delete pFile;
     return nullptr;
   }
+  struct stat stTemp;
+  if (fstat(pFile->fd, &stTemp) == 0) {
+    pFile->idDevice = stTemp.st_dev;
+    pFile->idInode = stTemp.st_ino;
+  }
   if (fExists) {
     // The file keeps its owner and group where this user may give them (root, or
     // a group the user belongs to), then its mode, which chown may have changed.
@@ -165,6 +172,12 @@ bool writeOutputFile(OutputFile* pFile, const std::string& strText) {
 }
 
 bool replaceWithOutputFile(OutputFile* pFile) {
+  // In a folder that others may write, the temporary name may have been given to
+  // something else since the file was made; that is not put in sounds.json's place.
+  struct stat st;
+  if (lstat(pFile->strTemp.c_str(), &st) != 0 || st.st_dev != pFile->idDevice ||
+      st.st_ino != pFile->idInode)
+    return false;
   sigset_t setSaved;
   holdInterrupts(&setSaved);
   pFile->fPlaced = rename(pFile->strTemp.c_str(), pFile->strTarget.c_str()) == 0;

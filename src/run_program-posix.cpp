@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "run_program.h"
+#include <vector>
+
+#include "run_program-posix.h"
 
 const char kszLineEnd[] = "\n";
 const char kszPausePrompt[] = "Press any key to continue . . .";
@@ -29,6 +31,19 @@ void resetSignals() {
 
 ProgramRun runProgram(const std::string& strProgram, const std::string& strInput,
                       const std::filesystem::path& pathFolder, long cbFileSizeLimit) {
+  ProgramStart start;
+  if (cbFileSizeLimit > 0) {
+    start.fnInChild = [cbFileSizeLimit] {
+      const rlimit limit = {static_cast<rlim_t>(cbFileSizeLimit),
+                            static_cast<rlim_t>(cbFileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    };
+  }
+  return runProgramWith(strProgram, strInput, pathFolder, start);
+}
+
+ProgramRun runProgramWith(const std::string& strProgram, const std::string& strInput,
+                          const std::filesystem::path& pathFolder, const ProgramStart& start) {
   ProgramRun run;
   int fdsIn[2];
   int fdsOut[2];
@@ -45,14 +60,17 @@ ProgramRun runProgram(const std::string& strProgram, const std::string& strInput
     for (const int fd : {fdsIn[0], fdsIn[1], fdsOut[0], fdsOut[1], fdsErr[0], fdsErr[1]})
       close(fd);
     resetSignals();
-    if (cbFileSizeLimit > 0) {
-      const rlimit limit = {static_cast<rlim_t>(cbFileSizeLimit),
-                            static_cast<rlim_t>(cbFileSizeLimit)};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
     if (chdir(pathFolder.c_str()) != 0)
       _exit(126);
-    execl(strProgram.c_str(), strProgram.c_str(), static_cast<char*>(nullptr));
+    if (start.fnInChild)
+      start.fnInChild();
+    std::vector<std::string> vstrArgs = start.vstrPrefix;
+    vstrArgs.push_back(strProgram);
+    std::vector<char*> vszArgs;
+    for (std::string& strArg : vstrArgs)
+      vszArgs.push_back(&strArg[0]);
+    vszArgs.push_back(nullptr);
+    execvp(vszArgs[0], vszArgs.data());
     _exit(127);
   }
   close(fdsIn[0]);

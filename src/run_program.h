@@ -7,10 +7,10 @@
 #include <string>
 
 struct ProgramRun {
-  int iExitStatus = 0;    // as a parent process sees it: -1 from main is 255 on POSIX
-  std::string strOutput;  // the bytes of standard output
+  int iExitStatus = 0;         // as a parent process sees it: -1 from main is 255 on POSIX
+  std::string strOutput;       // the bytes of standard output
   std::string strErrorOutput;  // the bytes of standard error
-  std::string strError;   // why the program could not be run at all
+  std::string strError;        // why the program could not be run at all
 };
 
 // What a text stream writes for a line feed on this platform.

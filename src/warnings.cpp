@@ -24,10 +24,7 @@ struct CharKinds {
     for (int ch = 0; ch < 256; ++ch) {
       const bool fAllowed = (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' ||
                             ch == '-' || ch == '.';
-      auKind[ch] = fAllowed           ? 0
-                   : ch >= 'A' && ch <= 'Z' ? kCapital
-                   : ch == ' '              ? kSpace
-                                            : kOther;
+      auKind[ch] = fAllowed ? 0 : ch >= 'A' && ch <= 'Z' ? kCapital : ch == ' ' ? kSpace : kOther;
     }
   }
 };
@@ -231,7 +228,8 @@ std::string warnAboutEmptyListing(const std::string& strFolderpath, bool fTooLon
       strBare.pop_back();
     while (!strBare.empty() && isQuote(strBare.front()))
       strBare.erase(0, 1);
-    return strHead + "the path was typed in quotes, which become part of it. Type it without them: " +
+    return strHead +
+           "the path was typed in quotes, which become part of it. Type it without them: " +
            shown(strBare) + "\n";
   }
   if (!strFolderpath.empty() && strFolderpath.back() == '\r')

@@ -19,8 +19,8 @@ std::string warnAboutNames(const EntryNames& mszNames);
 
 // What the file system says of the typed path, for telling why nothing was listed.
 struct TypedPathFacts {
-  bool fNamesFolder = false;   // the path as typed is an existing folder
-  bool fFolderThere = false;   // the folder the listing looked in exists
+  bool fNamesFolder = false;  // the path as typed is an existing folder
+  bool fFolderThere = false;  // the folder the listing looked in exists
 };
 TypedPathFacts lookUpTypedPath(const std::string& strFolderpath);
 

@@ -1,0 +1,266 @@
+// The whole program on POSIX, where a map maker's machine differs from a pipe and
+// a folder: a real terminal, signals, other users, devices as input.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "run_program-posix.h"
+#include "run_terminal-posix.h"
+#include "test_child-posix.h"
+#include "test_folder.h"
+
+extern std::string g_strProgram;
+
+namespace {
+
+const std::string kstrWelcome =
+    "Welcome to Orvandel's Kestrimo for Map Makers!\n"
+    "Input the folder path of the directory where your sound files are stored.\n"
+    "E.g. C:\\Users\\Pellory\\Documents\\Minecraft\\Sounds\\\n"
+    "\n";
+const std::string kstrCreated = "\nFile created!\n";
+const std::string kstrEarlierFile = "earlier run\n";
+
+std::set<std::string> folderContent(const fs::path& path) {
+  std::set<std::string> setNames;
+  for (const auto& entry : fs::directory_iterator(path))
+    setNames.insert(entry.path().filename().string());
+  return setNames;
+}
+
+// A working directory with an earlier sounds.json, and a sound folder of n files
+// beside it.
+fs::path makeSounds(const fs::path& pathHere, int cFiles) {
+  writeFile(pathHere / "sounds.json", kstrEarlierFile);
+  const fs::path path = pathHere / "Sounds";
+  fs::create_directory(path);
+  for (int i = 0; i < cFiles; ++i)
+    writeFile(path / ("sound_" + std::to_string(i) + ".ogg"), "");
+  return path;
+}
+
+struct Case {
+  const char* szLabel;
+  std::function<std::string(const fs::path& pathHere)> fnPrepare;  // returns the typed input
+  ProgramStart start;
+  std::string strExpectedStart;  // what standard output begins with
+  int iExpectedStatus;           // as runProgram gives it: negative for a signal
+  std::string strExpectedFile;   // the bytes of sounds.json afterwards
+  const char* szWarning;         // a piece of standard error, or null
+};
+
+bool haveStrace() {
+  return std::system("strace -V >/dev/null 2>&1") == 0;
+}
+
+// strace, with a signal delivered as the program flushes its temporary file to
+// the disk: the whole document is written and not yet in place.
+ProgramStart signalAtFlush(const char* szSignal) {
+  return {{"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+           std::string("inject=fsync:signal=") + szSignal + ":when=1"},
+          nullptr};
+}
+
+std::vector<Case> cases() {
+  const auto folderLine = [](const fs::path& p) { return p.string() + "/\n"; };
+  std::vector<Case> vCases = {
+      {"bytes that are no UTF-8 pass through unchanged",
+       [](const fs::path& p) {
+         const fs::path path = p / "Odd";
+         fs::create_directory(path);
+         for (const char* sz : {"\xff\xfe.ogg", "caf\xe9.ogg"})
+           writeFile(path / sz, "");
+         return path.string() + "/\n";
+       },
+       {},
+       kstrWelcome + kstrCreated,
+       0,
+       "{\n    \"caf\xe9\": {\n    \"sounds\": [\n      \"custom/caf\xe9\"\n    ]\n  },\n"
+       "    \"\xff\xfe\": {\n    \"sounds\": [\n      \"custom/\xff\xfe\"\n    ]\n  }\n}\n",
+       "other characters"},
+      {"a line that ends in a carriage return lists nothing, and says why",
+       [folderLine](const fs::path& p) {
+         std::string str = folderLine(makeSounds(p, 3));
+         return str.insert(str.size() - 1, "\r");
+       },
+       {},
+       kstrWelcome + kstrCreated,
+       0,
+       "{\n}\n",
+       "carriage return"},
+      {"a folder this user may not read is an error that changes nothing",
+       [folderLine](const fs::path& p) {
+         const fs::path path = makeSounds(p, 3);
+         chmod(path.c_str(), 0700);
+         giveToChildUser(p.c_str());
+         return folderLine(path);
+       },
+       {{}, becomeChildUser},
+       kstrWelcome + "Error reading the sound folder\n",
+       255,
+       kstrEarlierFile,
+       nullptr},
+      {"standard input that is a folder is an error that changes nothing",
+       [folderLine](const fs::path& p) { return folderLine(makeSounds(p, 3)); },
+       {{},
+        [] {
+          const int fd = open(".", O_RDONLY | O_DIRECTORY);
+          dup2(fd, STDIN_FILENO);
+        }},
+       kstrWelcome + "Error reading input\n",
+       255,
+       kstrEarlierFile,
+       nullptr},
+      {"standard input that is not open is an error that changes nothing",
+       [folderLine](const fs::path& p) { return folderLine(makeSounds(p, 3)); },
+       {{}, [] { close(STDIN_FILENO); }},
+       kstrWelcome + "Error reading input\n",
+       255,
+       kstrEarlierFile,
+       nullptr},
+      {"a line without end from /dev/zero stops at a megabyte and lists nothing",
+       [](const fs::path& p) {
+         makeSounds(p, 3);
+         return std::string();
+       },
+       {{},
+        [] {
+          const int fd = open("/dev/zero", O_RDONLY);
+          dup2(fd, STDIN_FILENO);
+          const rlimit limit = {256 << 20, 256 << 20};
+          setrlimit(RLIMIT_AS, &limit);
+        }},
+       kstrWelcome + kstrCreated,
+       0,
+       "{\n}\n",
+       "too long"},
+      {"a pipe held open does not keep the program at its pause",
+       [](const fs::path& p) {
+         makeSounds(p, 3);
+         return std::string();
+       },
+       {{},
+        [] {
+          // The program holds the writing end itself, so its input never ends;
+          // the alarm ends a program that waits anyway.
+          int fds[2];
+          if (pipe(fds) != 0)
+            _exit(125);
+          const std::string strLine = "Sounds/\n";
+          (void)!write(fds[1], strLine.data(), strLine.size());
+          dup2(fds[0], STDIN_FILENO);
+          alarm(10);
+        }},
+       kstrWelcome + kstrCreated,
+       0,
+       "",
+       nullptr},
+  };
+  if (haveStrace()) {
+    for (const char* szSignal : {"SIGINT", "SIGTERM", "SIGHUP"}) {
+      vCases.push_back({szSignal,
+                        [](const fs::path& p) { return makeSounds(p, 2000).string() + "/\n"; },
+                        signalAtFlush(szSignal), kstrWelcome, -1000 - 0, kstrEarlierFile, nullptr});
+    }
+  }
+  return vCases;
+}
+
+int signalNumber(const char* szLabel) {
+  const std::string str = szLabel;
+  return str == "SIGINT" ? SIGINT : str == "SIGTERM" ? SIGTERM : str == "SIGHUP" ? SIGHUP : 0;
+}
+
+TEST(KestrimoPosix, RunsAsTheSystemHandsItOver) {
+  if (!haveStrace())
+    std::fprintf(stderr, "no strace: the signal cases are left out\n");
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.szLabel);
+    const fs::path pathHere = makeTempFolder();
+    const std::string strTyped = c.fnPrepare(pathHere);
+    const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere, c.start);
+    const int iSignal = signalNumber(c.szLabel);
+    if (iSignal != 0) {
+      // Ended by the signal itself, as without the cleanup, and nothing left.
+      EXPECT_EQ(run.iExitStatus, -1000 - iSignal) << run.strError;
+    } else {
+      EXPECT_EQ(run.strError, "");
+      EXPECT_EQ(run.iExitStatus, c.iExpectedStatus);
+      EXPECT_NE(run.strOutput.find("Press any key to continue . . ."), std::string::npos);
+    }
+    EXPECT_EQ(run.strOutput.substr(0, c.strExpectedStart.size()), c.strExpectedStart);
+    if (!c.strExpectedFile.empty()) {
+      EXPECT_EQ(readFile(pathHere / "sounds.json"), c.strExpectedFile);
+    }
+    for (const std::string& strName : folderContent(pathHere))
+      EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
+    if (c.szWarning != nullptr)
+      EXPECT_NE(run.strErrorOutput.find(c.szWarning), std::string::npos) << run.strErrorOutput;
+    else
+      EXPECT_EQ(run.strErrorOutput.find("Warning: "), std::string::npos) << run.strErrorOutput;
+    removeTempFolder(pathHere);
+  }
+}
+
+// The pause on a real terminal: one key, whatever it sends, and the terminal as
+// it was afterwards, however the pause ends.
+TEST(KestrimoPosix, PausesForOneKeyOnATerminalAndPutsTheTerminalBack) {
+  struct TerminalCase {
+    const char* szLabel;
+    std::vector<TerminalStep> vSteps;  // after the folder line is typed
+    int iExpectedStatus;
+    int iExpectedSignal;
+  };
+  const char* const kszPrompt = "Press any key to continue . . .";
+  const TerminalCase cases[] = {
+      {"an arrow key sends three bytes, all taken", {{kszPrompt, "\x1b[A"}}, 0, 0},
+      {"a letter beyond ASCII sends two bytes, both taken", {{kszPrompt, "\xc3\xa9"}}, 0, 0},
+      {"Ctrl+C", {{kszPrompt, "\x03"}}, -1, SIGINT},
+      {"SIGTERM", {{kszPrompt, "", SIGTERM}}, -1, SIGTERM},
+      {"SIGHUP", {{kszPrompt, "", SIGHUP}}, -1, SIGHUP},
+      {"Ctrl+Z, then fg, then a key", {{kszPrompt, "\x1a", 0, true}, {"", "k"}}, 0, 0},
+  };
+  for (const TerminalCase& c : cases) {
+    SCOPED_TRACE(c.szLabel);
+    const fs::path pathHere = makeTempFolder();
+    const fs::path pathSounds = makeSounds(pathHere, 3);
+    std::vector<TerminalStep> vSteps = {{"Sounds\\", pathSounds.string() + "/\n"}};
+    vSteps.insert(vSteps.end(), c.vSteps.begin(), c.vSteps.end());
+    const TerminalRun run = runOnTerminal(g_strProgram, pathHere, vSteps);
+    ASSERT_EQ(run.strError, "") << run.strScreen;
+    EXPECT_EQ(run.iExitStatus, c.iExpectedStatus) << run.strScreen;
+    EXPECT_EQ(run.iSignal, c.iExpectedSignal);
+    EXPECT_TRUE(run.fRestoredAtEnd) << "echo or line editing left off";
+    EXPECT_EQ(run.strLeftover, "") << "would reach the shell";
+    if (std::string(c.szLabel).rfind("Ctrl+Z", 0) == 0) {
+      EXPECT_TRUE(run.fStopped);
+      EXPECT_TRUE(run.fRestoredWhenStopped) << "echo or line editing off in the shell";
+    }
+    removeTempFolder(pathHere);
+  }
+}
+
+// Keys typed before the prompt was shown do not answer it.
+TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
+  const fs::path pathHere = makeTempFolder();
+  const fs::path pathSounds = makeSounds(pathHere, 3);
+  const TerminalRun run = runOnTerminal(g_strProgram, pathHere,
+                                        {{"Sounds\\", pathSounds.string() + "/\nxy"},
+                                         {"Press any key to continue . . .", "", 0, true},
+                                         {"", "k"}});
+  ASSERT_EQ(run.strError, "") << run.strScreen;
+  EXPECT_EQ(run.iExitStatus, 0);
+  EXPECT_TRUE(run.fRestoredAtEnd);
+  EXPECT_EQ(run.strLeftover, "");
+  removeTempFolder(pathHere);
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// Test support on POSIX: runs the program as runProgram does, with more said of
+// how: a command in front of it (strace), and what the child sets up just before
+// the program starts (another user, a limit, another standard input).
+#ifndef KESTRIMO_RUN_PROGRAM_POSIX_H_
+#define KESTRIMO_RUN_PROGRAM_POSIX_H_
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+struct ProgramStart {
+  std::vector<std::string> vstrPrefix;  // the command and arguments that start the program
+  std::function<void()> fnInChild;      // run in the child, in the folder, signals at default
+};
+
+ProgramRun runProgramWith(const std::string& strProgram, const std::string& strInput,
+                          const std::filesystem::path& pathFolder, const ProgramStart& start);
+
+#endif  // KESTRIMO_RUN_PROGRAM_POSIX_H_
