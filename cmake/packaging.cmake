@@ -19,7 +19,13 @@ install(FILES "${CMAKE_BINARY_DIR}/${kestrimo_howto_name}" DESTINATION .)
 
 set(CPACK_PACKAGE_NAME kestrimo)
 set(CPACK_PACKAGE_FILE_NAME "kestrimo-${PROJECT_VERSION}-${kestrimo_package_system}")
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# The zip unpacks the exe where it is unpacked, so that "unpack it into the folder
+# where you want sounds.json" puts it there; the tarball keeps a folder of its own.
+if(WIN32)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+else()
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/package")
 include(CPack)

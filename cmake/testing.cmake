@@ -45,7 +45,7 @@ set(unit_tests
   src/writer_test.cpp
 )
 if(WIN32)
-  list(APPEND unit_tests src/console-win32_test.cpp src/outfile-win32_test.cpp)
+  list(APPEND unit_tests src/outfile-win32_test.cpp src/utf16-win32_test.cpp)
 else()
   list(APPEND unit_tests src/find-posix_test.cpp src/outfile-posix_test.cpp)
 endif()
@@ -66,4 +66,10 @@ add_subdirectory(fuzz)
 if(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
   add_test(NAME wine_shell COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/src/kestrimo-wine_test.sh"
            ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:kestrimo>)
+endif()
+if(WIN32 AND CMAKE_HOST_UNIX)
+  find_program(KESTRIMO_OBJDUMP NAMES ${CMAKE_OBJDUMP} i686-w64-mingw32-objdump objdump REQUIRED)
+  add_test(NAME release COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/src/kestrimo-release_test.sh"
+           ${KESTRIMO_OBJDUMP} $<TARGET_FILE:kestrimo> ${CMAKE_CPACK_COMMAND}
+           "${CMAKE_BINARY_DIR}/CPackConfig.cmake")
 endif()

@@ -1,43 +1,185 @@
-#include "console-win32.h"
-
 #include <windows.h>
 
-#include <climits>
 #include <cstdlib>
 #include <string>
 
 #include "console.h"
+#include "utf16-win32.h"
 
-std::string convertCodePage(const std::string& str, unsigned int uFrom, unsigned int uTo) {
-  if (str.empty() || str.size() > INT_MAX / 2)
-    return str;
-  const int cch = static_cast<int>(str.size());
-  const int cwch = MultiByteToWideChar(uFrom, MB_ERR_INVALID_CHARS, str.data(), cch, nullptr, 0);
-  if (cwch <= 0)
-    return str;
-  std::wstring wstr(static_cast<size_t>(cwch), L'\0');
-  MultiByteToWideChar(uFrom, MB_ERR_INVALID_CHARS, str.data(), cch, &wstr[0], cwch);
-  const int cchOut = WideCharToMultiByte(uTo, 0, wstr.data(), cwch, nullptr, 0, nullptr, nullptr);
-  if (cchOut <= 0)
-    return str;
-  std::string strOut(static_cast<size_t>(cchOut), '\0');
-  WideCharToMultiByte(uTo, 0, wstr.data(), cwch, &strOut[0], cchOut, nullptr, nullptr);
+namespace {
+
+bool isConsole(HANDLE h, DWORD* pdwMode) {
+  return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, pdwMode);
+}
+
+// A console hands over the typed line as UTF-16, whatever its code page: every
+// character the user can type reaches the listing.
+TypedLine readConsoleLine(HANDLE hIn, std::string* pstrLine) {
+  std::wstring wstrLine;
+  wchar_t awch[4096];
+  for (;;) {
+    DWORD cwch = 0;
+    SetLastError(ERROR_SUCCESS);
+    if (!ReadConsoleW(hIn, awch, static_cast<DWORD>(sizeof awch / sizeof awch[0]), &cwch,
+                      nullptr) ||
+        (cwch == 0 && GetLastError() == ERROR_OPERATION_ABORTED)) {
+      // Ctrl+C ends the read before the control handler ends the program: that
+      // is no empty line, and must not list the working directory. Give the
+      // handler its time; should the program still run, nothing was typed.
+      Sleep(2000);
+      return TypedLine::kReadFailed;
+    }
+    if (cwch == 0)
+      break;
+    wstrLine.append(awch, cwch);
+    if (wstrLine.find(L'\n') != std::wstring::npos)
+      break;
+    if (wstrLine.size() > kcbMostTypedLine) {
+      pstrLine->clear();
+      return TypedLine::kTooLong;
+    }
+  }
+  wstrLine.erase(std::min(wstrLine.find(L'\n'), wstrLine.size()));
+  if (!wstrLine.empty() && wstrLine.back() == L'\r')
+    wstrLine.pop_back();
+  // Ctrl+Z at the start of a line is the console's end of input.
+  if (!wstrLine.empty() && wstrLine.front() == L'\x1a')
+    wstrLine.clear();
+  *pstrLine = toUtf8(wstrLine);
+  return pstrLine->size() > kcbMostTypedLine ? TypedLine::kTooLong : TypedLine::kRead;
+}
+
+// Piped or redirected input is taken in the ANSI code page, as every Windows
+// program without a console takes bytes, and a text stream's CR LF ends the line.
+TypedLine readPipedLine(HANDLE hIn, std::string* pstrLine) {
+  std::string strLine;
+  char buf[65536];
+  bool fEnded = false;
+  while (!fEnded) {
+    DWORD cb = 0;
+    if (!ReadFile(hIn, buf, sizeof buf, &cb, nullptr)) {
+      if (GetLastError() == ERROR_BROKEN_PIPE)
+        break;  // the writer closed its end: the end of input
+      return TypedLine::kReadFailed;
+    }
+    if (cb == 0)
+      break;
+    const std::string_view svRead(buf, cb);
+    const size_t ichEnd = svRead.find('\n');
+    fEnded = ichEnd != std::string_view::npos;
+    strLine.append(svRead.substr(0, ichEnd));
+    if (strLine.size() > kcbMostTypedLine)
+      return TypedLine::kTooLong;
+  }
+  if (fEnded && !strLine.empty() && strLine.back() == '\r')
+    strLine.pop_back();
+  *pstrLine = codePageToUtf8(strLine, AreFileApisANSI() ? GetACP() : GetOEMCP());
+  return TypedLine::kRead;
+}
+
+// Line feeds as CR LF, as a text stream writes them.
+std::string withCrLf(const std::string& str) {
+  std::string strOut;
+  strOut.reserve(str.size() + str.size() / 16);
+  for (const char ch : str) {
+    if (ch == '\n')
+      strOut += '\r';
+    strOut += ch;
+  }
   return strOut;
 }
 
-std::string typedLineForListing(const std::string& strLine) {
-  // A console hands over typed bytes in its input code page (850 on a Western
-  // European machine), while FindFirstFileA reads its pattern in the ANSI code
-  // page (1252 there): a folder typed with an accented letter would list
-  // nothing. Piped input is taken as the bytes it is.
+}  // namespace
+
+TypedLine readTypedLine(std::string* pstrLine) {
+  pstrLine->clear();
+  const HANDLE hIn = GetStdHandle(STD_INPUT_HANDLE);
+  if (hIn == nullptr || hIn == INVALID_HANDLE_VALUE)
+    return TypedLine::kReadFailed;
   DWORD dwMode;
-  if (!GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &dwMode))
-    return strLine;
-  const UINT uFrom = GetConsoleCP();
-  const UINT uTo = AreFileApisANSI() ? GetACP() : GetOEMCP();
-  return uFrom == uTo ? strLine : convertCodePage(strLine, uFrom, uTo);
+  return isConsole(hIn, &dwMode) ? readConsoleLine(hIn, pstrLine) : readPipedLine(hIn, pstrLine);
 }
 
 void pauseConsole() {
+  // A second Enter, or the line end of a pasted path, would answer the pause
+  // before the text above it could be read.
+  const HANDLE hIn = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD dwMode;
+  if (isConsole(hIn, &dwMode))
+    FlushConsoleInputBuffer(hIn);
   (void)std::system("PAUSE");
+}
+
+void writeErrorText(const std::string& strText) {
+  const HANDLE hErr = GetStdHandle(STD_ERROR_HANDLE);
+  if (hErr == nullptr || hErr == INVALID_HANDLE_VALUE)
+    return;
+  const std::string strOut = withCrLf(strText);
+  DWORD dwMode;
+  if (isConsole(hErr, &dwMode)) {
+    // The console shows UTF-16 as it is, where narrow text would pass through its
+    // code page and lose every letter that the code page lacks.
+    const std::wstring wstrOut = toUtf16(strOut);
+    for (size_t iwch = 0; iwch < wstrOut.size();) {
+      DWORD cwch = 0;
+      const DWORD cwchWant = static_cast<DWORD>(std::min<size_t>(wstrOut.size() - iwch, 8192));
+      if (!WriteConsoleW(hErr, wstrOut.data() + iwch, cwchWant, &cwch, nullptr) || cwch == 0)
+        return;
+      iwch += cwch;
+    }
+    return;
+  }
+  for (size_t ich = 0; ich < strOut.size();) {
+    DWORD cb = 0;
+    const DWORD cbWant = static_cast<DWORD>(std::min<size_t>(strOut.size() - ich, 65536));
+    if (!WriteFile(hErr, strOut.data() + ich, cbWant, &cb, nullptr) || cb == 0)
+      return;
+    ich += cb;
+  }
+}
+
+namespace {
+
+// The full path of a folder, without a final separator but at a drive's root.
+std::wstring fullFolderPath(const std::wstring& wstrPath) {
+  const DWORD cwch = GetFullPathNameW(wstrPath.c_str(), 0, nullptr, nullptr);
+  if (cwch == 0)
+    return std::wstring();
+  std::wstring wstrFull(cwch, L'\0');
+  const DWORD cwchFull = GetFullPathNameW(wstrPath.c_str(), cwch, &wstrFull[0], nullptr);
+  wstrFull.resize(cwchFull < cwch ? cwchFull : 0);
+  while (wstrFull.size() > 3 && (wstrFull.back() == L'\\' || wstrFull.back() == L'/'))
+    wstrFull.pop_back();
+  return wstrFull;
+}
+
+}  // namespace
+
+std::string outputFolderAwayFromProgram() {
+  const std::wstring wstrWorking = fullFolderPath(L".");
+  std::wstring wstrProgram(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD cwch =
+        GetModuleFileNameW(nullptr, &wstrProgram[0], static_cast<DWORD>(wstrProgram.size()));
+    if (cwch == 0) {
+      wstrProgram.clear();
+      break;
+    }
+    if (cwch < wstrProgram.size()) {
+      wstrProgram.resize(cwch);
+      break;
+    }
+    wstrProgram.resize(wstrProgram.size() * 2);
+  }
+  const size_t iwchSlash = wstrProgram.find_last_of(L"\\/");
+  const std::wstring wstrProgramFolder = iwchSlash == std::wstring::npos
+                                             ? std::wstring()
+                                             : fullFolderPath(wstrProgram.substr(0, iwchSlash + 1));
+  // Windows names are the same whatever their letter case.
+  const bool fSame =
+      !wstrProgramFolder.empty() &&
+      CompareStringOrdinal(wstrWorking.c_str(), static_cast<int>(wstrWorking.size()),
+                           wstrProgramFolder.c_str(), static_cast<int>(wstrProgramFolder.size()),
+                           TRUE) == CSTR_EQUAL;
+  return fSame ? std::string() : toUtf8(wstrWorking);
 }

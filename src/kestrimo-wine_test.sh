@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Windows program under Wine, seen from a POSIX shell: the exit status that a
-# script sees, and a write that fails because a file size limit is set on the
-# Wine process, which Windows itself gives no way to arrange.
+# The Windows program under Wine, seen from a POSIX shell, for what the test
+# programs cannot arrange from inside Windows: the exit status that a script
+# sees, a write that fails because a file size limit is set on the Wine process,
+# a read-only folder for a user who is not root, and a double-byte ANSI code page.
 # Usage: kestrimo-wine_test.sh WINE KESTRIMO.EXE
 set -u
 wine=$1
@@ -22,24 +23,76 @@ check() {  # label, expected, actual
   fi
 }
 
+# Every name in a folder, dot files too, on one line.
+names() { (cd "$1" && ls -A | tr '\n' ' ' | sed 's/ $//'); }
+
 welcome=$'Welcome to Orvandel\'s Kestrimo for Map Makers!\r\nInput the folder path of the directory where your sound files are stored.\r\nE.g. C:\\Users\\Pellory\\Documents\\Minecraft\\Sounds\\\r\n\r\n'
+pause='Press any key to continue... '
 
 # A folder named sounds.json cannot be opened.
 mkdir -p "$here/open/sounds.json"
 output=$(cd "$here/open" && printf '\n' | "$wine" "$exe" 2>/dev/null; echo "status=$?")
-check "open failure: text and status 255" "${welcome}Error opening file for output"$'\r\n'"status=255" "$output"
+check "open failure: text, pause and status 255" "${welcome}Error opening file for output"$'\r\n'"${pause}status=255" "$output"
 
 # A write past the file size limit fails; the earlier file stays, no temporary
-# file is left. The limit is in blocks of 512 bytes (bash's ulimit -f in POSIX
-# mode) or 1024; both are far below the document of 2,000 names.
+# file is left. Windows has no SIGXFSZ: the write fails as on a full disk, which
+# is what ignoring it here gives Wine. The limit is in blocks of 512 bytes (bash's
+# ulimit -f in POSIX mode) or 1024; both are far below the document of 2,000 names.
 mkdir -p "$here/write/Sounds"
 (cd "$here/write/Sounds" && for i in $(seq 1 2000); do : > "sound_$i.ogg"; done)
 printf 'earlier run\n' > "$here/write/sounds.json"
 output=$(cd "$here/write" && printf 'Z:%s\\\n' "${here//\//\\}\\write\\Sounds" |
   (trap '' XFSZ; ulimit -f 16; "$wine" "$exe" 2>/dev/null); echo "status=$?")
-check "write failure: text and status 255" "${welcome}Error writing file for output"$'\r\n'"status=255" "$output"
+check "write failure: text, pause and status 255" "${welcome}Error writing file for output"$'\r\n'"${pause}status=255" "$output"
 check "write failure: earlier sounds.json kept" "earlier run" "$(cat "$here/write/sounds.json")"
-check "write failure: nothing else left" "Sounds sounds.json" "$(cd "$here/write" && echo *)"
+check "write failure: nothing else left" "Sounds sounds.json" "$(names "$here/write")"
+
+# A read-only working directory, for a user whom its permissions bind (Wine run by
+# root writes anywhere): an open failure, and nothing made in it.
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  user_home="$here/nobody"
+  mkdir -p "$user_home"
+  chown nobody:nogroup "$user_home"
+  chmod 755 "$here"
+  # A Wine prefix must belong to the user who runs it.
+  user_env=(env HOME="$user_home" WINEPREFIX="$user_home/prefix")
+  "${as_user[@]}" "${user_env[@]}" bash -c 'wineboot -i >"$HOME/boot.log" 2>&1; wineserver -w'
+else
+  as_user=()
+  user_env=(env)
+fi
+mkdir -p "$here/readonly"
+printf 'earlier run\n' > "$here/readonly/sounds.json"
+chmod 555 "$here/readonly"
+output=$(cd "$here/readonly" && printf '\n' | "${as_user[@]}" "${user_env[@]}" "$wine" "$exe" 2>"$here/readonly.err"; echo "status=$?")
+check "read-only working directory: open failure" "${welcome}Error opening file for output"$'\r\n'"${pause}status=255" "$output"
+check "read-only working directory: nothing changed" "sounds.json" "$(names "$here/readonly")"
+chmod 755 "$here/readonly"
+[ "$(id -u)" -eq 0 ] && "${as_user[@]}" "${user_env[@]}" wineserver -k 2>/dev/null
+
+# Under the Japanese ANSI code page (932), where the second byte of many letters is
+# 0x5C, the backslash: names reach sounds.json as UTF-8, and a path piped in code
+# page 932 reaches the listing.
+locales="$here/locales"
+mkdir -p "$locales"
+if localedef -i ja_JP -f UTF-8 "$locales/ja_JP.UTF-8" 2>/dev/null; then
+  mkdir -p "$here/ja/$(printf '\xe8\xa1\xa8')snd"  # 表snd
+  folder="$here/ja/$(printf '\xe8\xa1\xa8')snd"
+  : > "$folder/$(printf '\xe3\x82\xbd').ogg"  # ソ.ogg
+  : > "$folder/$(printf '\xe8\xa1\xa8').ogg"  # 表.ogg
+  : > "$folder/rain.ogg"
+  output=$(cd "$here/ja" && printf 'Z:%s\\\x95\x5csnd\\\r\n' "${here//\//\\}\\ja" |
+    LOCPATH="$locales" LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8 "$wine" "$exe" 2>/dev/null | head -c 200 >/dev/null
+    echo "status=${PIPESTATUS[1]}")
+  check "code page 932: written" "status=0" "$output"
+  keys=$(grep -o '^    "[^"]*": {' "$here/ja/sounds.json" | sort | tr '\n' ' ')
+  expected=$(printf '    "rain": {\n    "\xe3\x82\xbd": {\n    "\xe8\xa1\xa8": {\n' | sort | tr '\n' ' ')
+  check "code page 932: the three keys in UTF-8" "$expected" "$keys"
+  check "code page 932: the file is UTF-8" "ok" "$(iconv -f UTF-8 -t UTF-8 "$here/ja/sounds.json" >/dev/null 2>&1 && echo ok)"
+else
+  echo "skipped: no ja_JP locale to make (package locales)"
+fi
 
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]

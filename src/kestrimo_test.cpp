@@ -3,6 +3,7 @@
 // first argument; the platform decides line ends, separators and exit statuses.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <functional>
@@ -342,8 +343,10 @@ TEST(Kestrimo, RunsTheWholeDialogue) {
     } else if (c.strExpectedFile == kstrEarlierFile) {
       EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrEarlierFile);
     } else {
-      EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")),
-                withBlocksInOrder(c.strExpectedFile));
+      const std::string strFile = readFile(pathHere / "sounds.json");
+      EXPECT_EQ(withBlocksInOrder(strFile), withBlocksInOrder(c.strExpectedFile));
+      // What the game reads: strict JSON in UTF-8, whatever the names.
+      EXPECT_TRUE(nlohmann::json::accept(strFile)) << strFile;
     }
 
     // Standard error: the warnings expected and no other, and where the file went.

@@ -1,7 +1,11 @@
-// Open failures that only Windows' file attributes arrange.
+// The writer on Windows: attributes, read-only files, and another program that
+// holds sounds.json open for a while.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "document.h"
 #include "test_folder.h"
@@ -10,13 +14,58 @@ namespace {
 
 using WriterWin32 = InTempFolder;
 
+size_t countEntries() {
+  return static_cast<size_t>(std::distance(fs::directory_iterator("."), fs::directory_iterator()));
+}
+
 TEST_F(WriterWin32, ReadOnlyFileIsAnOpenFailureThatChangesNothing) {
   writeFile("sounds.json", "earlier run\n");
   ASSERT_TRUE(SetFileAttributesA("sounds.json", FILE_ATTRIBUTE_READONLY));
   EXPECT_EQ(writeSoundDefinitions("{\n}"), WriteOutcome::kOpenFailed);
   SetFileAttributesA("sounds.json", FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(readFile("sounds.json"), "earlier run\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+  EXPECT_EQ(countEntries(), 1u);
+}
+
+TEST_F(WriterWin32, HiddenFileStaysHidden) {
+  writeFile("sounds.json", "earlier run\n");
+  ASSERT_TRUE(SetFileAttributesA("sounds.json", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  ASSERT_EQ(writeSoundDefinitions("{\n}"), WriteOutcome::kWritten);
+  EXPECT_EQ(readFile("sounds.json"), "{\r\n}\r\n");
+  EXPECT_NE(GetFileAttributesA("sounds.json") & FILE_ATTRIBUTE_HIDDEN, 0u);
+  EXPECT_EQ(countEntries(), 1u);
+}
+
+// Another program holds sounds.json open, sharing nothing, for a while: for a
+// moment (a scanner) the replace waits for it; for long, it fails and changes
+// nothing.
+TEST_F(WriterWin32, FileHeldByAnotherProgramIsReplacedOnceLetGoOrNotAtAll) {
+  struct Case {
+    const char* szLabel;
+    int msHeld;
+    WriteOutcome expected;
+    const char* szExpectedFile;
+  };
+  const Case cases[] = {
+      {"held for half a second", 500, WriteOutcome::kWritten, "{\r\n}\r\n"},
+      {"held for ten seconds", 10000, WriteOutcome::kWriteFailed, "earlier run\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.szLabel);
+    writeFile("sounds.json", "earlier run\n");
+    const HANDLE hHeld = CreateFileA("sounds.json", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    std::thread holder([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.msHeld));
+      CloseHandle(hHeld);
+    });
+    const WriteOutcome outcome = writeSoundDefinitions("{\n}");
+    holder.join();
+    EXPECT_EQ(outcome, c.expected);
+    EXPECT_EQ(readFile("sounds.json"), c.szExpectedFile);
+    EXPECT_EQ(countEntries(), 1u);
+  }
 }
 
 }  // namespace

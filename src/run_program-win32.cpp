@@ -14,19 +14,21 @@ ProgramRun runProgram(const std::string& strProgram, const std::string& strInput
                       const std::filesystem::path& pathFolder, long) {
   ProgramRun run;
   SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-  HANDLE hInRead, hInWrite, hOutRead, hOutWrite;
-  if (!CreatePipe(&hInRead, &hInWrite, &sa, 0) || !CreatePipe(&hOutRead, &hOutWrite, &sa, 0)) {
+  HANDLE hInRead, hInWrite, hOutRead, hOutWrite, hErrRead, hErrWrite;
+  if (!CreatePipe(&hInRead, &hInWrite, &sa, 0) || !CreatePipe(&hOutRead, &hOutWrite, &sa, 0) ||
+      !CreatePipe(&hErrRead, &hErrWrite, &sa, 0)) {
     run.strError = "CreatePipe failed";
     return run;
   }
   SetHandleInformation(hInWrite, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(hOutRead, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(hErrRead, HANDLE_FLAG_INHERIT, 0);
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdInput = hInRead;
   si.hStdOutput = hOutWrite;
-  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  si.hStdError = hErrWrite;
   PROCESS_INFORMATION pi = {};
   std::string strCommand = "\"" + strProgram + "\"";
   const std::string strFolder = pathFolder.string();
@@ -34,9 +36,11 @@ ProgramRun runProgram(const std::string& strProgram, const std::string& strInput
                                        strFolder.c_str(), &si, &pi);
   CloseHandle(hInRead);
   CloseHandle(hOutWrite);
+  CloseHandle(hErrWrite);
   if (!fStarted) {
     CloseHandle(hInWrite);
     CloseHandle(hOutRead);
+    CloseHandle(hErrRead);
     run.strError = "could not start " + strProgram;
     return run;
   }
@@ -53,12 +57,21 @@ ProgramRun runProgram(const std::string& strProgram, const std::string& strInput
     }
     CloseHandle(hInWrite);
   });
+  // Standard error from a thread of its own as well.
+  std::thread errorReader([&] {
+    char buf[4096];
+    DWORD cb = 0;
+    while (ReadFile(hErrRead, buf, sizeof buf, &cb, nullptr) && cb > 0)
+      run.strErrorOutput.append(buf, cb);
+  });
   char buf[4096];
   DWORD cb = 0;
   while (ReadFile(hOutRead, buf, sizeof buf, &cb, nullptr) && cb > 0)
     run.strOutput.append(buf, cb);
   feeder.join();
+  errorReader.join();
   CloseHandle(hOutRead);
+  CloseHandle(hErrRead);
   WaitForSingleObject(pi.hProcess, INFINITE);
   DWORD dwExit = 0;
   GetExitCodeProcess(pi.hProcess, &dwExit);
