@@ -14,6 +14,7 @@
 
 #include "document.h"
 #include "listing.h"
+#include "warnings.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +54,38 @@ void BM_BuildSoundDefinitions(benchmark::State& state) {
 BENCHMARK(BM_BuildSoundDefinitions)
     ->RangeMultiplier(10)
     ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond);
+
+// The checks behind the warnings, on a folder of well-named files (the common case,
+// which should cost next to nothing) and on one where every name is bad: capital
+// letters, no ".ogg", and every other key written twice.
+void BM_WarnAboutNames(benchmark::State& state) {
+  const bool fBad = state.range(1) != 0;
+  EntryNames mszNames;
+  if (!fBad) {
+    mszNames = makeNames(state.range(0));
+  } else {
+    for (long iName = 0; iName < state.range(0); ++iName) {
+      std::string strName = soundName(iName / 2);
+      strName[0] = 'A';
+      if (iName % 2 == 1)
+        strName.resize(strName.size() - 4);
+      mszNames += strName;
+      mszNames += '\0';
+    }
+  }
+  size_t cbWarnings = 0;
+  for (auto _ : state) {
+    const std::string strWarnings = warnAboutNames(mszNames);
+    cbWarnings = strWarnings.size();
+    benchmark::DoNotOptimize(strWarnings.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mszNames.size()));
+  state.counters["warning_bytes"] = static_cast<double>(cbWarnings);
+}
+BENCHMARK(BM_WarnAboutNames)
+    ->ArgsProduct({{1000000}, {0, 1}})
+    ->ArgNames({"names", "bad"})
     ->Unit(benchmark::kMillisecond);
 
 // One folder of empty sound files per size, made once and removed at exit.

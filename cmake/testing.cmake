@@ -41,6 +41,7 @@ set(unit_tests
   src/document_test.cpp
   src/listing_test.cpp
   src/name_sort_test.cpp
+  src/warnings_test.cpp
   src/wildcard_test.cpp
   src/writer_test.cpp
 )

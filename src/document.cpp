@@ -130,10 +130,8 @@ std::string buildSoundDefinitions(const EntryNames& mszNames) {
   return strText;
 }
 
-std::string soundKey(std::string_view svName) {
-  std::string strKey(svName.size(), '\0');
-  strKey.resize(static_cast<size_t>(putStripped(&strKey[0], svName) - strKey.data()));
-  return strKey;
+char* putSoundKey(char* pch, std::string_view svName) {
+  return putStripped(pch, svName);
 }
 
 WriteOutcome writeSoundDefinitions(const std::string& strText) {

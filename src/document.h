@@ -12,9 +12,10 @@
 // escape, so that the file stays valid JSON; every other byte passes unchanged.
 std::string buildSoundDefinitions(const EntryNames& mszNames);
 
-// The name's key as the document holds it, before escaping: with every ".ogg"
-// taken out, as buildSoundDefinitions takes them out.
-std::string soundKey(std::string_view svName);
+// Puts the name's key as the document holds it, before escaping: with every
+// ".ogg" taken out, as buildSoundDefinitions takes them out. Returns the end of
+// the key, which is never longer than the name.
+char* putSoundKey(char* pch, std::string_view svName);
 
 enum class WriteOutcome {
   kWritten,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -96,12 +95,169 @@ std::string kindsText(uint8_t uKinds) {
   return str;
 }
 
-// A name that is not plain "<key>.ogg", with its key.
-struct OddName {
-  std::string_view svName;
-  std::string strKey;
-  size_t iName;  // its place in the list
+// A name is plain when it is "<key>.ogg" and its key holds no ".ogg": then the
+// game finds the file, and no other plain name can give the same key. An earlier
+// ".ogg" cannot overlap the last one, since no end of ".ogg" begins it again.
+bool isPlain(std::string_view svName) {
+  return svName.size() >= kszOgg.size() &&
+         svName.compare(svName.size() - kszOgg.size(), kszOgg.size(), kszOgg) == 0 &&
+         svName.substr(0, svName.size() - kszOgg.size()).find(kszOgg) == std::string_view::npos;
+}
+
+// The keys of the names that are not plain, the only ones that can collide, in
+// an open-addressing table that holds their places; nothing of this is made for
+// a folder of plain names.
+class OddKeys {
+ public:
+  // cbMost: the room that all keys together can take, the length of the list.
+  explicit OddKeys(size_t cbMost) : cbMost_(cbMost) {}
+  void add(std::string_view svName, uint32_t iName) {
+    // Reserved once, so that a folder of bad names does not copy its keys as the
+    // storage grows; room that stays unused costs address space only.
+    if (strKeys_.empty())
+      strKeys_.reserve(cbMost_);
+    const size_t ichKey = strKeys_.size();
+    strKeys_.resize(ichKey + svName.size());
+    char* const pchKey = &strKeys_[ichKey];
+    strKeys_.resize(ichKey + static_cast<size_t>(putSoundKey(pchKey, svName) - pchKey));
+    vKeys_.push_back({ichKey, static_cast<uint32_t>(strKeys_.size() - ichKey), iName});
+  }
+  bool empty() const {
+    return vKeys_.empty();
+  }
+  size_t size() const {
+    return vKeys_.size();
+  }
+  std::string_view key(size_t iKey) const {
+    return std::string_view(strKeys_).substr(vKeys_[iKey].ichKey, vKeys_[iKey].cchKey);
+  }
+  uint32_t place(size_t iKey) const {
+    return vKeys_[iKey].iName;
+  }
+
+  // Pairs of places of names that give the same key: each further name with the
+  // first one of its key. Plain names are looked up by their key, not added.
+  template <typename FnEach>
+  std::vector<std::pair<uint32_t, uint32_t>> collisions(FnEach forEachPlain) const {
+    size_t cSlots = 16;
+    while (cSlots < 2 * vKeys_.size())
+      cSlots *= 2;
+    // Each slot keeps its key's hash beside its index, so that a look-up that
+    // finds another key there need not read that key from the keys' storage.
+    struct Slot {
+      uint32_t uHash;
+      uint32_t iKey;
+    };
+    std::vector<Slot> vSlots(cSlots, Slot{0, kEmpty});
+    std::vector<std::pair<uint32_t, uint32_t>> vPairs;
+    const std::hash<std::string_view> hash;
+    // The slot that holds the key, or the empty one where it would go.
+    const auto slotOf = [&](std::string_view svKey, uint32_t* puTag) {
+      const uint64_t uHash = hash(svKey);
+      *puTag = static_cast<uint32_t>(uHash >> 32 ^ uHash);
+      size_t iSlot = static_cast<size_t>(uHash) & (cSlots - 1);
+      while (vSlots[iSlot].iKey != kEmpty &&
+             (vSlots[iSlot].uHash != *puTag || key(vSlots[iSlot].iKey) != svKey))
+        iSlot = (iSlot + 1) & (cSlots - 1);
+      return iSlot;
+    };
+    uint32_t uTag = 0;
+    for (size_t iKey = 0; iKey < vKeys_.size(); ++iKey) {
+      const size_t iSlot = slotOf(key(iKey), &uTag);
+      if (vSlots[iSlot].iKey == kEmpty)
+        vSlots[iSlot] = {uTag, static_cast<uint32_t>(iKey)};
+      else
+        vPairs.emplace_back(place(vSlots[iSlot].iKey), place(iKey));
+    }
+    forEachPlain([&](std::string_view svKey, uint32_t iName) {
+      const size_t iSlot = slotOf(svKey, &uTag);
+      if (vSlots[iSlot].iKey != kEmpty)
+        vPairs.emplace_back(place(vSlots[iSlot].iKey), iName);
+    });
+    return vPairs;
+  }
+
+ private:
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  struct Key {
+    size_t ichKey;
+    uint32_t cchKey;
+    uint32_t iName;  // the name's place in the list
+  };
+  size_t cbMost_;
+  std::string strKeys_;
+  std::vector<Key> vKeys_;
 };
+
+// The names at the given places, looked up in one walk of the list.
+std::unordered_map<uint32_t, std::string_view> namesAt(const EntryNames& mszNames,
+                                                       const std::vector<uint32_t>& viPlaces) {
+  std::unordered_map<uint32_t, std::string_view> mapNames;
+  for (const uint32_t iPlace : viPlaces)
+    mapNames.emplace(iPlace, std::string_view());
+  uint32_t iName = 0;
+  forEachEntryName(mszNames, [&](std::string_view svName) {
+    const auto it = mapNames.find(iName++);
+    if (it != mapNames.end())
+      it->second = svName;
+  });
+  return mapNames;
+}
+
+// The warning about keys written twice, from the pairs of places that collide.
+std::string warnAboutTwice(const EntryNames& mszNames,
+                           std::vector<std::pair<uint32_t, uint32_t>> vPairs) {
+  Warning twice(
+      "these sounds are named more than once, and the game refuses a sounds.json that names a "
+      "sound twice. Keep one file of each and rename or remove the others:");
+  // A key's pairs all name the first odd name of the key first: sorted, each
+  // key's pairs stand together, its other names in order.
+  std::sort(vPairs.begin(), vPairs.end());
+  struct Key {
+    uint32_t iLeast;  // the place of the key's first name in the list
+    size_t iFirstPair;
+    size_t iEndPair;
+  };
+  std::vector<Key> vKeys;
+  for (size_t i = 0; i < vPairs.size();) {
+    const size_t iFirstPair = i;
+    while (i < vPairs.size() && vPairs[i].first == vPairs[iFirstPair].first)
+      ++i;
+    vKeys.push_back({std::min(vPairs[iFirstPair].first, vPairs[iFirstPair].second), iFirstPair, i});
+  }
+  // The keys in the order of their first name.
+  const size_t cShown = std::min(vKeys.size(), kcShownPerWarning);
+  std::partial_sort(vKeys.begin(), vKeys.begin() + static_cast<std::ptrdiff_t>(cShown), vKeys.end(),
+                    [](const Key& a, const Key& b) { return a.iLeast < b.iLeast; });
+  std::vector<std::vector<uint32_t>> vviShown;
+  std::vector<uint32_t> viPlaces;
+  for (size_t iKey = 0; iKey < cShown; ++iKey) {
+    std::vector<uint32_t> viNames = {vPairs[vKeys[iKey].iFirstPair].first};
+    for (size_t i = vKeys[iKey].iFirstPair; i < vKeys[iKey].iEndPair; ++i)
+      viNames.push_back(vPairs[i].second);
+    std::sort(viNames.begin(), viNames.end());
+    viNames.resize(std::min(viNames.size(), kcShownPerWarning));
+    viPlaces.insert(viPlaces.end(), viNames.begin(), viNames.end());
+    vviShown.push_back(std::move(viNames));
+  }
+  const auto mapNames = namesAt(mszNames, viPlaces);
+  for (size_t iKey = 0; iKey < cShown; ++iKey) {
+    const std::vector<uint32_t>& viNames = vviShown[iKey];
+    const std::string_view svFirst = mapNames.at(viNames.front());
+    std::string strKey(svFirst.size(), '\0');
+    strKey.resize(static_cast<size_t>(putSoundKey(&strKey[0], svFirst) - strKey.data()));
+    std::string strLine = "\"" + shown(strKey) + "\" from ";
+    for (size_t i = 0; i < viNames.size(); ++i)
+      strLine += (i == 0 ? "" : ", ") + shown(mapNames.at(viNames[i]));
+    const size_t cNames = vKeys[iKey].iEndPair - vKeys[iKey].iFirstPair + 1;
+    if (cNames > viNames.size())
+      strLine += " and " + std::to_string(cNames - viNames.size()) + " more";
+    twice.add(strLine);
+  }
+  for (size_t iKey = cShown; iKey < vKeys.size(); ++iKey)
+    twice.count();
+  return twice.text();
+}
 
 }  // namespace
 
@@ -112,30 +268,29 @@ std::string warnAboutNames(const EntryNames& mszNames) {
   Warning notFound(
       "the game plays each sound from the file custom/<name>.ogg, so it will not find these "
       "files and their sounds stay silent. Rename each as shown, or take it out of the folder:");
-  Warning twice(
-      "these sounds are named more than once, and the game refuses a sounds.json that names a "
-      "sound twice. Keep one file of each and rename or remove the others:");
 
-  // Two distinct plain names give distinct keys, so only the keys of the others
-  // can collide, and only they are kept and hashed.
-  std::deque<OddName> dqOdd;
-  size_t iName = 0;
+  OddKeys oddKeys(mszNames.size());
+  uint32_t iName = 0;
   forEachEntryName(mszNames, [&](std::string_view svName) {
-    const size_t ichOgg = svName.find(kszOgg);
-    const bool fPlain = svName.size() >= kszOgg.size() && ichOgg == svName.size() - kszOgg.size();
-    uint8_t uKinds = kindsOf(svName);
-    if (!fPlain) {
-      dqOdd.push_back({svName, soundKey(svName), iName});
-      const std::string& strKey = dqOdd.back().strKey;
-      uKinds = kindsOf(strKey);
-      if (notFound.wantsMore()) {
-        notFound.add(shown(svName) + "   (" +
-                     (strKey == svName ? std::string() : "key " + shown(strKey) + "; ") +
-                     "the game looks for custom/" + shown(strKey) + ".ogg)");
-      } else {
-        notFound.count();
-      }
+    // The common path, taken by every name of a good folder: one look at each
+    // character, one search for ".ogg".
+    const uint8_t uKinds = kindsOf(svName);
+    if (uKinds == 0 && isPlain(svName)) {
+      ++iName;
+      return;
     }
+    // The rare path: what is wrong, and the key where it matters.
+    if (!isPlain(svName)) {
+      oddKeys.add(svName, iName);
+      const std::string_view svKey = oddKeys.key(oddKeys.size() - 1);
+      if (notFound.wantsMore())
+        notFound.add(shown(svName) + "   (" +
+                     (svKey == svName ? std::string() : "key " + shown(svKey) + "; ") +
+                     "the game looks for custom/" + shown(svKey) + ".ogg)");
+      else
+        notFound.count();
+    }
+    // Taking ".ogg" out leaves every character that the game refuses.
     if (uKinds != 0) {
       if (refused.wantsMore())
         refused.add(shown(svName) + "   (" + kindsText(uKinds) + ")");
@@ -145,46 +300,19 @@ std::string warnAboutNames(const EntryNames& mszNames) {
     ++iName;
   });
 
-  if (!dqOdd.empty()) {
-    // Each key that an odd name gives, with the places of the names that give it.
-    std::unordered_map<std::string_view, std::vector<size_t>> mapKeys;
-    mapKeys.reserve(dqOdd.size());
-    for (const OddName& odd : dqOdd)
-      mapKeys[odd.strKey].push_back(odd.iName);
-    std::vector<std::string_view> vsvNames;  // by place, for the names of a key
-    iName = 0;
-    forEachEntryName(mszNames, [&](std::string_view svName) {
-      vsvNames.push_back(svName);
-      const size_t ichOgg = svName.find(kszOgg);
-      if (svName.size() >= kszOgg.size() && ichOgg == svName.size() - kszOgg.size()) {
-        const auto it = mapKeys.find(svName.substr(0, ichOgg));
-        if (it != mapKeys.end())
-          it->second.push_back(iName);
-      }
-      ++iName;
-    });
-    // The keys in the order of their first name, each with its names in order.
-    std::vector<std::pair<std::string_view, std::vector<size_t>*>> vTwice;
-    for (auto& [svKey, viNames] : mapKeys) {
-      if (viNames.size() > 1) {
-        std::sort(viNames.begin(), viNames.end());
-        vTwice.emplace_back(svKey, &viNames);
-      }
-    }
-    std::sort(vTwice.begin(), vTwice.end(),
-              [](const auto& a, const auto& b) { return a.second->front() < b.second->front(); });
-    for (const auto& [svKey, pviNames] : vTwice) {
-      if (!twice.wantsMore()) {
-        twice.count();
-        continue;
-      }
-      std::string strLine = "\"" + shown(svKey) + "\" from ";
-      for (size_t i = 0; i < pviNames->size(); ++i)
-        strLine += (i == 0 ? "" : ", ") + shown(vsvNames[(*pviNames)[i]]);
-      twice.add(strLine);
-    }
+  std::string strTwice;
+  if (!oddKeys.empty()) {
+    const auto forEachPlain = [&](const auto& fnLookUp) {
+      uint32_t iPlain = 0;
+      forEachEntryName(mszNames, [&](std::string_view svName) {
+        if (isPlain(svName))
+          fnLookUp(svName.substr(0, svName.size() - kszOgg.size()), iPlain);
+        ++iPlain;
+      });
+    };
+    strTwice = warnAboutTwice(mszNames, oddKeys.collisions(forEachPlain));
   }
-  return refused.text() + notFound.text() + twice.text();
+  return refused.text() + notFound.text() + strTwice;
 }
 
 namespace {
@@ -241,15 +369,17 @@ std::string warnAboutEmptyListing(const std::string& strFolderpath, bool fTooLon
     return strHead + "the path names a folder but lacks its final " + chSeparator +
            ", so the folder itself was matched, and skipped. Type it as: " + strTyped +
            chSeparator + "\n";
+  const std::string strFolder = folderOfTyped(strFolderpath);
+  const std::string strWhere =
+      strFolder == "." ? "the working directory" : "the folder " + shown(strFolder);
   if (!facts.fFolderThere)
-    return strHead + "the folder " + shown(folderOfTyped(strFolderpath)) + " does not exist.\n";
+    return strHead + strWhere + " does not exist.\n";
   if (report.cSubfolders > 0)
     return strHead +
            "the path matches only subfolders, and the sounds in a subfolder are not listed. "
            "Type the path of the folder that holds the sound files, ending in " +
            chSeparator + "\n";
-  return strHead + "the folder " + shown(folderOfTyped(strFolderpath)) +
-         " holds no file that the path matches.\n";
+  return strHead + strWhere + " holds no file that the path matches.\n";
 }
 
 std::string noteWhereWritten(const std::string& strFolder) {
