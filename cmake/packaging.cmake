@@ -13,7 +13,7 @@ else()
   set(kestrimo_howto_newline UNIX)
   set(kestrimo_howto_name "HOW-TO-USE.txt")
 endif()
-configure_file(dist/how-to-use.txt "${CMAKE_BINARY_DIR}/${kestrimo_howto_name}"
+configure_file(dist/how-to-use-${KESTRIMO_PLATFORM}.txt "${CMAKE_BINARY_DIR}/${kestrimo_howto_name}"
                NEWLINE_STYLE ${kestrimo_howto_newline})
 install(FILES "${CMAKE_BINARY_DIR}/${kestrimo_howto_name}" DESTINATION .)
 
