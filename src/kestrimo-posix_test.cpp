@@ -57,6 +57,20 @@ struct Case {
   const char* szWarning;         // a piece of standard error, or null
 };
 
+// AddressSanitizer reserves terabytes of address space at its start, so a program
+// built with it cannot run under a limit on address space; the suite built with
+// it leaves the limit out, and the megabyte cap alone keeps the read bounded.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRIMO_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(KESTRIMO_TEST_ASAN)
+constexpr bool kfCanLimitAddressSpace = false;
+#else
+constexpr bool kfCanLimitAddressSpace = true;
+#endif
+
 bool haveStrace() {
   return std::system("strace -V >/dev/null 2>&1") == 0;
 }
@@ -136,7 +150,8 @@ std::vector<Case> cases() {
           const int fd = open("/dev/zero", O_RDONLY);
           dup2(fd, STDIN_FILENO);
           const rlimit limit = {256 << 20, 256 << 20};
-          setrlimit(RLIMIT_AS, &limit);
+          if (kfCanLimitAddressSpace)
+            setrlimit(RLIMIT_AS, &limit);
         }},
        kstrWelcome + kstrCreated,
        0,

@@ -69,6 +69,20 @@ output=$(cd "$here/readonly" && printf '\n' | "${as_user[@]}" "${user_env[@]}" "
 check "read-only working directory: open failure" "${welcome}Error opening file for output"$'\r\n'"${pause}status=255" "$output"
 check "read-only working directory: nothing changed" "sounds.json" "$(names "$here/readonly")"
 chmod 755 "$here/readonly"
+
+# A sound folder that is there but that this user may not read: an error, and
+# the earlier sounds.json stays; not the empty file that an empty folder gives.
+mkdir -p "$here/unreadable/Sounds"
+: > "$here/unreadable/Sounds/rain.ogg"
+printf 'earlier run\n' > "$here/unreadable/sounds.json"
+chmod 777 "$here/unreadable"
+chmod 666 "$here/unreadable/sounds.json"
+chmod 700 "$here/unreadable/Sounds"
+[ "$(id -u)" -eq 0 ] || chmod 000 "$here/unreadable/Sounds"
+output=$(cd "$here/unreadable" && printf 'Sounds\\\n' | "${as_user[@]}" "${user_env[@]}" "$wine" "$exe" 2>/dev/null; echo "status=$?")
+check "unreadable sound folder: an error" "${welcome}Error reading the sound folder"$'\r\n'"${pause}status=255" "$output"
+check "unreadable sound folder: earlier sounds.json kept" "earlier run" "$(cat "$here/unreadable/sounds.json")"
+chmod 755 "$here/unreadable/Sounds"
 [ "$(id -u)" -eq 0 ] && "${as_user[@]}" "${user_env[@]}" wineserver -k 2>/dev/null
 
 # Under the Japanese ANSI code page (932), where the second byte of many letters is
