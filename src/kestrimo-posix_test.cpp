@@ -29,13 +29,6 @@ const std::string kstrWelcome =
 const std::string kstrCreated = "\nFile created!\n";
 const std::string kstrEarlierFile = "earlier run\n";
 
-std::set<std::string> folderContent(const fs::path& path) {
-  std::set<std::string> setNames;
-  for (const auto& entry : fs::directory_iterator(path))
-    setNames.insert(entry.path().filename().string());
-  return setNames;
-}
-
 // A working directory with an earlier sounds.json, and a sound folder of n files
 // beside it.
 fs::path makeSounds(const fs::path& pathHere, int cFiles) {

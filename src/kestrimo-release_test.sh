@@ -5,21 +5,9 @@
 # Usage: kestrimo-release_test.sh OBJDUMP KESTRIMO.EXE CPACK CPACK-CONFIG
 set -u
 objdump=$1 exe=$2 cpack=$3 config=$4
-passed=0
-failures=0
 here=$(mktemp -d)
 trap 'rm -rf "$here"' EXIT
-
-check() {  # label, expected, actual
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $1"
-    printf '  expected: %q\n  actual:   %q\n' "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/test_check.sh"
 
 headers=$("$objdump" -p "$exe")
 check "large address aware" "yes" "$(grep -q 'large address aware' <<<"$headers" && echo yes)"
@@ -41,5 +29,4 @@ if [ -n "$zip" ]; then
     "$(unzip -Z1 "$zip" | sort | tr '\n' '|' | sed 's/|$//')"
 fi
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

@@ -7,21 +7,9 @@
 set -u
 wine=$1
 exe=$(readlink -f "$2")
-passed=0
-failures=0
 here=$(mktemp -d)
 trap 'rm -rf "$here"' EXIT
-
-check() {  # label, expected, actual
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $1"
-    printf '  expected: %q\n  actual:   %q\n' "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/test_check.sh"
 
 # Every name in a folder, dot files too, on one line.
 names() { (cd "$1" && ls -A | tr '\n' ' ' | sed 's/ $//'); }
@@ -108,5 +96,4 @@ else
   echo "skipped: no ja_JP locale to make (package locales)"
 fi
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

@@ -20,13 +20,6 @@
 
 namespace {
 
-std::set<std::string> folderContent(const fs::path& path) {
-  std::set<std::string> setNames;
-  for (const auto& entry : fs::directory_iterator(path))
-    setNames.insert(entry.path().filename().string());
-  return setNames;
-}
-
 WriteOutcome writeInChild(const std::string& strText, const std::function<void()>& fnPrepare) {
   return static_cast<WriteOutcome>(runInChild([&] {
     fnPrepare();

@@ -24,6 +24,13 @@ void removeTempFolder(const fs::path& path) {
   fs::remove_all(path, ec);
 }
 
+std::set<std::string> folderContent(const fs::path& path) {
+  std::set<std::string> setNames;
+  for (const auto& entry : fs::directory_iterator(path))
+    setNames.insert(entry.path().filename().string());
+  return setNames;
+}
+
 void writeFile(const fs::path& path, const std::string& strContent) {
   std::ofstream out(path, std::ios::binary);
   out << strContent;

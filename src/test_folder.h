@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -14,6 +15,9 @@ fs::path makeTempFolder();
 
 // Removes the folder and all it holds, permissions or not.
 void removeTempFolder(const fs::path& path);
+
+// The names in a folder, dot files too.
+std::set<std::string> folderContent(const fs::path& path);
 
 void writeFile(const fs::path& path, const std::string& strContent);
 std::string readFile(const fs::path& path);

@@ -9,13 +9,6 @@
 
 namespace {
 
-std::set<std::string> folderContent(const fs::path& path) {
-  std::set<std::string> setNames;
-  for (const auto& entry : fs::directory_iterator(path))
-    setNames.insert(entry.path().filename().string());
-  return setNames;
-}
-
 using WriteSoundDefinitions = InTempFolder;
 
 TEST_F(WriteSoundDefinitions, CreatesThenReplacesTheFileWhole) {
