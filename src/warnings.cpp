@@ -56,33 +56,34 @@ std::string shown(std::string_view sv) {
 
 // One warning: its line, then the first kcShownPerWarning lines of what it
 // concerns, then how many more there are.
-class Warning {
- public:
-  explicit Warning(const char* szHeadline) : szHeadline_(szHeadline) {}
-  bool wantsMore() const {
-    return cAll_ < kcShownPerWarning;
-  }
-  void add(const std::string& strLine) {
-    if (cAll_++ < kcShownPerWarning)
-      strLines_ += "  " + strLine + "\n";
-  }
-  void count() {
-    ++cAll_;
-  }
-  std::string text() const {
-    if (cAll_ == 0)
-      return std::string();
-    std::string str = std::string("Warning: ") + szHeadline_ + "\n" + strLines_;
-    if (cAll_ > kcShownPerWarning)
-      str += "  and " + std::to_string(cAll_ - kcShownPerWarning) + " more\n";
-    return str;
-  }
-
- private:
-  const char* szHeadline_;
-  std::string strLines_;
-  size_t cAll_ = 0;
+struct Warning {
+  const char* szHeadline;
+  std::string strLines;
+  size_t cAll = 0;
 };
+
+bool wantsMore(const Warning& warning) {
+  return warning.cAll < kcShownPerWarning;
+}
+
+// Counts one more line, and keeps it while fewer than kcShownPerWarning are kept.
+void addLine(Warning* pWarning, const std::string& strLine) {
+  if (pWarning->cAll++ < kcShownPerWarning)
+    pWarning->strLines += "  " + strLine + "\n";
+}
+
+void countLine(Warning* pWarning) {
+  ++pWarning->cAll;
+}
+
+std::string warningText(const Warning& warning) {
+  if (warning.cAll == 0)
+    return std::string();
+  std::string str = std::string("Warning: ") + warning.szHeadline + "\n" + warning.strLines;
+  if (warning.cAll > kcShownPerWarning)
+    str += "  and " + std::to_string(warning.cAll - kcShownPerWarning) + " more\n";
+  return str;
+}
 
 std::string kindsText(uint8_t uKinds) {
   std::string str;
@@ -104,90 +105,83 @@ bool isPlain(std::string_view svName) {
          svName.substr(0, svName.size() - kszOgg.size()).find(kszOgg) == std::string_view::npos;
 }
 
-// The keys of the names that are not plain, the only ones that can collide, in
-// an open-addressing table that holds their places; nothing of this is made for
-// a folder of plain names.
-class OddKeys {
- public:
-  // cbMost: the room that all keys together can take, the length of the list.
-  explicit OddKeys(size_t cbMost) : cbMost_(cbMost) {}
-  void add(std::string_view svName, uint32_t iName) {
-    // Reserved once, so that a folder of bad names does not copy its keys as the
-    // storage grows; room that stays unused costs address space only.
-    if (strKeys_.empty())
-      strKeys_.reserve(cbMost_);
-    const size_t ichKey = strKeys_.size();
-    strKeys_.resize(ichKey + svName.size());
-    char* const pchKey = &strKeys_[ichKey];
-    strKeys_.resize(ichKey + static_cast<size_t>(putSoundKey(pchKey, svName) - pchKey));
-    vKeys_.push_back({ichKey, static_cast<uint32_t>(strKeys_.size() - ichKey), iName});
-  }
-  bool empty() const {
-    return vKeys_.empty();
-  }
-  size_t size() const {
-    return vKeys_.size();
-  }
-  std::string_view key(size_t iKey) const {
-    return std::string_view(strKeys_).substr(vKeys_[iKey].ichKey, vKeys_[iKey].cchKey);
-  }
-  uint32_t place(size_t iKey) const {
-    return vKeys_[iKey].iName;
-  }
-
-  // Pairs of places of names that give the same key: each further name with the
-  // first one of its key. Plain names are looked up by their key, not added.
-  template <typename FnEach>
-  std::vector<std::pair<uint32_t, uint32_t>> collisions(FnEach forEachPlain) const {
-    size_t cSlots = 16;
-    while (cSlots < 2 * vKeys_.size())
-      cSlots *= 2;
-    // Each slot keeps its key's hash beside its index, so that a look-up that
-    // finds another key there need not read that key from the keys' storage.
-    struct Slot {
-      uint32_t uHash;
-      uint32_t iKey;
-    };
-    std::vector<Slot> vSlots(cSlots, Slot{0, kEmpty});
-    std::vector<std::pair<uint32_t, uint32_t>> vPairs;
-    const std::hash<std::string_view> hash;
-    // The slot that holds the key, or the empty one where it would go.
-    const auto slotOf = [&](std::string_view svKey, uint32_t* puTag) {
-      const uint64_t uHash = hash(svKey);
-      *puTag = static_cast<uint32_t>(uHash >> 32 ^ uHash);
-      size_t iSlot = static_cast<size_t>(uHash) & (cSlots - 1);
-      while (vSlots[iSlot].iKey != kEmpty &&
-             (vSlots[iSlot].uHash != *puTag || key(vSlots[iSlot].iKey) != svKey))
-        iSlot = (iSlot + 1) & (cSlots - 1);
-      return iSlot;
-    };
-    uint32_t uTag = 0;
-    for (size_t iKey = 0; iKey < vKeys_.size(); ++iKey) {
-      const size_t iSlot = slotOf(key(iKey), &uTag);
-      if (vSlots[iSlot].iKey == kEmpty)
-        vSlots[iSlot] = {uTag, static_cast<uint32_t>(iKey)};
-      else
-        vPairs.emplace_back(place(vSlots[iSlot].iKey), place(iKey));
-    }
-    forEachPlain([&](std::string_view svKey, uint32_t iName) {
-      const size_t iSlot = slotOf(svKey, &uTag);
-      if (vSlots[iSlot].iKey != kEmpty)
-        vPairs.emplace_back(place(vSlots[iSlot].iKey), iName);
-    });
-    return vPairs;
-  }
-
- private:
-  static constexpr uint32_t kEmpty = UINT32_MAX;
-  struct Key {
-    size_t ichKey;
-    uint32_t cchKey;
-    uint32_t iName;  // the name's place in the list
-  };
-  size_t cbMost_;
-  std::string strKeys_;
-  std::vector<Key> vKeys_;
+// The keys of the names that are not plain, the only ones that can collide, with
+// the places of their names; nothing of this is made for a folder of plain names.
+struct OddKey {
+  size_t ichKey;  // in OddKeys::strKeys
+  uint32_t cchKey;
+  uint32_t iName;  // the name's place in the list
 };
+struct OddKeys {
+  size_t cbMost;  // the room that all keys together can take: the list's length
+  std::string strKeys;
+  std::vector<OddKey> vKeys;
+};
+
+std::string_view oddKey(const OddKeys& oddKeys, size_t iKey) {
+  return std::string_view(oddKeys.strKeys)
+      .substr(oddKeys.vKeys[iKey].ichKey, oddKeys.vKeys[iKey].cchKey);
+}
+
+// Adds the key of the name; returns it.
+std::string_view addOddKey(OddKeys* pOddKeys, std::string_view svName, uint32_t iName) {
+  // Reserved once, so that a folder of bad names does not copy its keys as the
+  // storage grows; room that stays unused costs address space only.
+  std::string& strKeys = pOddKeys->strKeys;
+  if (strKeys.empty())
+    strKeys.reserve(pOddKeys->cbMost);
+  const size_t ichKey = strKeys.size();
+  strKeys.resize(ichKey + svName.size());
+  char* const pchKey = &strKeys[ichKey];
+  strKeys.resize(ichKey + static_cast<size_t>(putSoundKey(pchKey, svName) - pchKey));
+  pOddKeys->vKeys.push_back({ichKey, static_cast<uint32_t>(strKeys.size() - ichKey), iName});
+  return oddKey(*pOddKeys, pOddKeys->vKeys.size() - 1);
+}
+
+// Pairs of places of names that give the same key: each further name with the
+// first odd name of its key. The odd keys go into an open-addressing table; the
+// plain names, which forEachPlain hands over with their keys, are only looked up.
+template <typename FnEach>
+std::vector<std::pair<uint32_t, uint32_t>> findCollisions(const OddKeys& oddKeys,
+                                                          FnEach forEachPlain) {
+  constexpr uint32_t kEmpty = UINT32_MAX;
+  size_t cSlots = 16;
+  while (cSlots < 2 * oddKeys.vKeys.size())
+    cSlots *= 2;
+  // Each slot keeps its key's hash beside its index, so that a look-up that finds
+  // another key there need not read that key from the keys' storage.
+  struct Slot {
+    uint32_t uTag;
+    uint32_t iKey;
+  };
+  std::vector<Slot> vSlots(cSlots, Slot{0, kEmpty});
+  const std::hash<std::string_view> hash;
+  // The slot that holds the key, or the empty one where it would go.
+  const auto slotOf = [&](std::string_view svKey, uint32_t* puTag) {
+    const uint64_t uHash = hash(svKey);
+    *puTag = static_cast<uint32_t>(uHash >> 32 ^ uHash);
+    size_t iSlot = static_cast<size_t>(uHash) & (cSlots - 1);
+    while (vSlots[iSlot].iKey != kEmpty &&
+           (vSlots[iSlot].uTag != *puTag || oddKey(oddKeys, vSlots[iSlot].iKey) != svKey))
+      iSlot = (iSlot + 1) & (cSlots - 1);
+    return iSlot;
+  };
+  std::vector<std::pair<uint32_t, uint32_t>> vPairs;
+  uint32_t uTag = 0;
+  for (size_t iKey = 0; iKey < oddKeys.vKeys.size(); ++iKey) {
+    const size_t iSlot = slotOf(oddKey(oddKeys, iKey), &uTag);
+    if (vSlots[iSlot].iKey == kEmpty)
+      vSlots[iSlot] = {uTag, static_cast<uint32_t>(iKey)};
+    else
+      vPairs.emplace_back(oddKeys.vKeys[vSlots[iSlot].iKey].iName, oddKeys.vKeys[iKey].iName);
+  }
+  forEachPlain([&](std::string_view svKey, uint32_t iName) {
+    const size_t iSlot = slotOf(svKey, &uTag);
+    if (vSlots[iSlot].iKey != kEmpty)
+      vPairs.emplace_back(oddKeys.vKeys[vSlots[iSlot].iKey].iName, iName);
+  });
+  return vPairs;
+}
 
 // The names at the given places, looked up in one walk of the list.
 std::unordered_map<uint32_t, std::string_view> namesAt(const EntryNames& mszNames,
@@ -207,9 +201,10 @@ std::unordered_map<uint32_t, std::string_view> namesAt(const EntryNames& mszName
 // The warning about keys written twice, from the pairs of places that collide.
 std::string warnAboutTwice(const EntryNames& mszNames,
                            std::vector<std::pair<uint32_t, uint32_t>> vPairs) {
-  Warning twice(
+  Warning twice{
       "these sounds are named more than once, and the game refuses a sounds.json that names a "
-      "sound twice. Keep one file of each and rename or remove the others:");
+      "sound twice. Keep one file of each and rename or remove the others:",
+      {}};
   // A key's pairs all name the first odd name of the key first: sorted, each
   // key's pairs stand together, its other names in order.
   std::sort(vPairs.begin(), vPairs.end());
@@ -252,24 +247,26 @@ std::string warnAboutTwice(const EntryNames& mszNames,
     const size_t cNames = vKeys[iKey].iEndPair - vKeys[iKey].iFirstPair + 1;
     if (cNames > viNames.size())
       strLine += " and " + std::to_string(cNames - viNames.size()) + " more";
-    twice.add(strLine);
+    addLine(&twice, strLine);
   }
   for (size_t iKey = cShown; iKey < vKeys.size(); ++iKey)
-    twice.count();
-  return twice.text();
+    countLine(&twice);
+  return warningText(twice);
 }
 
 }  // namespace
 
 std::string warnAboutNames(const EntryNames& mszNames) {
-  Warning refused(
+  Warning refused{
       "the game takes only lower-case letters a-z, digits 0-9, _, - and . in a sound's name, "
-      "and drops the whole sounds.json if a single name holds anything else. Rename these files:");
-  Warning notFound(
+      "and drops the whole sounds.json if a single name holds anything else. Rename these files:",
+      {}};
+  Warning notFound{
       "the game plays each sound from the file custom/<name>.ogg, so it will not find these "
-      "files and their sounds stay silent. Rename each as shown, or take it out of the folder:");
+      "files and their sounds stay silent. Rename each as shown, or take it out of the folder:",
+      {}};
 
-  OddKeys oddKeys(mszNames.size());
+  OddKeys oddKeys{mszNames.size(), {}, {}};
   uint32_t iName = 0;
   forEachEntryName(mszNames, [&](std::string_view svName) {
     // The common path, taken by every name of a good folder: one look at each
@@ -281,27 +278,26 @@ std::string warnAboutNames(const EntryNames& mszNames) {
     }
     // The rare path: what is wrong, and the key where it matters.
     if (!isPlain(svName)) {
-      oddKeys.add(svName, iName);
-      const std::string_view svKey = oddKeys.key(oddKeys.size() - 1);
-      if (notFound.wantsMore())
-        notFound.add(shown(svName) + "   (" +
-                     (svKey == svName ? std::string() : "key " + shown(svKey) + "; ") +
-                     "the game looks for custom/" + shown(svKey) + ".ogg)");
+      const std::string_view svKey = addOddKey(&oddKeys, svName, iName);
+      if (wantsMore(notFound))
+        addLine(&notFound, shown(svName) + "   (" +
+                               (svKey == svName ? std::string() : "key " + shown(svKey) + "; ") +
+                               "the game looks for custom/" + shown(svKey) + ".ogg)");
       else
-        notFound.count();
+        countLine(&notFound);
     }
     // Taking ".ogg" out leaves every character that the game refuses.
     if (uKinds != 0) {
-      if (refused.wantsMore())
-        refused.add(shown(svName) + "   (" + kindsText(uKinds) + ")");
+      if (wantsMore(refused))
+        addLine(&refused, shown(svName) + "   (" + kindsText(uKinds) + ")");
       else
-        refused.count();
+        countLine(&refused);
     }
     ++iName;
   });
 
   std::string strTwice;
-  if (!oddKeys.empty()) {
+  if (!oddKeys.vKeys.empty()) {
     const auto forEachPlain = [&](const auto& fnLookUp) {
       uint32_t iPlain = 0;
       forEachEntryName(mszNames, [&](std::string_view svName) {
@@ -310,9 +306,9 @@ std::string warnAboutNames(const EntryNames& mszNames) {
         ++iPlain;
       });
     };
-    strTwice = warnAboutTwice(mszNames, oddKeys.collisions(forEachPlain));
+    strTwice = warnAboutTwice(mszNames, findCollisions(oddKeys, forEachPlain));
   }
-  return refused.text() + notFound.text() + strTwice;
+  return warningText(refused) + warningText(notFound) + strTwice;
 }
 
 namespace {
