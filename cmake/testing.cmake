@@ -46,7 +46,7 @@ set(unit_tests
   src/writer_test.cpp
 )
 if(WIN32)
-  list(APPEND unit_tests src/outfile-win32_test.cpp src/utf16-win32_test.cpp)
+  list(APPEND unit_tests src/outfile-win32_test.cpp src/text-win32_test.cpp)
 else()
   list(APPEND unit_tests src/find-posix_test.cpp src/outfile-posix_test.cpp)
 endif()

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console.h"
-#include "utf16-win32.h"
+#include "text-win32.h"
 
 namespace {
 
@@ -77,18 +77,6 @@ TypedLine readPipedLine(HANDLE hIn, std::string* pstrLine) {
   return TypedLine::kRead;
 }
 
-// Line feeds as CR LF, as a text stream writes them.
-std::string withCrLf(const std::string& str) {
-  std::string strOut;
-  strOut.reserve(str.size() + str.size() / 16);
-  for (const char ch : str) {
-    if (ch == '\n')
-      strOut += '\r';
-    strOut += ch;
-  }
-  return strOut;
-}
-
 }  // namespace
 
 TypedLine readTypedLine(std::string* pstrLine) {
@@ -114,7 +102,8 @@ void writeErrorText(const std::string& strText) {
   const HANDLE hErr = GetStdHandle(STD_ERROR_HANDLE);
   if (hErr == nullptr || hErr == INVALID_HANDLE_VALUE)
     return;
-  const std::string strOut = withCrLf(strText);
+  std::string strOut;
+  appendWithCrLf(&strOut, strText);
   DWORD dwMode;
   if (isConsole(hErr, &dwMode)) {
     // The console shows UTF-16 as it is, where narrow text would pass through its
@@ -129,25 +118,14 @@ void writeErrorText(const std::string& strText) {
     }
     return;
   }
-  for (size_t ich = 0; ich < strOut.size();) {
-    DWORD cb = 0;
-    const DWORD cbWant = static_cast<DWORD>(std::min<size_t>(strOut.size() - ich, 65536));
-    if (!WriteFile(hErr, strOut.data() + ich, cbWant, &cb, nullptr) || cb == 0)
-      return;
-    ich += cb;
-  }
+  (void)writeAllToHandle(hErr, strOut.data(), strOut.size());
 }
 
 namespace {
 
 // The full path of a folder, without a final separator but at a drive's root.
 std::wstring fullFolderPath(const std::wstring& wstrPath) {
-  const DWORD cwch = GetFullPathNameW(wstrPath.c_str(), 0, nullptr, nullptr);
-  if (cwch == 0)
-    return std::wstring();
-  std::wstring wstrFull(cwch, L'\0');
-  const DWORD cwchFull = GetFullPathNameW(wstrPath.c_str(), cwch, &wstrFull[0], nullptr);
-  wstrFull.resize(cwchFull < cwch ? cwchFull : 0);
+  std::wstring wstrFull = fullPath(wstrPath);
   while (wstrFull.size() > 3 && (wstrFull.back() == L'\\' || wstrFull.back() == L'/'))
     wstrFull.pop_back();
   return wstrFull;

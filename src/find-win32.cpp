@@ -7,7 +7,7 @@
 #include <new>
 
 #include "find.h"
-#include "utf16-win32.h"
+#include "text-win32.h"
 
 struct FindListing {
   HANDLE hFind;

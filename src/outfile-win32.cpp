@@ -4,7 +4,7 @@
 #include <string>
 
 #include "outfile.h"
-#include "utf16-win32.h"
+#include "text-win32.h"
 
 struct OutputFile {
   std::wstring wstrTarget;  // full paths: Wine's ReplaceFileW takes no relative ones
@@ -46,18 +46,6 @@ void setTempFileToRemove(std::wstring* pwstr) {
   LeaveCriticalSection(&g_csTempFile);
 }
 
-std::wstring fullPath(const std::wstring& wstrPath) {
-  const DWORD cwch = GetFullPathNameW(wstrPath.c_str(), 0, nullptr, nullptr);
-  if (cwch == 0)
-    return wstrPath;
-  std::wstring wstrFull(cwch, L'\0');
-  const DWORD cwchFull = GetFullPathNameW(wstrPath.c_str(), cwch, &wstrFull[0], nullptr);
-  if (cwchFull == 0 || cwchFull >= cwch)
-    return wstrPath;
-  wstrFull.resize(cwchFull);
-  return wstrFull;
-}
-
 // A name of the program's own beside sounds.json, that no user file has.
 std::wstring tempName(const std::wstring& wstrTarget) {
   static std::random_device s_random;
@@ -67,18 +55,6 @@ std::wstring tempName(const std::wstring& wstrTarget) {
   for (int i = 0; i < 10; ++i)
     wstrName += kwszDigits[s_random() % 36];
   return wstrName + L".tmp";
-}
-
-bool writeAll(HANDLE hFile, const char* pch, size_t cb) {
-  while (cb > 0) {
-    DWORD cbWritten = 0;
-    const DWORD cbWant = static_cast<DWORD>(cb < (1u << 20) ? cb : (1u << 20));
-    if (!WriteFile(hFile, pch, cbWant, &cbWritten, nullptr) || cbWritten == 0)
-      return false;
-    pch += cbWritten;
-    cb -= cbWritten;
-  }
-  return true;
 }
 
 // Another program that holds a file open for a moment (a virus scanner, the
@@ -112,7 +88,9 @@ constexpr DWORD kdwKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTE
 
 OutputFile* createOutputFile(const char* szPath) {
   OutputFile* pFile = new OutputFile;
-  pFile->wstrTarget = fullPath(toUtf16(szPath));
+  const std::wstring wstrGiven = toUtf16(szPath);
+  const std::wstring wstrFull = fullPath(wstrGiven);
+  pFile->wstrTarget = wstrFull.empty() ? wstrGiven : wstrFull;
   // Windows refuses to open a read-only file for writing. Wine run by root does
   // not, since root may write any file, so the attribute is asked first.
   const DWORD dwAttributes = GetFileAttributesW(pFile->wstrTarget.c_str());
@@ -169,14 +147,10 @@ bool writeOutputFile(OutputFile* pFile, const std::string& strText) {
     const std::string_view sv = std::string_view(strText).substr(ich, kcchBlock);
     ich += sv.size();
     strBlock.clear();
-    for (const char ch : sv) {
-      if (ch == '\n')
-        strBlock += '\r';
-      strBlock += ch;
-    }
+    appendWithCrLf(&strBlock, sv);
     if (ich == strText.size())
       strBlock += "\r\n";
-    fOk = writeAll(pFile->hFile, strBlock.data(), strBlock.size());
+    fOk = writeAllToHandle(pFile->hFile, strBlock.data(), strBlock.size());
   } while (fOk && ich < strText.size());
   fOk = fOk && FlushFileBuffers(pFile->hFile);
   fOk = CloseHandle(pFile->hFile) && fOk;

@@ -1,4 +1,4 @@
-#include "utf16-win32.h"
+#include "text-win32.h"
 
 #include <gtest/gtest.h>
 

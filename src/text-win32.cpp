@@ -1,4 +1,4 @@
-#include "utf16-win32.h"
+#include "text-win32.h"
 
 #include <windows.h>
 
@@ -38,4 +38,37 @@ std::string toUtf8(std::wstring_view wsv) {
 
 std::string codePageToUtf8(std::string_view sv, unsigned int uCodePage) {
   return toUtf8(toWide(sv, uCodePage));
+}
+
+std::wstring fullPath(const std::wstring& wstrPath) {
+  const DWORD cwch = GetFullPathNameW(wstrPath.c_str(), 0, nullptr, nullptr);
+  if (cwch == 0)
+    return std::wstring();
+  std::wstring wstrFull(cwch, L'\0');
+  const DWORD cwchFull = GetFullPathNameW(wstrPath.c_str(), cwch, &wstrFull[0], nullptr);
+  if (cwchFull == 0 || cwchFull >= cwch)
+    return std::wstring();
+  wstrFull.resize(cwchFull);
+  return wstrFull;
+}
+
+void appendWithCrLf(std::string* pstrOut, std::string_view sv) {
+  pstrOut->reserve(pstrOut->size() + sv.size() + sv.size() / 16);
+  for (const char ch : sv) {
+    if (ch == '\n')
+      *pstrOut += '\r';
+    *pstrOut += ch;
+  }
+}
+
+bool writeAllToHandle(void* hFile, const char* pch, size_t cb) {
+  while (cb > 0) {
+    DWORD cbWritten = 0;
+    const DWORD cbWant = static_cast<DWORD>(cb < (1u << 20) ? cb : (1u << 20));
+    if (!WriteFile(hFile, pch, cbWant, &cbWritten, nullptr) || cbWritten == 0)
+      return false;
+    pch += cbWritten;
+    cb -= cbWritten;
+  }
+  return true;
 }

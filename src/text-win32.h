@@ -1,0 +1,30 @@
+// Text as Windows takes it. Windows keeps names in UTF-16; the program keeps them
+// in UTF-8, so that the portable code works on narrow strings and sounds.json
+// holds what the game reads. Text files and consoles end lines with CR LF.
+#ifndef KESTRIMO_TEXT_WIN32_H_
+#define KESTRIMO_TEXT_WIN32_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// UTF-8 to UTF-16. Bytes that are no UTF-8 become U+FFFD.
+std::wstring toUtf16(std::string_view sv);
+
+// UTF-16 to UTF-8. A lone surrogate, which no UTF-8 can hold, becomes U+FFFD.
+std::string toUtf8(std::wstring_view wsv);
+
+// Text in a Windows code page (the ANSI code page of piped input) to UTF-8.
+std::string codePageToUtf8(std::string_view sv, unsigned int uCodePage);
+
+// The full path of a relative or absolute one; empty when Windows cannot make it.
+std::wstring fullPath(const std::wstring& wstrPath);
+
+// Appends the text with each line feed as carriage return and line feed, as a
+// text stream writes it.
+void appendWithCrLf(std::string* pstrOut, std::string_view sv);
+
+// Writes all the bytes to a file, pipe or console handle; false on any failure.
+bool writeAllToHandle(void* hFile, const char* pch, size_t cb);
+
+#endif  // KESTRIMO_TEXT_WIN32_H_
