@@ -61,7 +61,13 @@ FindListing* findFirstEntry(const std::string& strPattern, FindRecord* pRecord, 
     delete pListing;
     return nullptr;
   }
-  fillRecord(pListing, pRecord);
+  try {
+    fillRecord(pListing, pRecord);
+  } catch (const std::bad_alloc&) {
+    // Out of memory for the first name: the caller tells it as a read failure.
+    findCloseListing(pListing);
+    throw;
+  }
   return pListing;
 }
 

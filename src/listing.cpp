@@ -41,17 +41,18 @@ EntryNames listFolderEntries(const std::string& chFolderpath, ListingReport* pRe
   // typed or piped in would cut it short and list a folder nobody named.
   FindRecord record;
   FindListing* pListing = nullptr;
-  if (chFolderpath.find('\0') == std::string::npos)
-    pListing = findFirstEntry(chFolderpath, &record, &report.fReadFailed);
-  if (pListing != nullptr) {
-    try {
+  try {
+    if (chFolderpath.find('\0') == std::string::npos)
+      pListing = findFirstEntry(chFolderpath, &record, &report.fReadFailed);
+    if (pListing != nullptr)
       gatherNames(pListing, &record, &mszNames, &report);
-    } catch (const std::bad_alloc&) {
-      // A folder too big for the memory left is one that could not be read.
-      report.fReadFailed = true;
-    }
-    findCloseListing(pListing);
+  } catch (const std::bad_alloc&) {
+    // A folder too big for the memory left is one that could not be read. The
+    // platform's own first call cleans up after itself; the listing is closed here.
+    report.fReadFailed = true;
   }
+  if (pListing != nullptr)
+    findCloseListing(pListing);
   if (pReport != nullptr)
     *pReport = report;
   return mszNames;

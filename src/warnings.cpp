@@ -272,12 +272,13 @@ std::string warnAboutNames(const EntryNames& mszNames) {
     // The common path, taken by every name of a good folder: one look at each
     // character, one search for ".ogg".
     const uint8_t uKinds = kindsOf(svName);
-    if (uKinds == 0 && isPlain(svName)) {
+    const bool fPlain = isPlain(svName);
+    if (uKinds == 0 && fPlain) {
       ++iName;
       return;
     }
     // The rare path: what is wrong, and the key where it matters.
-    if (!isPlain(svName)) {
+    if (!fPlain) {
       const std::string_view svKey = addOddKey(&oddKeys, svName, iName);
       if (wantsMore(notFound))
         addLine(&notFound, shown(svName) + "   (" +
