@@ -15,19 +15,12 @@
 #include "run_program-posix.h"
 #include "run_terminal-posix.h"
 #include "test_child-posix.h"
+#include "test_dialogue.h"
 #include "test_folder.h"
-
-extern std::string g_strProgram;
 
 namespace {
 
-const std::string kstrWelcome =
-    "Welcome to Orvandel's Kestrimo for Map Makers!\n"
-    "Input the folder path of the directory where your sound files are stored.\n"
-    "E.g. C:\\Users\\Pellory\\Documents\\Minecraft\\Sounds\\\n"
-    "\n";
 const std::string kstrCreated = "\nFile created!\n";
-const std::string kstrEarlierFile = "earlier run\n";
 
 // A working directory with an earlier sounds.json, and a sound folder of n files
 // beside it.

@@ -11,10 +11,16 @@
 #include <vector>
 
 #include "run_program.h"
+#include "test_dialogue.h"
 #include "test_folder.h"
 
-// The program under test, for the tests of every source file of this runner.
 std::string g_strProgram;
+const std::string kstrWelcome =
+    "Welcome to Orvandel's Kestrimo for Map Makers!\n"
+    "Input the folder path of the directory where your sound files are stored.\n"
+    "E.g. C:\\Users\\Pellory\\Documents\\Minecraft\\Sounds\\\n"
+    "\n";
+const std::string kstrEarlierFile = "earlier run\n";
 
 namespace {
 
@@ -45,11 +51,6 @@ std::string unlines(const std::string& str) {
   return strOut;
 }
 
-const std::string kstrWelcome =
-    "Welcome to Orvandel's Kestrimo for Map Makers!\n"
-    "Input the folder path of the directory where your sound files are stored.\n"
-    "E.g. C:\\Users\\Pellory\\Documents\\Minecraft\\Sounds\\\n"
-    "\n";
 const std::string kstrClosing =
     "\n"
     "File created!\n"
@@ -131,8 +132,6 @@ fs::path makeSoundFolder(const fs::path& pathHere) {
 std::string withSeparator(const fs::path& path) {
   return path.string() + static_cast<char>(fs::path::preferred_separator);
 }
-
-const std::string kstrEarlierFile = "earlier run\n";
 
 // A folder under the working directory holding these empty files, named in UTF-8.
 fs::path makeFolderOf(const fs::path& pathHere, const std::vector<std::string>& vstrNames) {

@@ -9,25 +9,12 @@
 #include <vector>
 
 #include "run_program-posix.h"
+#include "test_child-posix.h"
 
 const char kszLineEnd[] = "\n";
 const char kszPausePrompt[] = "Press any key to continue . . .";
 const bool kfCanLimitFileSize = true;
 const int kExitFailure = 255;
-
-namespace {
-
-// In the child: what a login shell would hand a program it starts, whatever the
-// test runner was started with.
-void resetSignals() {
-  for (int iSignal = 1; iSignal < NSIG; ++iSignal)
-    signal(iSignal, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigprocmask(SIG_SETMASK, &set, nullptr);
-}
-
-}  // namespace
 
 ProgramRun runProgram(const std::string& strProgram, const std::string& strInput,
                       const std::filesystem::path& pathFolder, long cbFileSizeLimit) {
@@ -59,7 +46,7 @@ ProgramRun runProgramWith(const std::string& strProgram, const std::string& strI
     dup2(fdsErr[1], STDERR_FILENO);
     for (const int fd : {fdsIn[0], fdsIn[1], fdsOut[0], fdsOut[1], fdsErr[0], fdsErr[1]})
       close(fd);
-    resetSignals();
+    resetSignalsToDefault();
     if (chdir(pathFolder.c_str()) != 0)
       _exit(126);
     if (start.fnInChild)

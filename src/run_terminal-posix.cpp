@@ -15,6 +15,8 @@
 #include <chrono>
 #include <sstream>
 
+#include "test_child-posix.h"
+
 namespace {
 
 bool isRestored(int fdTerminal) {
@@ -50,8 +52,7 @@ void writeLine(int fd, const std::string& str) {
     close(fdTerminal);
     close(fdReport);
     close(fdGo);
-    for (int iSignal = 1; iSignal < NSIG; ++iSignal)
-      signal(iSignal, SIG_DFL);
+    resetSignalsToDefault();
     if (chdir(pathFolder.c_str()) != 0)
       _exit(126);
     execl(strProgram.c_str(), strProgram.c_str(), static_cast<char*>(nullptr));

@@ -1,5 +1,6 @@
 #include "test_child-posix.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,4 +26,12 @@ void becomeChildUser() {
 
 bool giveToChildUser(const char* szPath) {
   return getuid() != 0 || chown(szPath, kuidNobody, kuidNobody) == 0;
+}
+
+void resetSignalsToDefault() {
+  for (int iSignal = 1; iSignal < NSIG; ++iSignal)
+    signal(iSignal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigprocmask(SIG_SETMASK, &set, nullptr);
 }

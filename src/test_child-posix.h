@@ -14,4 +14,8 @@ int runInChild(const std::function<int()>& fn);
 void becomeChildUser();
 bool giveToChildUser(const char* szPath);
 
+// In a child about to start the program: every signal at its default and none
+// blocked, as a login shell hands them over, whatever the test runner had.
+void resetSignalsToDefault();
+
 #endif  // KESTRIMO_TEST_CHILD_POSIX_H_
