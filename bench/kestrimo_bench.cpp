@@ -15,6 +15,7 @@
 #include "document.h"
 #include "listing.h"
 #include "warnings.h"
+#include "writer.h"
 
 namespace fs = std::filesystem;
 

@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "document.h"
-#include "document_oracle.h"
+#include "entry_names.h"
 #include "listing.h"
+#include "reference_document.h"
 
 namespace {
 

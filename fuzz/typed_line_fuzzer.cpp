@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "document.h"
-#include "document_oracle.h"
 #include "listing.h"
+#include "reference_document.h"
 
 namespace fs = std::filesystem;
 

@@ -4,15 +4,12 @@
 #include <cstddef>
 #include <cstring>
 
-#include "outfile.h"
-
 namespace {
 
 constexpr std::string_view kszOgg = ".ogg";
 constexpr std::string_view kszBlockOpen = "    \"";
 constexpr std::string_view kszBlockMiddle = "\": {\n    \"sounds\": [\n      \"custom/";
 constexpr std::string_view kszBlockClose = "\"\n    ]\n  }";
-constexpr char kszOutputName[] = "sounds.json";
 
 // The document is written through a pointer into a string made big enough for it
 // beforehand: a folder of a million names makes ten million small pieces, and
@@ -132,13 +129,4 @@ std::string buildSoundDefinitions(const EntryNames& mszNames) {
 
 char* putSoundKey(char* pch, std::string_view svName) {
   return putStripped(pch, svName);
-}
-
-WriteOutcome writeSoundDefinitions(const std::string& strText) {
-  OutputFile* const pFile = createOutputFile(kszOutputName);
-  if (pFile == nullptr)
-    return WriteOutcome::kOpenFailed;
-  const bool fWritten = writeOutputFile(pFile, strText) && replaceWithOutputFile(pFile);
-  closeOutputFile(pFile);
-  return fWritten ? WriteOutcome::kWritten : WriteOutcome::kWriteFailed;
 }

@@ -17,14 +17,4 @@ std::string buildSoundDefinitions(const EntryNames& mszNames);
 // the key, which is never longer than the name.
 char* putSoundKey(char* pch, std::string_view svName);
 
-enum class WriteOutcome {
-  kWritten,
-  kOpenFailed,   // nothing was written and nothing on disk changed
-  kWriteFailed,  // an earlier sounds.json is kept as it was; no temporary file is left
-};
-
-// Writes the text and one line end into "sounds.json" in the working directory,
-// in text mode. The file is replaced whole or not at all.
-WriteOutcome writeSoundDefinitions(const std::string& strText);
-
 #endif  // KESTRIMO_DOCUMENT_H_

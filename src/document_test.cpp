@@ -1,4 +1,5 @@
 #include "document.h"
+#include "entry_names.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "document_oracle.h"
+#include "reference_document.h"
 
 namespace {
 

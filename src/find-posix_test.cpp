@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "child-posix.h"
+#include "folder.h"
 #include "listing.h"
-#include "test_child-posix.h"
-#include "test_folder.h"
 
 namespace {
 

@@ -4,15 +4,6 @@
 
 #include "find.h"
 
-EntryNames packEntryNames(const std::vector<std::string>& vstrNames) {
-  EntryNames mszNames;
-  for (const std::string& strName : vstrNames) {
-    mszNames += strName;
-    mszNames += '\0';
-  }
-  return mszNames;
-}
-
 namespace {
 
 // Appends the names of the open listing, from the record it holds on.

@@ -3,7 +3,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The entry names of one listing, in listing order, packed one after another, each
 // ended by a NUL byte. No file system lets a name hold a NUL, so nothing is lost,
@@ -20,9 +19,6 @@ void forEachEntryName(const EntryNames& mszNames, Fn fn) {
     svRest.remove_prefix(cchName == std::string_view::npos ? svRest.size() : cchName + 1);
   }
 }
-
-// Packs names into an EntryNames list, for callers that hold them one by one.
-EntryNames packEntryNames(const std::vector<std::string>& vstrNames);
 
 // What a listing met beside the names it gave.
 struct ListingReport {

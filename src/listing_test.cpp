@@ -1,4 +1,5 @@
 #include "listing.h"
+#include "entry_names.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "test_folder.h"
+#include "folder.h"
 
 namespace {
 

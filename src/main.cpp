@@ -8,6 +8,7 @@
 #include "document.h"
 #include "listing.h"
 #include "warnings.h"
+#include "writer.h"
 
 namespace {
 

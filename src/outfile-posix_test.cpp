@@ -13,10 +13,10 @@
 #include <set>
 #include <string>
 
-#include "document.h"
+#include "child-posix.h"
+#include "folder.h"
 #include "outfile.h"
-#include "test_child-posix.h"
-#include "test_folder.h"
+#include "writer.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "document.h"
-#include "test_folder.h"
+#include "folder.h"
+#include "writer.h"
 
 namespace {
 

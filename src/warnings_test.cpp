@@ -1,4 +1,5 @@
 #include "warnings.h"
+#include "entry_names.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 #include <vector>
 
 #include "find.h"
-#include "test_folder.h"
+#include "folder.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "document.h"
+#include "folder.h"
 #include "run_program.h"
-#include "test_folder.h"
+#include "writer.h"
 
 namespace {
 

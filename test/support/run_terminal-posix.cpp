@@ -15,7 +15,7 @@
 #include <chrono>
 #include <sstream>
 
-#include "test_child-posix.h"
+#include "child-posix.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "document_oracle.h"
+#include "reference_document.h"
 
 #include <cstdio>
 

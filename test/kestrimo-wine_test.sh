@@ -9,7 +9,7 @@ wine=$1
 exe=$(readlink -f "$2")
 here=$(mktemp -d)
 trap 'rm -rf "$here"' EXIT
-source "$(dirname "$0")/test_check.sh"
+source "$(dirname "$0")/support/check.sh"
 
 # Every name in a folder, dot files too, on one line.
 names() { (cd "$1" && ls -A | tr '\n' ' ' | sed 's/ $//'); }

@@ -7,7 +7,7 @@ set -u
 objdump=$1 exe=$2 cpack=$3 config=$4
 here=$(mktemp -d)
 trap 'rm -rf "$here"' EXIT
-source "$(dirname "$0")/test_check.sh"
+source "$(dirname "$0")/support/check.sh"
 
 headers=$("$objdump" -p "$exe")
 check "large address aware" "yes" "$(grep -q 'large address aware' <<<"$headers" && echo yes)"

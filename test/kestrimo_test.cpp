@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "dialogue.h"
+#include "folder.h"
 #include "run_program.h"
-#include "test_dialogue.h"
-#include "test_folder.h"
 
 std::string g_strProgram;
 const std::string kstrWelcome =
@@ -365,6 +365,9 @@ TEST(Kestrimo, RunsTheWholeDialogue) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // CTest lists the tests without the program, to make each a test of its own.
+  if (argc == 1 && ::testing::GTEST_FLAG(list_tests))
+    return RUN_ALL_TESTS();
   if (argc != 2) {
     fprintf(stderr, "usage: %s PROGRAM\n", argv[0]);
     return 2;

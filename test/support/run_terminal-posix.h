@@ -1,8 +1,8 @@
 // Test support on POSIX: runs the program on a pseudo-terminal of its own, in the
 // foreground as a shell runs a job, so that keys, Ctrl+C and Ctrl+Z reach it as
 // they reach a map maker's program.
-#ifndef KESTRIMO_RUN_TERMINAL_POSIX_H_
-#define KESTRIMO_RUN_TERMINAL_POSIX_H_
+#ifndef KESTRIMO_TEST_RUN_TERMINAL_POSIX_H_
+#define KESTRIMO_TEST_RUN_TERMINAL_POSIX_H_
 
 #include <filesystem>
 #include <string>
@@ -31,4 +31,4 @@ struct TerminalRun {
 TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::path& pathFolder,
                           const std::vector<TerminalStep>& vSteps);
 
-#endif  // KESTRIMO_RUN_TERMINAL_POSIX_H_
+#endif  // KESTRIMO_TEST_RUN_TERMINAL_POSIX_H_

@@ -1,8 +1,8 @@
 // Test support on POSIX: runs the program as runProgram does, with more said of
 // how: a command in front of it (strace), and what the child sets up just before
 // the program starts (another user, a limit, another standard input).
-#ifndef KESTRIMO_RUN_PROGRAM_POSIX_H_
-#define KESTRIMO_RUN_PROGRAM_POSIX_H_
+#ifndef KESTRIMO_TEST_RUN_PROGRAM_POSIX_H_
+#define KESTRIMO_TEST_RUN_PROGRAM_POSIX_H_
 
 #include <functional>
 #include <string>
@@ -18,4 +18,4 @@ struct ProgramStart {
 ProgramRun runProgramWith(const std::string& strProgram, const std::string& strInput,
                           const std::filesystem::path& pathFolder, const ProgramStart& start);
 
-#endif  // KESTRIMO_RUN_PROGRAM_POSIX_H_
+#endif  // KESTRIMO_TEST_RUN_PROGRAM_POSIX_H_

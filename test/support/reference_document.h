@@ -1,7 +1,7 @@
 // Test support: sounds.json built the slow way, by its rules read word for word,
 // for the tests and fuzz targets to hold the real builder against.
-#ifndef KESTRIMO_DOCUMENT_ORACLE_H_
-#define KESTRIMO_DOCUMENT_ORACLE_H_
+#ifndef KESTRIMO_TEST_REFERENCE_DOCUMENT_H_
+#define KESTRIMO_TEST_REFERENCE_DOCUMENT_H_
 
 #include <string>
 #include <vector>
@@ -21,4 +21,4 @@ std::string strippedByTheRules(std::string strName);
 // overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(const std::string& str);
 
-#endif  // KESTRIMO_DOCUMENT_ORACLE_H_
+#endif  // KESTRIMO_TEST_REFERENCE_DOCUMENT_H_

@@ -8,8 +8,8 @@
 
 #include <vector>
 
+#include "child-posix.h"
 #include "run_program-posix.h"
-#include "test_child-posix.h"
 
 const char kszLineEnd[] = "\n";
 const char kszPausePrompt[] = "Press any key to continue . . .";

@@ -1,7 +1,7 @@
 // Test support: starts a program the way a user would, with a typed line on its
 // standard input, and gathers what it shows.
-#ifndef KESTRIMO_RUN_PROGRAM_H_
-#define KESTRIMO_RUN_PROGRAM_H_
+#ifndef KESTRIMO_TEST_RUN_PROGRAM_H_
+#define KESTRIMO_TEST_RUN_PROGRAM_H_
 
 #include <filesystem>
 #include <string>
@@ -32,4 +32,4 @@ extern const bool kfCanLimitFileSize;
 ProgramRun runProgram(const std::string& strProgram, const std::string& strInput,
                       const std::filesystem::path& pathFolder, long cbFileSizeLimit = 0);
 
-#endif  // KESTRIMO_RUN_PROGRAM_H_
+#endif  // KESTRIMO_TEST_RUN_PROGRAM_H_

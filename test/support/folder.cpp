@@ -1,4 +1,4 @@
-#include "test_folder.h"
+#include "folder.h"
 
 #include <fstream>
 #include <iterator>

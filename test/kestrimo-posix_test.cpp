@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "child-posix.h"
+#include "dialogue.h"
+#include "folder.h"
 #include "run_program-posix.h"
 #include "run_terminal-posix.h"
-#include "test_child-posix.h"
-#include "test_dialogue.h"
-#include "test_folder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "test_child-posix.h"
+#include "child-posix.h"
 
 #include <signal.h>
 #include <sys/wait.h>
