@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "child-posix.h"
 #include "dialogue.h"
 #include "folder.h"
@@ -41,6 +42,7 @@ struct Case {
   int iExpectedStatus;           // as runProgram gives it: negative for a signal
   std::string strExpectedFile;   // the bytes of sounds.json afterwards
   const char* szWarning;         // a piece of standard error, or null
+  int iEndingSignal = 0;         // the signal that must end the program, if one must
 };
 
 // AddressSanitizer reserves terabytes of address space at its start, so a program
@@ -165,98 +167,103 @@ std::vector<Case> cases() {
        "",
        nullptr},
   };
-  if (haveStrace()) {
-    for (const char* szSignal : {"SIGINT", "SIGTERM", "SIGHUP"}) {
-      vCases.push_back({szSignal,
-                        [](const fs::path& p) { return makeSounds(p, 2000).string() + "/\n"; },
-                        signalAtFlush(szSignal), kstrWelcome, -1000 - 0, kstrEarlierFile, nullptr});
-    }
+  struct Signal {
+    const char* szLabel;
+    const char* szName;
+    int iSignal;
+  };
+  for (const Signal& signal : {Signal{"SIGINT at the flush", "SIGINT", SIGINT},
+                               Signal{"SIGTERM at the flush", "SIGTERM", SIGTERM},
+                               Signal{"SIGHUP at the flush", "SIGHUP", SIGHUP}}) {
+    vCases.push_back({signal.szLabel,
+                      [](const fs::path& p) { return makeSounds(p, 2000).string() + "/\n"; },
+                      signalAtFlush(signal.szName), kstrWelcome, -1000 - signal.iSignal,
+                      kstrEarlierFile, nullptr, signal.iSignal});
   }
   return vCases;
 }
 
-int signalNumber(const char* szLabel) {
-  const std::string str = szLabel;
-  return str == "SIGINT" ? SIGINT : str == "SIGTERM" ? SIGTERM : str == "SIGHUP" ? SIGHUP : 0;
+class KestrimoPosix : public ::testing::TestWithParam<Case> {};
+
+TEST_P(KestrimoPosix, RunsAsTheSystemHandsItOver) {
+  const Case& c = GetParam();
+  if (c.iEndingSignal != 0 && !haveStrace())
+    GTEST_SKIP() << "no strace";
+  const fs::path pathHere = makeTempFolder();
+  const std::string strTyped = c.fnPrepare(pathHere);
+  const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere, c.start);
+  if (c.iEndingSignal != 0) {
+    // Ended by the signal itself, as without the cleanup, and nothing left.
+    EXPECT_EQ(run.iExitStatus, -1000 - c.iEndingSignal) << run.strError;
+  } else {
+    EXPECT_EQ(run.strError, "");
+    EXPECT_EQ(run.iExitStatus, c.iExpectedStatus);
+    EXPECT_NE(run.strOutput.find(kszPausePrompt), std::string::npos);
+  }
+  EXPECT_EQ(run.strOutput.substr(0, c.strExpectedStart.size()), c.strExpectedStart);
+  if (!c.strExpectedFile.empty()) {
+    EXPECT_EQ(readFile(pathHere / "sounds.json"), c.strExpectedFile);
+  }
+  for (const std::string& strName : folderContent(pathHere))
+    EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
+  if (c.szWarning != nullptr)
+    EXPECT_NE(run.strErrorOutput.find(c.szWarning), std::string::npos) << run.strErrorOutput;
+  else
+    EXPECT_EQ(run.strErrorOutput.find("Warning: "), std::string::npos) << run.strErrorOutput;
+  removeTempFolder(pathHere);
 }
 
-TEST(KestrimoPosix, RunsAsTheSystemHandsItOver) {
-  if (!haveStrace())
-    std::fprintf(stderr, "no strace: the signal cases are left out\n");
-  for (const Case& c : cases()) {
-    SCOPED_TRACE(c.szLabel);
-    const fs::path pathHere = makeTempFolder();
-    const std::string strTyped = c.fnPrepare(pathHere);
-    const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere, c.start);
-    const int iSignal = signalNumber(c.szLabel);
-    if (iSignal != 0) {
-      // Ended by the signal itself, as without the cleanup, and nothing left.
-      EXPECT_EQ(run.iExitStatus, -1000 - iSignal) << run.strError;
-    } else {
-      EXPECT_EQ(run.strError, "");
-      EXPECT_EQ(run.iExitStatus, c.iExpectedStatus);
-      EXPECT_NE(run.strOutput.find("Press any key to continue . . ."), std::string::npos);
-    }
-    EXPECT_EQ(run.strOutput.substr(0, c.strExpectedStart.size()), c.strExpectedStart);
-    if (!c.strExpectedFile.empty()) {
-      EXPECT_EQ(readFile(pathHere / "sounds.json"), c.strExpectedFile);
-    }
-    for (const std::string& strName : folderContent(pathHere))
-      EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
-    if (c.szWarning != nullptr)
-      EXPECT_NE(run.strErrorOutput.find(c.szWarning), std::string::npos) << run.strErrorOutput;
-    else
-      EXPECT_EQ(run.strErrorOutput.find("Warning: "), std::string::npos) << run.strErrorOutput;
-    removeTempFolder(pathHere);
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Cases, KestrimoPosix, ::testing::ValuesIn(cases()), ByLabel());
 
 // The pause on a real terminal: one key, whatever it sends, and the terminal as
 // it was afterwards, however the pause ends.
-TEST(KestrimoPosix, PausesForOneKeyOnATerminalAndPutsTheTerminalBack) {
-  struct TerminalCase {
-    const char* szLabel;
-    std::vector<TerminalStep> vSteps;  // after the folder line is typed
-    int iExpectedStatus;
-    int iExpectedSignal;
-  };
-  const char* const kszPrompt = "Press any key to continue . . .";
-  const TerminalCase cases[] = {
-      {"an arrow key sends three bytes, all taken", {{kszPrompt, "\x1b[A"}}, 0, 0},
-      {"a letter beyond ASCII sends two bytes, both taken", {{kszPrompt, "\xc3\xa9"}}, 0, 0},
-      {"Ctrl+C", {{kszPrompt, "\x03"}}, -1, SIGINT},
-      {"SIGTERM", {{kszPrompt, "", SIGTERM}}, -1, SIGTERM},
-      {"SIGHUP", {{kszPrompt, "", SIGHUP}}, -1, SIGHUP},
-      {"Ctrl+Z, then fg, then a key", {{kszPrompt, "\x1a", 0, true}, {"", "k"}}, 0, 0},
-  };
-  for (const TerminalCase& c : cases) {
-    SCOPED_TRACE(c.szLabel);
-    const fs::path pathHere = makeTempFolder();
-    const fs::path pathSounds = makeSounds(pathHere, 3);
-    std::vector<TerminalStep> vSteps = {{"Sounds\\", pathSounds.string() + "/\n"}};
-    vSteps.insert(vSteps.end(), c.vSteps.begin(), c.vSteps.end());
-    const TerminalRun run = runOnTerminal(g_strProgram, pathHere, vSteps);
-    ASSERT_EQ(run.strError, "") << run.strScreen;
-    EXPECT_EQ(run.iExitStatus, c.iExpectedStatus) << run.strScreen;
-    EXPECT_EQ(run.iSignal, c.iExpectedSignal);
-    EXPECT_TRUE(run.fRestoredAtEnd) << "echo or line editing left off";
-    EXPECT_EQ(run.strLeftover, "") << "would reach the shell";
-    if (std::string(c.szLabel).rfind("Ctrl+Z", 0) == 0) {
-      EXPECT_TRUE(run.fStopped);
-      EXPECT_TRUE(run.fRestoredWhenStopped) << "echo or line editing off in the shell";
-    }
-    removeTempFolder(pathHere);
+struct TerminalCase {
+  const char* szLabel;
+  std::vector<TerminalStep> vSteps;  // after the folder line is typed
+  int iExpectedStatus;
+  int iExpectedSignal;
+  bool fStopsOnce = false;  // Ctrl+Z stops it, and it is continued
+};
+
+const TerminalCase kTerminalCases[] = {
+    {"an arrow key sends three bytes, all taken", {{kszPausePrompt, "\x1b[A"}}, 0, 0},
+    {"a letter beyond ASCII sends two bytes, both taken", {{kszPausePrompt, "\xc3\xa9"}}, 0, 0},
+    {"Ctrl+C", {{kszPausePrompt, "\x03"}}, -1, SIGINT},
+    {"SIGTERM", {{kszPausePrompt, "", SIGTERM}}, -1, SIGTERM},
+    {"SIGHUP", {{kszPausePrompt, "", SIGHUP}}, -1, SIGHUP},
+    {"Ctrl+Z, then fg, then a key", {{kszPausePrompt, "\x1a", 0, true}, {"", "k"}}, 0, 0, true},
+};
+
+class KestrimoTerminal : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(KestrimoTerminal, PausesForOneKeyAndPutsTheTerminalBack) {
+  const TerminalCase& c = GetParam();
+  const fs::path pathHere = makeTempFolder();
+  const fs::path pathSounds = makeSounds(pathHere, 3);
+  std::vector<TerminalStep> vSteps = {{"Sounds\\", pathSounds.string() + "/\n"}};
+  vSteps.insert(vSteps.end(), c.vSteps.begin(), c.vSteps.end());
+  const TerminalRun run = runOnTerminal(g_strProgram, pathHere, vSteps);
+  ASSERT_EQ(run.strError, "") << run.strScreen;
+  EXPECT_EQ(run.iExitStatus, c.iExpectedStatus) << run.strScreen;
+  EXPECT_EQ(run.iSignal, c.iExpectedSignal);
+  EXPECT_TRUE(run.fRestoredAtEnd) << "echo or line editing left off";
+  EXPECT_EQ(run.strLeftover, "") << "would reach the shell";
+  if (c.fStopsOnce) {
+    EXPECT_TRUE(run.fStopped);
+    EXPECT_TRUE(run.fRestoredWhenStopped) << "echo or line editing off in the shell";
   }
+  removeTempFolder(pathHere);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, KestrimoTerminal, ::testing::ValuesIn(kTerminalCases), ByLabel());
 
 // Keys typed before the prompt was shown do not answer it.
 TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
   const fs::path pathHere = makeTempFolder();
   const fs::path pathSounds = makeSounds(pathHere, 3);
-  const TerminalRun run = runOnTerminal(g_strProgram, pathHere,
-                                        {{"Sounds\\", pathSounds.string() + "/\nxy"},
-                                         {"Press any key to continue . . .", "", 0, true},
-                                         {"", "k"}});
+  const TerminalRun run = runOnTerminal(
+      g_strProgram, pathHere,
+      {{"Sounds\\", pathSounds.string() + "/\nxy"}, {kszPausePrompt, "", 0, true}, {"", "k"}});
   ASSERT_EQ(run.strError, "") << run.strScreen;
   EXPECT_EQ(run.iExitStatus, 0);
   EXPECT_TRUE(run.fRestoredAtEnd);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "dialogue.h"
 #include "folder.h"
 #include "run_program.h"
@@ -320,46 +321,48 @@ std::vector<std::string> warnings(const std::string& strErrorOutput) {
   return vstrWarnings;
 }
 
-TEST(Kestrimo, RunsTheWholeDialogue) {
-  for (const Case& c : cases()) {
-    SCOPED_TRACE(c.szLabel);
-    if (c.cbFileSizeLimit > 0 && !kfCanLimitFileSize)
-      continue;  // the Windows build meets that case under Wine, with the limit set from outside
-    const fs::path pathHere = makeTempFolder();
-    const std::string strTyped = c.fnPrepare(pathHere);
-    const ProgramRun run = runProgram(g_strProgram, strTyped, pathHere, c.cbFileSizeLimit);
-    ASSERT_EQ(run.strError, "");
-    EXPECT_EQ(run.iExitStatus, c.iExpectedStatus);
-    // The pause prompt is the platform's own; it must come after the closing text
-    // or the error, which stay on the screen until a key is pressed.
-    std::string strOutput = run.strOutput;
-    const size_t ichPause = strOutput.find(kszPausePrompt);
-    EXPECT_NE(ichPause, std::string::npos) << strOutput;
-    strOutput = strOutput.substr(0, ichPause);
-    EXPECT_EQ(strOutput, lines(c.strExpectedOutput));
-    if (c.strExpectedFile.empty()) {
-      EXPECT_FALSE(fs::is_regular_file(pathHere / "sounds.json"));
-    } else if (c.strExpectedFile == kstrEarlierFile) {
-      EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrEarlierFile);
-    } else {
-      const std::string strFile = readFile(pathHere / "sounds.json");
-      EXPECT_EQ(withBlocksInOrder(strFile), withBlocksInOrder(c.strExpectedFile));
-      // What the game reads: strict JSON in UTF-8, whatever the names.
-      EXPECT_TRUE(nlohmann::json::accept(strFile)) << strFile;
-    }
+class Kestrimo : public ::testing::TestWithParam<Case> {};
 
-    // Standard error: the warnings expected and no other, and where the file went.
-    const std::string strErrors = unlines(run.strErrorOutput);
-    const std::vector<std::string> vstrWarnings = warnings(strErrors);
-    EXPECT_EQ(vstrWarnings.size(), c.vstrWarnings.size()) << strErrors;
-    for (size_t i = 0; i < std::min(vstrWarnings.size(), c.vstrWarnings.size()); ++i)
-      EXPECT_NE(vstrWarnings[i].find(c.vstrWarnings[i]), std::string::npos) << vstrWarnings[i];
-    const std::string strNote =
-        "Note: sounds.json was written to " + (pathHere / "sounds.json").u8string() + ",";
-    EXPECT_EQ(strErrors.find(strNote) != std::string::npos, c.iExpectedStatus == 0) << strErrors;
-    removeTempFolder(pathHere);
+TEST_P(Kestrimo, RunsTheWholeDialogue) {
+  const Case& c = GetParam();
+  if (c.cbFileSizeLimit > 0 && !kfCanLimitFileSize)
+    GTEST_SKIP() << "the Windows build meets this case under Wine, with the limit set from outside";
+  const fs::path pathHere = makeTempFolder();
+  const std::string strTyped = c.fnPrepare(pathHere);
+  const ProgramRun run = runProgram(g_strProgram, strTyped, pathHere, c.cbFileSizeLimit);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, c.iExpectedStatus);
+  // The pause prompt is the platform's own; it must come after the closing text
+  // or the error, which stay on the screen until a key is pressed.
+  std::string strOutput = run.strOutput;
+  const size_t ichPause = strOutput.find(kszPausePrompt);
+  EXPECT_NE(ichPause, std::string::npos) << strOutput;
+  strOutput = strOutput.substr(0, ichPause);
+  EXPECT_EQ(strOutput, lines(c.strExpectedOutput));
+  if (c.strExpectedFile.empty()) {
+    EXPECT_FALSE(fs::is_regular_file(pathHere / "sounds.json"));
+  } else if (c.strExpectedFile == kstrEarlierFile) {
+    EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrEarlierFile);
+  } else {
+    const std::string strFile = readFile(pathHere / "sounds.json");
+    EXPECT_EQ(withBlocksInOrder(strFile), withBlocksInOrder(c.strExpectedFile));
+    // What the game reads: strict JSON in UTF-8, whatever the names.
+    EXPECT_TRUE(nlohmann::json::accept(strFile)) << strFile;
   }
+
+  // Standard error: the warnings expected and no other, and where the file went.
+  const std::string strErrors = unlines(run.strErrorOutput);
+  const std::vector<std::string> vstrWarnings = warnings(strErrors);
+  EXPECT_EQ(vstrWarnings.size(), c.vstrWarnings.size()) << strErrors;
+  for (size_t i = 0; i < std::min(vstrWarnings.size(), c.vstrWarnings.size()); ++i)
+    EXPECT_NE(vstrWarnings[i].find(c.vstrWarnings[i]), std::string::npos) << vstrWarnings[i];
+  const std::string strNote =
+      "Note: sounds.json was written to " + (pathHere / "sounds.json").u8string() + ",";
+  EXPECT_EQ(strErrors.find(strNote) != std::string::npos, c.iExpectedStatus == 0) << strErrors;
+  removeTempFolder(pathHere);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, Kestrimo, ::testing::ValuesIn(cases()), ByLabel());
 
 }  // namespace
 
