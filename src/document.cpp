@@ -6,10 +6,14 @@
 
 namespace {
 
-constexpr std::string_view kszOgg = ".ogg";
-constexpr std::string_view kszBlockOpen = "    \"";
-constexpr std::string_view kszBlockMiddle = "\": {\n    \"sounds\": [\n      \"custom/";
-constexpr std::string_view kszBlockClose = "\"\n    ]\n  }";
+// A block, around its key written twice. The indentation does not follow the
+// nesting (four spaces before the key and before "sounds", six before the path,
+// two before the closing brace), and it must stay so byte for byte: it is the
+// layout that every sounds.json of this program has had, map makers compare a new
+// file against the one in their pack, and tools of theirs read it line by line.
+constexpr std::string_view ksvBlockOpen = "    \"";
+constexpr std::string_view ksvBlockMiddle = "\": {\n    \"sounds\": [\n      \"custom/";
+constexpr std::string_view ksvBlockClose = "\"\n    ]\n  }";
 
 // The document is written through a pointer into a string made big enough for it
 // beforehand: a folder of a million names makes ten million small pieces, and
@@ -17,27 +21,6 @@ constexpr std::string_view kszBlockClose = "\"\n    ]\n  }";
 char* put(char* pch, std::string_view sv) {
   std::memcpy(pch, sv.data(), sv.size());
   return pch + sv.size();
-}
-
-// Puts the name with ".ogg" taken out, as if its characters went in one by one and
-// the text lost its last four whenever it ended in ".ogg" within the name. That is
-// what searching the whole name again from its start after every removal gives,
-// since a removal can only bring a new ".ogg" together at its own place. Up to the
-// name's first ".ogg" nothing changes, so most names are copied whole and lose
-// their last four characters.
-char* putStripped(char* pch, std::string_view svName) {
-  const size_t ichFirst = svName.find(kszOgg);
-  if (ichFirst == std::string_view::npos)
-    return put(pch, svName);
-  char* const pchName = pch;
-  pch = put(pch, svName.substr(0, ichFirst));
-  for (const char ch : svName.substr(ichFirst)) {
-    *pch++ = ch;
-    if (pch - pchName >= static_cast<ptrdiff_t>(kszOgg.size()) &&
-        std::string_view(pch - kszOgg.size(), kszOgg.size()) == kszOgg)
-      pch -= kszOgg.size();
-  }
-  return pch;
 }
 
 // Without branches, so that the compiler can test many bytes at a time.
@@ -49,7 +32,6 @@ bool needsEscape(char ch) {
 constexpr size_t kcchEscapeGrowth = 5;
 
 char* putEscaped(char* pch, std::string_view svKey) {
-  static constexpr char kszHex[] = "0123456789abcdef";
   for (const char ch : svKey) {
     if (!needsEscape(ch)) {
       *pch++ = ch;
@@ -67,8 +49,8 @@ char* putEscaped(char* pch, std::string_view svKey) {
       default: {
         const unsigned char uch = static_cast<unsigned char>(ch);
         pch = put(pch, "u00");
-        *pch++ = kszHex[uch >> 4];
-        *pch++ = kszHex[uch & 0xf];
+        *pch++ = kszHexDigits[uch >> 4];
+        *pch++ = kszHexDigits[uch & 0xf];
       }
     }
   }
@@ -79,7 +61,7 @@ char* putEscaped(char* pch, std::string_view svKey) {
 // fMayNeedEscapes is false when no name of the list holds a character to escape.
 char* putKey(char* pch, std::string_view svName, bool fMayNeedEscapes) {
   char* const pchKey = pch;
-  pch = putStripped(pch, svName);
+  pch = putSoundKey(pch, svName);
   const std::string_view svKey(pchKey, static_cast<size_t>(pch - pchKey));
   if (!fMayNeedEscapes || std::none_of(svKey.begin(), svKey.end(), needsEscape))
     return pch;
@@ -102,7 +84,7 @@ std::string buildSoundDefinitions(const EntryNames& mszNames) {
   }
   std::string strText(
       4 + 2 * mszNames.size() + 2 * kcchEscapeGrowth * cEscapes +
-          cNames * (kszBlockOpen.size() + kszBlockMiddle.size() + kszBlockClose.size() + 2),
+          cNames * (ksvBlockOpen.size() + ksvBlockMiddle.size() + ksvBlockClose.size() + 2),
       '\0');
   char* pch = put(&strText[0], "{\n");
   bool fFirst = true;
@@ -112,13 +94,13 @@ std::string buildSoundDefinitions(const EntryNames& mszNames) {
     if (!fFirst)
       pch = put(pch, ",\n");
     fFirst = false;
-    pch = put(pch, kszBlockOpen);
+    pch = put(pch, ksvBlockOpen);
     char* const pchKey = pch;
     pch = putKey(pch, svName, cEscapes != 0);
     const std::string_view svKey(pchKey, static_cast<size_t>(pch - pchKey));
-    pch = put(pch, kszBlockMiddle);
+    pch = put(pch, ksvBlockMiddle);
     pch = put(pch, svKey);
-    pch = put(pch, kszBlockClose);
+    pch = put(pch, ksvBlockClose);
   });
   if (!fFirst)
     *pch++ = '\n';
@@ -127,6 +109,31 @@ std::string buildSoundDefinitions(const EntryNames& mszNames) {
   return strText;
 }
 
+// Every ".ogg" goes, wherever it stands and whenever a removal brings a new one
+// together ("my.oggfile.ogg" gives "myfile", "x.o.ogggg" gives "x"), not only the
+// extension at the end. That is the file's own rule, taken out of its whole text
+// and searched again from the start after each removal, and it must stay: a map's
+// sound events name these keys, so a rule that kept more of a name would silence
+// the maps made with earlier files. Taking them out name by name gives the same
+// text, since the fixed runs hold no ".ogg" and what stands beside a name in them
+// (a '"' or a '/') is no character of one, so no match reaches across.
+//
+// Within the name: as if its characters went in one by one and the key lost its
+// last four whenever it ended in ".ogg". That is what searching the whole name
+// again from its start after every removal gives, since a removal can only bring
+// a new ".ogg" together at its own place. Up to the name's first ".ogg" nothing
+// changes, so most names are copied whole and lose their last four characters.
 char* putSoundKey(char* pch, std::string_view svName) {
-  return putStripped(pch, svName);
+  const size_t ichFirst = svName.find(ksvOgg);
+  if (ichFirst == std::string_view::npos)
+    return put(pch, svName);
+  char* const pchName = pch;
+  pch = put(pch, svName.substr(0, ichFirst));
+  for (const char ch : svName.substr(ichFirst)) {
+    *pch++ = ch;
+    if (pch - pchName >= static_cast<ptrdiff_t>(ksvOgg.size()) &&
+        std::string_view(pch - ksvOgg.size(), ksvOgg.size()) == ksvOgg)
+      pch -= ksvOgg.size();
+  }
+  return pch;
 }

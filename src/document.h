@@ -6,6 +6,12 @@
 
 #include "listing.h"
 
+// What is taken out of every name to make its key, wherever it stands in the name.
+inline constexpr std::string_view ksvOgg = ".ogg";
+
+// The digits of a byte written in hexadecimal, lower case, as JSON's \u00XX writes it.
+inline constexpr char kszHexDigits[] = "0123456789abcdef";
+
 // Builds the text of sounds.json: "{", one five-line block per name in list
 // order, "}". Every line ends with a line feed but the last, which the writer
 // ends. A '"', a '\' or a control character in a name is written as a JSON

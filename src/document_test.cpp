@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "reference_document.h"
 
 namespace {
@@ -18,58 +19,62 @@ std::string block(const std::string& strKey, bool fLast) {
          "\"\n    ]\n  }" + (fLast ? "\n" : ",\n");
 }
 
-TEST(BuildSoundDefinitions, WritesTheExactBytes) {
-  struct Case {
-    const char* szLabel;
-    std::vector<std::string> vstrNames;
-    std::string strExpected;
-  };
-  const Case cases[] = {
-      {"no names", {}, "{\n}"},
-      {"two names",
-       {"a.ogg", "b.ogg"},
-       "{\n"
-       "    \"a\": {\n"
-       "    \"sounds\": [\n"
-       "      \"custom/a\"\n"
-       "    ]\n"
-       "  },\n"
-       "    \"b\": {\n"
-       "    \"sounds\": [\n"
-       "      \"custom/b\"\n"
-       "    ]\n"
-       "  }\n"
-       "}"},
-      {"name without .ogg", {"c.wav"}, "{\n" + block("c.wav", true) + "}"},
-      {"case is kept",
-       {"D.OGG", "e.Ogg"},
-       "{\n" + block("D.OGG", false) + block("e.Ogg", true) + "}"},
-      {"repeated and inner .ogg",
-       {"e.ogg.ogg", "my.oggfile.ogg", "x.o.ogggg"},
-       "{\n" + block("e", false) + block("myfile", false) + block("x", true) + "}"},
-      {"duplicate keys are both written",
-       {"a.ogg", "a"},
-       "{\n" + block("a", false) + block("a", true) + "}"},
-      {"comma in a name stays",
-       {"x,y.ogg", "z"},
-       "{\n" + block("x,y", false) + block("z", true) + "}"},
-      {"only dots and ogg",
-       {"...ogg", ".ogg.ogg", "..oggogg", "x.oggg"},
-       "{\n" + block("..", false) + block("", false) + block("", false) + block("xg", true) + "}"},
-      {"names that need escaping",
-       {"say \"hi\".ogg", "back\\slash", "tab\tnew\nline", "bell\x07", "\x1f.og\x01g"},
-       "{\n" + block("say \\\"hi\\\"", false) + block("back\\\\slash", false) +
-           block("tab\\tnew\\nline", false) + block("bell\\u0007", false) +
-           block("\\u001f.og\\u0001g", true) + "}"},
-      {"bytes above 0x7f pass unchanged",
-       {"caf\xc3\xa9.ogg", "\xff\xfe"},
-       "{\n" + block("caf\xc3\xa9", false) + block("\xff\xfe", true) + "}"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.szLabel);
-    EXPECT_EQ(buildSoundDefinitions(packEntryNames(c.vstrNames)), c.strExpected);
-  }
+struct Case {
+  const char* szLabel;
+  std::vector<std::string> vstrNames;
+  std::string strExpected;
+};
+
+const Case kCases[] = {
+    {"no names", {}, "{\n}"},
+    {"two names",
+     {"a.ogg", "b.ogg"},
+     "{\n"
+     "    \"a\": {\n"
+     "    \"sounds\": [\n"
+     "      \"custom/a\"\n"
+     "    ]\n"
+     "  },\n"
+     "    \"b\": {\n"
+     "    \"sounds\": [\n"
+     "      \"custom/b\"\n"
+     "    ]\n"
+     "  }\n"
+     "}"},
+    {"name without .ogg", {"c.wav"}, "{\n" + block("c.wav", true) + "}"},
+    {"case is kept",
+     {"D.OGG", "e.Ogg"},
+     "{\n" + block("D.OGG", false) + block("e.Ogg", true) + "}"},
+    {"repeated and inner .ogg",
+     {"e.ogg.ogg", "my.oggfile.ogg", "x.o.ogggg"},
+     "{\n" + block("e", false) + block("myfile", false) + block("x", true) + "}"},
+    {"duplicate keys are both written",
+     {"a.ogg", "a"},
+     "{\n" + block("a", false) + block("a", true) + "}"},
+    {"comma in a name stays",
+     {"x,y.ogg", "z"},
+     "{\n" + block("x,y", false) + block("z", true) + "}"},
+    {"only dots and ogg",
+     {"...ogg", ".ogg.ogg", "..oggogg", "x.oggg"},
+     "{\n" + block("..", false) + block("", false) + block("", false) + block("xg", true) + "}"},
+    {"names that need escaping",
+     {"say \"hi\".ogg", "back\\slash", "tab\tnew\nline", "bell\x07", "\x1f.og\x01g"},
+     "{\n" + block("say \\\"hi\\\"", false) + block("back\\\\slash", false) +
+         block("tab\\tnew\\nline", false) + block("bell\\u0007", false) +
+         block("\\u001f.og\\u0001g", true) + "}"},
+    {"bytes above 0x7f pass unchanged",
+     {"caf\xc3\xa9.ogg", "\xff\xfe"},
+     "{\n" + block("caf\xc3\xa9", false) + block("\xff\xfe", true) + "}"},
+};
+
+// Each name list against the file's bytes written out by hand.
+class BuildSoundDefinitionsOf : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BuildSoundDefinitionsOf, WritesTheExactBytes) {
+  EXPECT_EQ(buildSoundDefinitions(packEntryNames(GetParam().vstrNames)), GetParam().strExpected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuildSoundDefinitionsOf, ::testing::ValuesIn(kCases), ByLabel());
 
 TEST(BuildSoundDefinitions, MatchesTheRulesOnRandomNames) {
   // An alphabet that makes ".ogg" and its near misses common, with commas, a

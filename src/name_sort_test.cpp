@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
+
 namespace {
 
 struct Entry {
@@ -51,11 +53,12 @@ std::vector<std::string> sortedBytewise(std::vector<std::string> vstrNames) {
   return vstrNames;
 }
 
-TEST(SortByName, AgreesWithByteOrderOnTheCasesThatMatter) {
-  struct Case {
-    const char* szLabel;
-    std::vector<std::string> vstrNames;
-  };
+struct Case {
+  const char* szLabel;
+  std::vector<std::string> vstrNames;
+};
+
+std::vector<Case> cases() {
   std::vector<std::string> vstrEqual(40, "same_name_longer_than_a_chunk.ogg");
   std::vector<std::string> vstrPrefixes;
   for (size_t cch = 0; cch <= 40; ++cch)
@@ -65,7 +68,7 @@ TEST(SortByName, AgreesWithByteOrderOnTheCasesThatMatter) {
        {"abcdefg", "abcdefgh", "abcdefghi", "abcdefgh\x01", "abcdefgh\xff", "abcdefg\xff"})
     for (int iCopy = 0; iCopy < 5; ++iCopy)
       vstrAtChunkEnds.push_back(sz);
-  const Case cases[] = {
+  return {
       {"none", {}},
       {"one", {"a.ogg"}},
       {"a small range", {"b", "B", "a", "_x", "\xc3\xa9", "ab", "~"}},
@@ -73,13 +76,18 @@ TEST(SortByName, AgreesWithByteOrderOnTheCasesThatMatter) {
       {"each a prefix of the next", vstrPrefixes},
       {"names ending at and around a chunk's end", vstrAtChunkEnds},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.szLabel);
-    std::vector<std::string> vstrShuffled = c.vstrNames;
-    std::shuffle(vstrShuffled.begin(), vstrShuffled.end(), std::mt19937(7));
-    EXPECT_EQ(sortedByName(vstrShuffled), sortedBytewise(c.vstrNames));
-  }
 }
+
+// The cases that matter, each shuffled, against byte order.
+class SortByNameOf : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SortByNameOf, AgreesWithByteOrder) {
+  std::vector<std::string> vstrShuffled = GetParam().vstrNames;
+  std::shuffle(vstrShuffled.begin(), vstrShuffled.end(), std::mt19937(7));
+  EXPECT_EQ(sortedByName(vstrShuffled), sortedBytewise(GetParam().vstrNames));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SortByNameOf, ::testing::ValuesIn(cases()), ByLabel());
 
 // Folders of names that share long prefixes, differ in a few bytes anywhere, and
 // hold bytes above 0x7f, which must sort after all others.
