@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "child-posix.h"
+#include "folder.h"
 #include "run_program-posix.h"
 
 const char kszLineEnd[] = "\n";
@@ -29,8 +30,10 @@ ProgramRun runProgram(const std::string& strProgram, const std::string& strInput
   return runProgramWith(strProgram, strInput, pathFolder, start);
 }
 
-ProgramRun runProgramWith(const std::string& strProgram, const std::string& strInput,
-                          const std::filesystem::path& pathFolder, const ProgramStart& start) {
+namespace {
+
+ProgramRun runStarted(const std::string& strProgram, const std::string& strInput,
+                      const std::filesystem::path& pathFolder, const ProgramStart& start) {
   ProgramRun run;
   int fdsIn[2];
   int fdsOut[2];
@@ -128,5 +131,32 @@ ProgramRun runProgramWith(const std::string& strProgram, const std::string& strI
     run.iExitStatus = -1000 - WTERMSIG(iStatus);
     run.strError = "killed by signal " + std::to_string(WTERMSIG(iStatus));
   }
+  return run;
+}
+
+}  // namespace
+
+ProgramRun runProgramWith(const std::string& strProgram, const std::string& strInput,
+                          const std::filesystem::path& pathFolder, const ProgramStart& start) {
+  // Run by root, a case may start the program as another user (becomeChildUser),
+  // who must reach it; but a clone under a folder of mode 0700, as mktemp -d makes
+  // one, keeps every other user out of the build. Root's runs start a copy of the
+  // program in a folder of its own that every user may enter.
+  if (getuid() != 0)
+    return runStarted(strProgram, strInput, pathFolder, start);
+  const fs::path pathCopyFolder = makeTempFolder();
+  const fs::path pathCopy = pathCopyFolder / fs::path(strProgram).filename();
+  std::error_code ec;
+  fs::permissions(pathCopyFolder, fs::perms(0755), ec);
+  if (!ec)
+    fs::copy_file(strProgram, pathCopy, ec);
+  if (!ec)
+    fs::permissions(pathCopy, fs::perms(0755), ec);
+  ProgramRun run;
+  if (ec)
+    run.strError = "could not copy " + strProgram + ": " + ec.message();
+  else
+    run = runStarted(pathCopy.string(), strInput, pathFolder, start);
+  removeTempFolder(pathCopyFolder);
   return run;
 }
