@@ -48,7 +48,7 @@ TEST_F(WriterWin32, FileHeldByAnotherProgramIsReplacedOnceLetGoOrNotAtAll) {
   };
   const Case cases[] = {
       {"held for half a second", 500, WriteOutcome::kWritten, "{\r\n}\r\n"},
-      {"held for ten seconds", 10000, WriteOutcome::kWriteFailed, "earlier run\n"},
+      {"held for three seconds", 3000, WriteOutcome::kWriteFailed, "earlier run\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.szLabel);

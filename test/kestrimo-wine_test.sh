@@ -6,16 +6,22 @@
 # Usage: kestrimo-wine_test.sh WINE KESTRIMO.EXE
 set -u
 wine=$1
-exe=$(readlink -f "$2")
 here=$(mktemp -d)
 trap 'rm -rf "$here"' EXIT
 source "$(dirname "$0")/support/check.sh"
+# A copy of the program, which the other user below can reach wherever the build
+# is (a clone under a folder of mode 0700 keeps every other user out of it).
+mkdir -p "$here/program"
+cp "$2" "$here/program/"
+exe="$here/program/$(basename "$2")"
 
 # Every name in a folder, dot files too, on one line.
 names() { (cd "$1" && ls -A | tr '\n' ' ' | sed 's/ $//'); }
 
 welcome=$'Welcome to Orvandel\'s Kestrimo for Map Makers!\r\nInput the folder path of the directory where your sound files are stored.\r\nE.g. C:\\Users\\Pellory\\Documents\\Minecraft\\Sounds\\\r\n\r\n'
 pause='Press any key to continue... '
+# An earlier run's sounds.json, which a failed run must leave as it is.
+earlier='earlier run'
 
 # A folder named sounds.json cannot be opened.
 mkdir -p "$here/open/sounds.json"
@@ -28,11 +34,11 @@ check "open failure: text, pause and status 255" "${welcome}Error opening file f
 # ulimit -f in POSIX mode) or 1024; both are far below the document of 2,000 names.
 mkdir -p "$here/write/Sounds"
 (cd "$here/write/Sounds" && for i in $(seq 1 2000); do : > "sound_$i.ogg"; done)
-printf 'earlier run\n' > "$here/write/sounds.json"
+printf '%s\n' "$earlier" > "$here/write/sounds.json"
 output=$(cd "$here/write" && printf 'Z:%s\\\n' "${here//\//\\}\\write\\Sounds" |
   (trap '' XFSZ; ulimit -f 16; "$wine" "$exe" 2>/dev/null); echo "status=$?")
 check "write failure: text, pause and status 255" "${welcome}Error writing file for output"$'\r\n'"${pause}status=255" "$output"
-check "write failure: earlier sounds.json kept" "earlier run" "$(cat "$here/write/sounds.json")"
+check "write failure: earlier sounds.json kept" "$earlier" "$(cat "$here/write/sounds.json")"
 check "write failure: nothing else left" "Sounds sounds.json" "$(names "$here/write")"
 
 # A read-only working directory, for a user whom its permissions bind (Wine run by
@@ -51,7 +57,7 @@ else
   user_env=(env)
 fi
 mkdir -p "$here/readonly"
-printf 'earlier run\n' > "$here/readonly/sounds.json"
+printf '%s\n' "$earlier" > "$here/readonly/sounds.json"
 chmod 555 "$here/readonly"
 output=$(cd "$here/readonly" && printf '\n' | "${as_user[@]}" "${user_env[@]}" "$wine" "$exe" 2>"$here/readonly.err"; echo "status=$?")
 check "read-only working directory: open failure" "${welcome}Error opening file for output"$'\r\n'"${pause}status=255" "$output"
@@ -62,14 +68,14 @@ chmod 755 "$here/readonly"
 # the earlier sounds.json stays; not the empty file that an empty folder gives.
 mkdir -p "$here/unreadable/Sounds"
 : > "$here/unreadable/Sounds/rain.ogg"
-printf 'earlier run\n' > "$here/unreadable/sounds.json"
+printf '%s\n' "$earlier" > "$here/unreadable/sounds.json"
 chmod 777 "$here/unreadable"
 chmod 666 "$here/unreadable/sounds.json"
 chmod 700 "$here/unreadable/Sounds"
 [ "$(id -u)" -eq 0 ] || chmod 000 "$here/unreadable/Sounds"
 output=$(cd "$here/unreadable" && printf 'Sounds\\\n' | "${as_user[@]}" "${user_env[@]}" "$wine" "$exe" 2>/dev/null; echo "status=$?")
 check "unreadable sound folder: an error" "${welcome}Error reading the sound folder"$'\r\n'"${pause}status=255" "$output"
-check "unreadable sound folder: earlier sounds.json kept" "earlier run" "$(cat "$here/unreadable/sounds.json")"
+check "unreadable sound folder: earlier sounds.json kept" "$earlier" "$(cat "$here/unreadable/sounds.json")"
 chmod 755 "$here/unreadable/Sounds"
 [ "$(id -u)" -eq 0 ] && "${as_user[@]}" "${user_env[@]}" wineserver -k 2>/dev/null
 
