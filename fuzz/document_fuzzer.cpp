@@ -39,8 +39,8 @@ std::vector<std::string> splitAtNul(const std::string& strData) {
   return vstrNames;
 }
 
-// Walks the document block by block, each key being the stripped name as the
-// oracle escapes it (taken from the oracle's one-name document).
+// Walks the document block by block, each block as the document built by the
+// rules holds it for that name alone.
 void checkLayout(const std::string& strText, const std::vector<std::string>& vstrNames) {
   check(strText.compare(0, 2, "{\n") == 0, "the document does not open with {");
   size_t ich = 2;
