@@ -146,15 +146,15 @@ ProgramRun runProgramWith(const std::string& strProgram, const std::string& strI
     return runStarted(strProgram, strInput, pathFolder, start);
   const fs::path pathCopyFolder = makeTempFolder();
   const fs::path pathCopy = pathCopyFolder / fs::path(strProgram).filename();
-  std::error_code ec;
-  fs::permissions(pathCopyFolder, fs::perms(0755), ec);
-  if (!ec)
-    fs::copy_file(strProgram, pathCopy, ec);
-  if (!ec)
-    fs::permissions(pathCopy, fs::perms(0755), ec);
+  std::error_code eCopy;
+  fs::permissions(pathCopyFolder, fs::perms(0755), eCopy);
+  if (!eCopy)
+    fs::copy_file(strProgram, pathCopy, eCopy);
+  if (!eCopy)
+    fs::permissions(pathCopy, fs::perms(0755), eCopy);
   ProgramRun run;
-  if (ec)
-    run.strError = "could not copy " + strProgram + ": " + ec.message();
+  if (eCopy)
+    run.strError = "could not copy " + strProgram + ": " + eCopy.message();
   else
     run = runStarted(pathCopy.string(), strInput, pathFolder, start);
   removeTempFolder(pathCopyFolder);
