@@ -9,7 +9,8 @@
 // What is taken out of every name to make its key, wherever it stands in the name.
 inline constexpr std::string_view ksvOgg = ".ogg";
 
-// The digits of a byte written in hexadecimal, lower case, as JSON's \u00XX writes it.
+// The digits with which a byte is written as two in hexadecimal, lower case, as in
+// the document's \u00XX escapes.
 inline constexpr char kszHexDigits[] = "0123456789abcdef";
 
 // Builds the text of sounds.json: "{", one five-line block per name in list
