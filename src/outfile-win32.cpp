@@ -240,11 +240,13 @@ DWORD resolveFinalPath(const std::wstring& wstrPath, std::wstring* pwstrFinal) {
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (hFile == INVALID_HANDLE_VALUE) {
     const DWORD dwError = GetLastError();
-    // Nothing there is a new file; a link there that leads nowhere is not.
+    // Nothing there is a new file; a link there that leads nowhere is not
+    // (Windows describes the link itself; Wine does not, and makes a file).
     if (dwError == ERROR_FILE_NOT_FOUND &&
-        GetFileAttributesW(wstrPath.c_str()) == INVALID_FILE_ATTRIBUTES)
-      return ERROR_SUCCESS;
-    return dwError == ERROR_PATH_NOT_FOUND ? ERROR_SUCCESS : dwError;
+        GetFileAttributesW(wstrPath.c_str()) != INVALID_FILE_ATTRIBUTES)
+      return dwError;
+    return dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND ? ERROR_SUCCESS
+                                                                              : dwError;
   }
   BY_HANDLE_FILE_INFORMATION info;
   DWORD dwError = ERROR_SUCCESS;
