@@ -240,13 +240,21 @@ DWORD resolveFinalPath(const std::wstring& wstrPath, std::wstring* pwstrFinal) {
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (hFile == INVALID_HANDLE_VALUE) {
     const DWORD dwError = GetLastError();
-    // Nothing there is a new file; a link there that leads nowhere is not
-    // (Windows describes the link itself; Wine does not, and makes a file).
-    if (dwError == ERROR_FILE_NOT_FOUND &&
-        GetFileAttributesW(wstrPath.c_str()) != INVALID_FILE_ATTRIBUTES)
+    if (dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_PATH_NOT_FOUND)
       return dwError;
-    return dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND ? ERROR_SUCCESS
-                                                                              : dwError;
+    // Nothing there is a new file; a link there that leads nowhere is not, since
+    // the file it names cannot be found to be made. Windows describes such a
+    // link itself; Wine hides it, but its listing then ends with no file found
+    // rather than none there.
+    if (GetFileAttributesW(wstrPath.c_str()) != INVALID_FILE_ATTRIBUTES)
+      return dwError;
+    WIN32_FIND_DATAW data;
+    const HANDLE hFind = FindFirstFileW(wstrPath.c_str(), &data);
+    if (hFind != INVALID_HANDLE_VALUE) {
+      FindClose(hFind);
+      return ERROR_SUCCESS;
+    }
+    return GetLastError() == ERROR_NO_MORE_FILES ? dwError : ERROR_SUCCESS;
   }
   BY_HANDLE_FILE_INFORMATION info;
   DWORD dwError = ERROR_SUCCESS;

@@ -2,7 +2,8 @@
 # The Windows program under Wine and a sounds.json that is a symbolic link made on
 # the host, in a folder that Wine sees through its Z: drive: the file the link
 # leads to is replaced and kept as a backup beside it, the link stays, and a link
-# to a folder or in a loop is an open failure.
+# to a folder, to nothing (Windows cannot tell the file it would name), or in a
+# loop is an open failure.
 # Usage: kestrimo-wine-links_test.sh WINE KESTRIMO.EXE
 set -u
 wine=$1
@@ -41,10 +42,12 @@ check "link: nothing left beside the link" "pack sounds.json" "$(names "$here/li
 check "link: nothing left beside the target" "sounds.json sounds.json.bak" "$(names "$here/link/pack")"
 
 # Links that no file can take the place of.
-for kind in folder loop; do
+for kind in folder nowhere missing loop; do
   mkdir -p "$here/$kind"
   case $kind in
     folder) mkdir "$here/$kind/pack"; ln -s pack "$here/$kind/sounds.json" ;;
+    nowhere) ln -s missing/sounds.json "$here/$kind/sounds.json" ;;
+    missing) ln -s pack.json "$here/$kind/sounds.json" ;;
     loop) ln -s sounds.json "$here/$kind/sounds.json" ;;
   esac
   before=$(names "$here/$kind")
