@@ -11,6 +11,8 @@
 #ifdef __linux__
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #endif
@@ -364,6 +366,53 @@ const StickyCase kaStickyCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StickyFolder, ::testing::ValuesIn(kaStickyCases), ByLabel());
+
+// A sounds.json that is a file bind-mounted over another (a container's volume)
+// cannot be renamed over (EBUSY), nor linked across the mount (EXDEV): the
+// backup is a copy, and the text goes into the mounted file itself.
+// In a child: sounds.json with the file at pathVolume mounted over it, seen only
+// by this child. False where no mount namespace may be made.
+bool mountOverTheFile(const fs::path& pathVolume) {
+#ifdef __linux__
+  return unshare(CLONE_NEWNS) == 0 &&
+         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount(pathVolume.c_str(), "sounds.json", nullptr, MS_BIND, nullptr) == 0;
+#else
+  (void)pathVolume;
+  return false;
+#endif
+}
+
+TEST_F(WriterPosix, BindMountedFileIsWrittenInPlaceAfterACopyWasKept) {
+  writeFile("volume.json", "the mounted file\n");
+  const fs::path pathVolume = fs::absolute("volume.json");
+  if (runInChild([&] { return mountOverTheFile(pathVolume) ? 0 : 1; }) != 0)
+    GTEST_SKIP() << "no mount namespace here";
+  const ChildWrite written = writeInChild("{\n}", [&] {
+    if (!mountOverTheFile(pathVolume))
+      _exit(103);
+  });
+  EXPECT_EQ(written, (ChildWrite{WriteOutcome::kWritten, false}));
+  EXPECT_EQ(readFile("volume.json"), "{\n}\n");
+  EXPECT_EQ(readFile("sounds.json.bak"), "the mounted file\n");
+  // Under the mount, the folder's own file was never touched.
+  EXPECT_EQ(readFile("sounds.json"), "earlier run\n");
+  EXPECT_EQ(folderContent("."),
+            (std::set<std::string>{"sounds.json", "sounds.json.bak", "volume.json"}));
+}
+
+// A backup that cannot be made replaces nothing: another user's sounds.json that
+// this user may write but not read can be neither linked (the kernel's
+// protected_hardlinks) nor copied.
+TEST_F(WriterPosix, BackupThatCannotBeMadeReplacesNothing) {
+  if (getuid() != 0)
+    GTEST_SKIP() << "needs root, to leave a file of another user";
+  ASSERT_EQ(chown("sounds.json", 0, 0), 0);
+  chmod("sounds.json", 0622);
+  EXPECT_EQ(writeInChild("{\n}", becomeChildUser), (ChildWrite{WriteOutcome::kWriteFailed, false}));
+  EXPECT_EQ(readFile("sounds.json"), "earlier run\n");
+  EXPECT_EQ(folderContent("."), std::set<std::string>{"sounds.json"});
+}
 
 // Another user who may write the folder swaps the temporary file for a link to a
 // file of the runner's while it is written: the write goes on through the
