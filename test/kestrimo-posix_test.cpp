@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -188,24 +189,32 @@ std::vector<Case> cases() {
   // write into sounds.json itself, the line end after the text). strace's own
   // lines go to standard error, since the child user may not write /dev/null
   // everywhere.
-  vCases.push_back({"a write in place that fails half-way leaves the earlier file in the backup",
-                    [](const fs::path& p) {
-                      const std::string strLine = makeSounds(p, 3).string() + "/\n";
-                      chmod((p / "sounds.json").c_str(), 0666);
-                      chmod(p.c_str(), 01777);
-                      return strLine;
-                    },
-                    {{"strace", "-f", "-qq", "-P", "sounds.json", "-e", "trace=write", "-e",
-                      "inject=write:error=ENOSPC:when=2"},
-                     becomeChildUser},
-                    kstrWelcome + "Error writing file for output\n",
-                    255,
-                    "",
-                    "No space left on device\nNote: sounds.json was written only in part; the "
-                    "earlier one is in\n",
-                    0,
-                    kstrEarlierFile,
-                    true});
+  vCases.push_back(
+      {"a write in place that fails half-way leaves the earlier file in the backup",
+       [](const fs::path& p) {
+         const std::string strLine = makeSounds(p, 3).string() + "/\n";
+         chmod((p / "sounds.json").c_str(), 0666);
+         chmod(p.c_str(), 01777);
+         return strLine;
+       },
+       {{"strace", "-f", "-qq", "-P", "sounds.json", "-e", "trace=write", "-e",
+         "inject=write:error=ENOSPC:when=2"},
+        [] {
+          // LeakSanitizer refuses to run under a tracer, and would
+          // end a sanitized program with status 1.
+          const char* const szAsan = std::getenv("ASAN_OPTIONS");
+          setenv("ASAN_OPTIONS",
+                 (std::string(szAsan != nullptr ? szAsan : "") + ":detect_leaks=0").c_str(), 1);
+          becomeChildUser();
+        }},
+       kstrWelcome + "Error writing file for output\n",
+       255,
+       "",
+       "No space left on device\nNote: sounds.json was written only in part; the "
+       "earlier one is in\n",
+       0,
+       kstrEarlierFile,
+       true});
   return vCases;
 }
 
