@@ -14,6 +14,11 @@ WriteResult failed(WriteOutcome outcome, const FileError& error) {
   return result;
 }
 
+// "Note: <path>: <the system's words>" and a line end.
+std::string reasonLine(const std::string& strPath, std::error_code e) {
+  return "Note: " + strPath + ": " + e.message() + "\n";
+}
+
 }  // namespace
 
 WriteResult writeSoundDefinitions(const std::string& strText) {
@@ -29,10 +34,6 @@ WriteResult writeSoundDefinitions(const std::string& strText) {
   result.fEarlierOnlyInBackup = isEarlierOnlyInBackup(opened.pFile);
   closeOutputFile(opened.pFile);
   return result;
-}
-
-std::string reasonLine(const std::string& strPath, std::error_code e) {
-  return "Note: " + strPath + ": " + e.message() + "\n";
 }
 
 std::string noteAfterWrite(const WriteResult& result) {

@@ -31,7 +31,4 @@ WriteResult writeSoundDefinitions(const std::string& strText);
 // success, where the earlier file was kept. Empty when there is nothing to say.
 std::string noteAfterWrite(const WriteResult& result);
 
-// "Note: <path>: <the system's text>" and a line end.
-std::string reasonLine(const std::string& strPath, std::error_code e);
-
 #endif  // KESTRIMO_WRITER_H_
