@@ -143,7 +143,7 @@ void BM_WriteSoundDefinitions(benchmark::State& state) {
   const fs::path pathFolder = mkdtemp(&strTemplate[0]);
   fs::current_path(pathFolder);
   for (auto _ : state) {
-    if (writeSoundDefinitions(strText) != WriteOutcome::kWritten)
+    if (writeSoundDefinitions(strText).outcome != WriteOutcome::kWritten)
       state.SkipWithError("sounds.json could not be written");
   }
   fs::current_path(pathSaved);

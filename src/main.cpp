@@ -14,8 +14,11 @@ namespace {
 
 // An error ends the run with nothing changed on disk, but stays on the screen
 // until a key is pressed: a window opened by a double-click would close at once.
-int endWithError(const char* szError) {
+// Why it failed follows on standard error, where there is something to say.
+int endWithError(const char* szError, const std::string& strNote = std::string()) {
   std::cout << szError << '\n' << std::flush;
+  if (!strNote.empty())
+    writeErrorText(strNote);
   pauseConsole();
   return -1;
 }
@@ -44,7 +47,7 @@ int main() {
     return endWithError("Error reading the sound folder");
   const std::string strText = buildSoundDefinitions(mszNames);
 
-  const WriteOutcome outcome = writeSoundDefinitions(strText);
+  const WriteResult written = writeSoundDefinitions(strText);
 
   // What the game will make of the file goes to standard error, after the written
   // text and before what follows, so that the two keep their order on a console.
@@ -52,16 +55,18 @@ int main() {
   if (mszNames.empty())
     strWarnings += warnAboutEmptyListing(strFolderpath, typed == TypedLine::kTooLong, report,
                                          lookUpTypedPath(strFolderpath));
-  if (outcome == WriteOutcome::kWritten)
-    strWarnings += noteWhereWritten(outputFolderAwayFromProgram());
+  if (written.outcome == WriteOutcome::kWritten)
+    strWarnings += noteWhereWritten(outputFolderAwayFromProgram()) + noteAfterWrite(written);
   if (!strWarnings.empty()) {
     std::cout << std::flush;
     writeErrorText(strWarnings);
   }
 
-  switch (outcome) {
-    case WriteOutcome::kOpenFailed: return endWithError("Error opening file for output");
-    case WriteOutcome::kWriteFailed: return endWithError("Error writing file for output");
+  switch (written.outcome) {
+    case WriteOutcome::kOpenFailed:
+      return endWithError("Error opening file for output", noteAfterWrite(written));
+    case WriteOutcome::kWriteFailed:
+      return endWithError("Error writing file for output", noteAfterWrite(written));
     case WriteOutcome::kWritten: break;
   }
 

@@ -7,11 +7,13 @@
 #include "text-win32.h"
 
 struct OutputFile {
+  std::wstring wstrGiven;   // the full path of the path given
   std::wstring wstrTarget;  // full paths: Wine's ReplaceFileW takes no relative ones
   std::wstring wstrTemp;
   HANDLE hFile = INVALID_HANDLE_VALUE;
   bool fExists = false;
-  DWORD dwAttributes = 0;  // the earlier file's
+  DWORD dwAttributes = 0;     // the earlier file's
+  std::string strBackupName;  // where the earlier file was kept, as the user is shown it
   bool fPlaced = false;
 };
 
@@ -84,20 +86,234 @@ bool isHeld(const std::wstring& wstrPath) {
 constexpr DWORD kdwKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+FileError errorOf(const std::wstring& wstrPath, DWORD dwError) {
+  return {std::error_code(static_cast<int>(dwError), std::system_category()), toUtf8(wstrPath)};
+}
+
+constexpr wchar_t kwszBackupSuffix[] = L".bak";
+
+// The text as writeOutputFile writes it, block by block: every line feed as
+// carriage return and line feed, and one more line end at the end.
+template <typename Take>
+bool forEachBlock(const std::string& strText, Take fnTake) {
+  constexpr size_t kcchBlock = size_t{1} << 16;
+  std::string strBlock;
+  size_t ich = 0;
+  do {
+    const std::string_view sv = std::string_view(strText).substr(ich, kcchBlock);
+    ich += sv.size();
+    strBlock.clear();
+    appendWithCrLf(&strBlock, sv);
+    if (ich == strText.size())
+      strBlock += "\r\n";
+    if (!fnTake(strBlock))
+      return false;
+  } while (ich < strText.size());
+  return true;
+}
+
+// Whether the file already holds exactly what the text would be written as.
+bool holdsText(const std::wstring& wstrPath, const std::string& strText) {
+  const HANDLE hFile = CreateFileW(wstrPath.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE)
+    return false;
+  std::string strRead;
+  bool fSame = forEachBlock(strText, [&](const std::string& strBlock) {
+    strRead.resize(strBlock.size());
+    DWORD cbRead = 0;
+    size_t cbHave = 0;
+    while (cbHave < strRead.size() &&
+           ReadFile(hFile, &strRead[cbHave], static_cast<DWORD>(strRead.size() - cbHave), &cbRead,
+                    nullptr) &&
+           cbRead > 0)
+      cbHave += cbRead;
+    return cbHave == strBlock.size() && strRead == strBlock;
+  });
+  // And nothing after it.
+  char ch;
+  DWORD cbRead = 0;
+  fSame = fSame && ReadFile(hFile, &ch, 1, &cbRead, nullptr) && cbRead == 0;
+  CloseHandle(hFile);
+  return fSame;
+}
+
+// File systems without hard links (FAT on a memory stick) refuse them with one
+// of these; there the backup is a copy.
+bool isWithoutHardLinks(DWORD dwError) {
+  return dwError == ERROR_INVALID_FUNCTION || dwError == ERROR_NOT_SUPPORTED ||
+         dwError == ERROR_NOT_SAME_DEVICE || dwError == ERROR_ACCESS_DENIED ||
+         dwError == ERROR_TOO_MANY_LINKS || dwError == ERROR_CALL_NOT_IMPLEMENTED;
+}
+
+// Keeps the earlier file as its name with ".bak", so that at every moment there
+// is a whole file under that name: a second name for the earlier file (or a whole
+// copy of it, flushed) is made under a temporary name and then moved over the
+// backup in one step. ReplaceFileW's own backup would rename sounds.json away
+// first, and leave a moment with none.
+struct Kept {
+  DWORD dwError = ERROR_SUCCESS;  // of the step that failed
+  bool fFolderRefused = false;    // no new file could be made in the folder at all
+};
+
+Kept keepEarlierFileOnce(OutputFile* pFile) {
+  Kept kept;
+  const std::wstring wstrBackup = pFile->wstrTarget + kwszBackupSuffix;
+  std::wstring wstrMade;
+  bool fMade = false;
+  for (int cTries = 0; cTries < 100 && !fMade; ++cTries) {
+    wstrMade = tempName(pFile->wstrTarget);
+    setTempFileToRemove(&wstrMade);
+    fMade = CreateHardLinkW(wstrMade.c_str(), pFile->wstrTarget.c_str(), nullptr);
+    kept.dwError = fMade ? ERROR_SUCCESS : GetLastError();
+    if (!fMade && isWithoutHardLinks(kept.dwError)) {
+      // CopyFileW gives the copy the earlier file's attributes.
+      fMade = CopyFileW(pFile->wstrTarget.c_str(), wstrMade.c_str(), TRUE);
+      kept.dwError = fMade ? ERROR_SUCCESS : GetLastError();
+      if (fMade) {
+        const HANDLE hCopy = CreateFileW(wstrMade.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const bool fFlushed = hCopy != INVALID_HANDLE_VALUE && FlushFileBuffers(hCopy);
+        kept.dwError = fFlushed ? ERROR_SUCCESS : GetLastError();
+        if (hCopy != INVALID_HANDLE_VALUE)
+          CloseHandle(hCopy);
+        if (!fFlushed) {
+          DeleteFileW(wstrMade.c_str());
+          setTempFileToRemove(nullptr);
+          return kept;
+        }
+      }
+    }
+    if (!fMade) {
+      // A copy that failed part-way may have left its new file: the name was free.
+      if (kept.dwError != ERROR_FILE_EXISTS && kept.dwError != ERROR_ALREADY_EXISTS)
+        DeleteFileW(wstrMade.c_str());
+      setTempFileToRemove(nullptr);
+      if (kept.dwError != ERROR_FILE_EXISTS && kept.dwError != ERROR_ALREADY_EXISTS) {
+        kept.fFolderRefused =
+            kept.dwError == ERROR_ACCESS_DENIED || kept.dwError == ERROR_WRITE_PROTECT;
+        return kept;
+      }
+    }
+  }
+  if (!fMade)
+    return kept;
+  const bool fMoved = MoveFileExW(wstrMade.c_str(), wstrBackup.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  kept.dwError = fMoved ? ERROR_SUCCESS : GetLastError();
+  if (!fMoved)
+    DeleteFileW(wstrMade.c_str());
+  setTempFileToRemove(nullptr);
+  if (fMoved)
+    pFile->strBackupName =
+        pFile->wstrTarget == pFile->wstrGiven ? "sounds.json.bak" : toUtf8(wstrBackup);
+  return kept;
+}
+
+// A file held for a moment by another program is waited for, as the replace
+// waits for it. Whether it is held is asked first: Wine makes a second name of a
+// held file and then refuses it, and refuses to remove it again.
+Kept keepEarlierFile(OutputFile* pFile) {
+  Kept kept;
+  for (int cTries = 0; cTries < 40; ++cTries) {
+    if (isHeld(pFile->wstrTarget)) {
+      kept.dwError = ERROR_SHARING_VIOLATION;
+      Sleep(50);
+      continue;
+    }
+    kept = keepEarlierFileOnce(pFile);
+    if (kept.dwError != ERROR_SHARING_VIOLATION && kept.dwError != ERROR_LOCK_VIOLATION)
+      break;
+    Sleep(50);
+  }
+  return kept;
+}
+
+// The file that a plain open of the path would write: links followed to their
+// end, as GetFinalPathNameByHandleW gives it. Empty where the path names no file
+// yet; an error for a link to a folder, to nothing, or in a loop.
+DWORD resolveFinalPath(const std::wstring& wstrPath, std::wstring* pwstrFinal) {
+  pwstrFinal->clear();
+  const HANDLE hFile = CreateFileW(wstrPath.c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) {
+    const DWORD dwError = GetLastError();
+    if (dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_PATH_NOT_FOUND)
+      return dwError;
+    // Nothing there is a new file; a link there that leads nowhere is not, since
+    // the file it names cannot be found to be made. Windows describes such a
+    // link itself; Wine hides it, but its listing then ends with no file found
+    // rather than none there.
+    if (GetFileAttributesW(wstrPath.c_str()) != INVALID_FILE_ATTRIBUTES)
+      return dwError;
+    WIN32_FIND_DATAW data;
+    const HANDLE hFind = FindFirstFileW(wstrPath.c_str(), &data);
+    if (hFind != INVALID_HANDLE_VALUE) {
+      FindClose(hFind);
+      return ERROR_SUCCESS;
+    }
+    return GetLastError() == ERROR_NO_MORE_FILES ? dwError : ERROR_SUCCESS;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  DWORD dwError = ERROR_SUCCESS;
+  if (!GetFileInformationByHandle(hFile, &info))
+    dwError = GetLastError();
+  else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    dwError = ERROR_ACCESS_DENIED;  // what opening a folder for writing gives
+  std::wstring wstrFinal(MAX_PATH, L'\0');
+  for (int cTries = 0; dwError == ERROR_SUCCESS && cTries < 2; ++cTries) {
+    const DWORD cch =
+        GetFinalPathNameByHandleW(hFile, &wstrFinal[0], static_cast<DWORD>(wstrFinal.size()),
+                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (cch == 0) {
+      dwError = GetLastError();
+    } else if (cch < wstrFinal.size()) {
+      wstrFinal.resize(cch);
+      break;
+    } else {
+      wstrFinal.assign(cch + 1, L'\0');
+    }
+  }
+  CloseHandle(hFile);
+  if (dwError != ERROR_SUCCESS)
+    return dwError;
+  // "\\?\C:\..." to "C:\...", the form the rest of the writer and Wine take.
+  if (wstrFinal.rfind(L"\\\\?\\UNC\\", 0) == 0)
+    wstrFinal = L"\\" + wstrFinal.substr(7);
+  else if (wstrFinal.rfind(L"\\\\?\\", 0) == 0)
+    wstrFinal = wstrFinal.substr(4);
+  *pwstrFinal = wstrFinal;
+  return ERROR_SUCCESS;
+}
+
 }  // namespace
 
-OutputFile* createOutputFile(const char* szPath) {
+OutputOpened createOutputFile(const char* szPath, const std::string& strText) {
+  OutputOpened opened;
   OutputFile* pFile = new OutputFile;
   const std::wstring wstrGiven = toUtf16(szPath);
   const std::wstring wstrFull = fullPath(wstrGiven);
-  pFile->wstrTarget = wstrFull.empty() ? wstrGiven : wstrFull;
+  pFile->wstrGiven = wstrFull.empty() ? wstrGiven : wstrFull;
+  // A sounds.json that is a symbolic link is followed, as a plain write follows
+  // it: the file it leads to is replaced, and the link stays.
+  std::wstring wstrFinal;
+  const DWORD dwResolved = resolveFinalPath(pFile->wstrGiven, &wstrFinal);
+  if (dwResolved != ERROR_SUCCESS) {
+    opened.error = errorOf(pFile->wstrGiven, dwResolved);
+    delete pFile;
+    return opened;
+  }
+  pFile->wstrTarget = wstrFinal.empty() ? pFile->wstrGiven : wstrFinal;
   // Windows refuses to open a read-only file for writing. Wine run by root does
   // not, since root may write any file, so the attribute is asked first.
   const DWORD dwAttributes = GetFileAttributesW(pFile->wstrTarget.c_str());
   if (dwAttributes != INVALID_FILE_ATTRIBUTES &&
       (dwAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    opened.error = errorOf(pFile->wstrTarget, ERROR_ACCESS_DENIED);
     delete pFile;
-    return nullptr;
+    return opened;
   }
   pFile->fExists = dwAttributes != INVALID_FILE_ATTRIBUTES;
   pFile->dwAttributes = pFile->fExists ? dwAttributes : 0;
@@ -108,15 +324,28 @@ OutputFile* createOutputFile(const char* szPath) {
     const HANDLE hFile = CreateFileW(pFile->wstrTarget.c_str(), GENERIC_WRITE,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE && GetLastError() != ERROR_SHARING_VIOLATION) {
+    const DWORD dwError = hFile == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    if (hFile == INVALID_HANDLE_VALUE && dwError != ERROR_SHARING_VIOLATION) {
+      opened.error = errorOf(pFile->wstrTarget, dwError);
       delete pFile;
-      return nullptr;
+      return opened;
     }
     if (hFile != INVALID_HANDLE_VALUE)
       CloseHandle(hFile);
   }
 
   armConsoleControl();
+  if (pFile->fExists && !holdsText(pFile->wstrTarget, strText)) {
+    const Kept kept = keepEarlierFile(pFile);
+    if (kept.dwError != ERROR_SUCCESS) {
+      // A folder where no new file can be made cannot be written at all.
+      opened.fWriteFailed = !kept.fFolderRefused;
+      opened.error = errorOf(pFile->wstrTarget + kwszBackupSuffix, kept.dwError);
+      delete pFile;
+      return opened;
+    }
+  }
+  DWORD dwError = ERROR_SUCCESS;
   for (int cTries = 0; cTries < 100; ++cTries) {
     pFile->wstrTemp = tempName(pFile->wstrTarget);
     // CREATE_NEW makes a new file or fails, in a read-only folder too, where a
@@ -125,54 +354,55 @@ OutputFile* createOutputFile(const char* szPath) {
     setTempFileToRemove(&pFile->wstrTemp);
     pFile->hFile = CreateFileW(pFile->wstrTemp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (pFile->hFile != INVALID_HANDLE_VALUE)
-      return pFile;
-    const DWORD dwError = GetLastError();
+    if (pFile->hFile != INVALID_HANDLE_VALUE) {
+      opened.pFile = pFile;
+      return opened;
+    }
+    dwError = GetLastError();
     setTempFileToRemove(nullptr);
     if (dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS)
       break;
   }
+  // The backup just made stays: it holds what the file still holds.
+  opened.fWriteFailed = !pFile->strBackupName.empty();
+  opened.error = errorOf(pFile->wstrTarget, dwError);
   delete pFile;
-  return nullptr;
+  return opened;
 }
 
-bool writeOutputFile(OutputFile* pFile, const std::string& strText) {
-  // As a text stream writes: every line feed as carriage return and line feed,
-  // block by block, so that a huge document needs no second copy.
-  constexpr size_t kcchBlock = size_t{1} << 16;
-  std::string strBlock;
-  bool fOk = true;
-  size_t ich = 0;
-  do {
-    const std::string_view sv = std::string_view(strText).substr(ich, kcchBlock);
-    ich += sv.size();
-    strBlock.clear();
-    appendWithCrLf(&strBlock, sv);
-    if (ich == strText.size())
-      strBlock += "\r\n";
-    fOk = writeAllToHandle(pFile->hFile, strBlock.data(), strBlock.size());
-  } while (fOk && ich < strText.size());
+FileError writeOutputFile(OutputFile* pFile, const std::string& strText) {
+  // As a text stream writes, block by block, so that a huge document needs no
+  // second copy.
+  bool fOk = forEachBlock(strText, [pFile](const std::string& strBlock) {
+    return writeAllToHandle(pFile->hFile, strBlock.data(), strBlock.size());
+  });
   fOk = fOk && FlushFileBuffers(pFile->hFile);
+  const DWORD dwError = fOk ? ERROR_SUCCESS : GetLastError();
   fOk = CloseHandle(pFile->hFile) && fOk;
   pFile->hFile = INVALID_HANDLE_VALUE;
-  return fOk;
+  if (!fOk)
+    return errorOf(pFile->wstrTarget, dwError != ERROR_SUCCESS ? dwError : GetLastError());
+  return {};
 }
 
-bool replaceWithOutputFile(OutputFile* pFile) {
+FileError replaceWithOutputFile(OutputFile* pFile, const std::string&) {
   const wchar_t* const wszTarget = pFile->wstrTarget.c_str();
   const wchar_t* const wszTemp = pFile->wstrTemp.c_str();
+  DWORD dwLastError = ERROR_SUCCESS;
   for (int cTries = 0; cTries < 40; ++cTries) {
     EnterCriticalSection(&g_csTempFile);
     BOOL fDone = FALSE;
     bool fRetry = false;
     if (pFile->fExists && isHeld(pFile->wstrTarget)) {
       fRetry = true;
+      dwLastError = ERROR_SHARING_VIOLATION;
     } else if (pFile->fExists) {
       // ReplaceFileW keeps what the earlier file had (its attributes, such as
       // hidden, its security and its creation time); MoveFileExW makes a new one.
       fDone = ReplaceFileW(wszTarget, wszTemp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                            nullptr);
       const DWORD dwError = fDone ? ERROR_SUCCESS : GetLastError();
+      dwLastError = dwError;
       // The earlier file is gone (removed meanwhile, or by a replace that then
       // could not rename), and the new one has kept its own name: move it.
       if (dwError == ERROR_UNABLE_TO_MOVE_REPLACEMENT || dwError == ERROR_FILE_NOT_FOUND)
@@ -181,6 +411,7 @@ bool replaceWithOutputFile(OutputFile* pFile) {
     } else {
       fDone = MoveFileExW(wszTemp, wszTarget, MOVEFILE_WRITE_THROUGH);
       const DWORD dwError = fDone ? ERROR_SUCCESS : GetLastError();
+      dwLastError = dwError;
       // Made by another program meanwhile: replace it.
       if (dwError == ERROR_ALREADY_EXISTS || dwError == ERROR_FILE_EXISTS)
         pFile->fExists = true;
@@ -196,12 +427,21 @@ bool replaceWithOutputFile(OutputFile* pFile) {
       const DWORD dwNow = GetFileAttributesW(wszTarget);
       if (dwKept != 0 && dwNow != INVALID_FILE_ATTRIBUTES && (dwNow & kdwKeptAttributes) != dwKept)
         SetFileAttributesW(wszTarget, (dwNow & ~kdwKeptAttributes) | dwKept);
-      return true;
+      return {};
     }
     if (!fRetry)
-      return false;
+      break;
     Sleep(50);
   }
+  return errorOf(pFile->wstrTarget, dwLastError);
+}
+
+const std::string& backupName(const OutputFile* pFile) {
+  return pFile->strBackupName;
+}
+
+bool isEarlierOnlyInBackup(const OutputFile*) {
+  // The file is never written in place on Windows.
   return false;
 }
 

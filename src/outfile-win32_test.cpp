@@ -1,5 +1,5 @@
-// The writer on Windows: attributes, read-only files, and another program that
-// holds sounds.json open for a while.
+// The writer on Windows: attributes, read-only files, the backup, and another
+// program that holds sounds.json open for a while.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "case_name.h"
 #include "folder.h"
 #include "writer.h"
 
@@ -21,51 +22,58 @@ size_t countEntries() {
 TEST_F(WriterWin32, ReadOnlyFileIsAnOpenFailureThatChangesNothing) {
   writeFile("sounds.json", "earlier run\n");
   ASSERT_TRUE(SetFileAttributesA("sounds.json", FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(writeSoundDefinitions("{\n}"), WriteOutcome::kOpenFailed);
+  EXPECT_EQ(writeSoundDefinitions("{\n}").outcome, WriteOutcome::kOpenFailed);
   SetFileAttributesA("sounds.json", FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(readFile("sounds.json"), "earlier run\n");
   EXPECT_EQ(countEntries(), 1u);
 }
 
-TEST_F(WriterWin32, HiddenFileStaysHidden) {
+TEST_F(WriterWin32, HiddenFileAndItsBackupStayHidden) {
   writeFile("sounds.json", "earlier run\n");
   ASSERT_TRUE(SetFileAttributesA("sounds.json", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
-  ASSERT_EQ(writeSoundDefinitions("{\n}"), WriteOutcome::kWritten);
+  ASSERT_EQ(writeSoundDefinitions("{\n}").outcome, WriteOutcome::kWritten);
   EXPECT_EQ(readFile("sounds.json"), "{\r\n}\r\n");
+  EXPECT_EQ(readFile("sounds.json.bak"), "earlier run\n");
   EXPECT_NE(GetFileAttributesA("sounds.json") & FILE_ATTRIBUTE_HIDDEN, 0u);
-  EXPECT_EQ(countEntries(), 1u);
+  EXPECT_NE(GetFileAttributesA("sounds.json.bak") & FILE_ATTRIBUTE_HIDDEN, 0u);
+  EXPECT_EQ(countEntries(), 2u);
 }
 
 // Another program holds sounds.json open, sharing nothing, for a while: for a
-// moment (a scanner) the replace waits for it; for long, it fails and changes
-// nothing.
-TEST_F(WriterWin32, FileHeldByAnotherProgramIsReplacedOnceLetGoOrNotAtAll) {
-  struct Case {
-    const char* szLabel;
-    int msHeld;
-    WriteOutcome expected;
-    const char* szExpectedFile;
-  };
-  const Case cases[] = {
-      {"held for half a second", 500, WriteOutcome::kWritten, "{\r\n}\r\n"},
-      {"held for three seconds", 3000, WriteOutcome::kWriteFailed, "earlier run\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.szLabel);
-    writeFile("sounds.json", "earlier run\n");
-    const HANDLE hHeld = CreateFileA("sounds.json", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
-    std::thread holder([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(c.msHeld));
-      CloseHandle(hHeld);
-    });
-    const WriteOutcome outcome = writeSoundDefinitions("{\n}");
-    holder.join();
-    EXPECT_EQ(outcome, c.expected);
-    EXPECT_EQ(readFile("sounds.json"), c.szExpectedFile);
-    EXPECT_EQ(countEntries(), 1u);
-  }
+// moment (a scanner) the backup and the replace wait for it; for longer than
+// they wait (two seconds), it fails and changes nothing.
+struct HeldCase {
+  const char* szLabel;
+  int msHeld;
+  WriteOutcome expected;
+  const char* szExpectedFile;
+  size_t cEntries;
+};
+
+class HeldFile : public InTempFolder, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldFile, IsReplacedOnceLetGoOrNotAtAll) {
+  const HeldCase& c = GetParam();
+  writeFile("sounds.json", "earlier run\n");
+  const HANDLE hHeld = CreateFileA("sounds.json", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+  std::thread holder([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.msHeld));
+    CloseHandle(hHeld);
+  });
+  const WriteOutcome outcome = writeSoundDefinitions("{\n}").outcome;
+  holder.join();
+  EXPECT_EQ(outcome, c.expected);
+  EXPECT_EQ(readFile("sounds.json"), c.szExpectedFile);
+  EXPECT_EQ(countEntries(), c.cEntries) << ::testing::PrintToString(folderContent("."));
 }
+
+const HeldCase kaHeldCases[] = {
+    {"held for half a second", 500, WriteOutcome::kWritten, "{\r\n}\r\n", 2},
+    {"held for three seconds", 3000, WriteOutcome::kWriteFailed, "earlier run\n", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldFile, ::testing::ValuesIn(kaHeldCases), ByLabel());
 
 }  // namespace

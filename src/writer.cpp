@@ -6,13 +6,44 @@ namespace {
 
 constexpr char kszOutputName[] = "sounds.json";
 
+WriteResult failed(WriteOutcome outcome, const FileError& error) {
+  WriteResult result;
+  result.outcome = outcome;
+  result.e = error.e;
+  result.strPath = error.strPath;
+  return result;
+}
+
+// "Note: <path>: <the system's words>" and a line end.
+std::string reasonLine(const std::string& strPath, std::error_code e) {
+  return "Note: " + strPath + ": " + e.message() + "\n";
+}
+
 }  // namespace
 
-WriteOutcome writeSoundDefinitions(const std::string& strText) {
-  OutputFile* const pFile = createOutputFile(kszOutputName);
-  if (pFile == nullptr)
-    return WriteOutcome::kOpenFailed;
-  const bool fWritten = writeOutputFile(pFile, strText) && replaceWithOutputFile(pFile);
-  closeOutputFile(pFile);
-  return fWritten ? WriteOutcome::kWritten : WriteOutcome::kWriteFailed;
+WriteResult writeSoundDefinitions(const std::string& strText) {
+  const OutputOpened opened = createOutputFile(kszOutputName, strText);
+  if (opened.pFile == nullptr)
+    return failed(opened.fWriteFailed ? WriteOutcome::kWriteFailed : WriteOutcome::kOpenFailed,
+                  opened.error);
+  FileError error = writeOutputFile(opened.pFile, strText);
+  if (!error.e)
+    error = replaceWithOutputFile(opened.pFile, strText);
+  WriteResult result = error.e ? failed(WriteOutcome::kWriteFailed, error) : WriteResult();
+  result.strBackup = backupName(opened.pFile);
+  result.fEarlierOnlyInBackup = isEarlierOnlyInBackup(opened.pFile);
+  closeOutputFile(opened.pFile);
+  return result;
+}
+
+std::string noteAfterWrite(const WriteResult& result) {
+  if (result.outcome == WriteOutcome::kWritten)
+    return result.strBackup.empty()
+               ? std::string()
+               : "Note: the earlier sounds.json was kept as " + result.strBackup + ".\n";
+  std::string strNote = result.e ? reasonLine(result.strPath, result.e) : std::string();
+  if (result.fEarlierOnlyInBackup)
+    strNote += "Note: sounds.json was written only in part; the earlier one is in\n" +
+               result.strBackup + ". Rename it to sounds.json to get it back.\n";
+  return strNote;
 }

@@ -3,6 +3,7 @@
 #define KESTRIMO_WRITER_H_
 
 #include <string>
+#include <system_error>
 
 enum class WriteOutcome {
   kWritten,
@@ -10,8 +11,24 @@ enum class WriteOutcome {
   kWriteFailed,  // an earlier sounds.json is kept as it was; no temporary file is left
 };
 
+struct WriteResult {
+  WriteOutcome outcome = WriteOutcome::kWritten;
+  std::error_code e;      // why it failed: errno on POSIX, GetLastError on Windows
+  std::string strPath;    // the full path of the file that e concerns
+  std::string strBackup;  // where the replaced file was kept, or empty when it was not
+  // A write into the file itself failed half-way: the earlier content is only in
+  // the backup.
+  bool fEarlierOnlyInBackup = false;
+};
+
 // Writes the text and one line end into "sounds.json" in the working directory,
-// in text mode. The file is replaced whole or not at all.
-WriteOutcome writeSoundDefinitions(const std::string& strText);
+// in text mode. The file is replaced whole or not at all, and a replaced file
+// whose content differs is kept as sounds.json.bak.
+WriteResult writeSoundDefinitions(const std::string& strText);
+
+// The lines for standard error: after a failure, the path and the system's
+// reason, and where the earlier file is when only its backup holds it; after a
+// success, where the earlier file was kept. Empty when there is nothing to say.
+std::string noteAfterWrite(const WriteResult& result);
 
 #endif  // KESTRIMO_WRITER_H_

@@ -1,34 +1,110 @@
+#include "writer.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "case_name.h"
 #include "folder.h"
 #include "run_program.h"
-#include "writer.h"
 
 namespace {
 
 using WriteSoundDefinitions = InTempFolder;
 
+std::string asWritten(const std::string& strText) {
+  std::string strFile;
+  for (const char ch : strText + "\n")
+    strFile += ch == '\n' ? std::string(kszLineEnd) : std::string(1, ch);
+  return strFile;
+}
+
 TEST_F(WriteSoundDefinitions, CreatesThenReplacesTheFileWhole) {
-  ASSERT_EQ(writeSoundDefinitions("{\n}"), WriteOutcome::kWritten);
-  EXPECT_EQ(readFile("sounds.json"), std::string("{") + kszLineEnd + "}" + kszLineEnd);
+  ASSERT_EQ(writeSoundDefinitions("{\n}").outcome, WriteOutcome::kWritten);
+  EXPECT_EQ(readFile("sounds.json"), asWritten("{\n}"));
 
   const std::string strLong = "{\n" + std::string(100000, 'x') + "\n}";
-  ASSERT_EQ(writeSoundDefinitions(strLong), WriteOutcome::kWritten);
-  ASSERT_EQ(writeSoundDefinitions("{\n}"), WriteOutcome::kWritten);
+  ASSERT_EQ(writeSoundDefinitions(strLong).outcome, WriteOutcome::kWritten);
+  ASSERT_EQ(writeSoundDefinitions("{\n}").outcome, WriteOutcome::kWritten);
   // Shorter than what it replaced, and nothing of the old content left over.
-  EXPECT_EQ(readFile("sounds.json"), std::string("{") + kszLineEnd + "}" + kszLineEnd);
-  EXPECT_EQ(folderContent("."), std::set<std::string>{"sounds.json"});
+  EXPECT_EQ(readFile("sounds.json"), asWritten("{\n}"));
+  EXPECT_EQ(readFile("sounds.json.bak"), asWritten(strLong));
+  EXPECT_EQ(folderContent("."), (std::set<std::string>{"sounds.json", "sounds.json.bak"}));
 }
 
 TEST_F(WriteSoundDefinitions, FolderNamedLikeTheFileIsAnOpenFailureAndStaysAsItWas) {
   fs::create_directory("sounds.json");
   writeFile("sounds.json/inside", "kept");
-  EXPECT_EQ(writeSoundDefinitions("{\n}"), WriteOutcome::kOpenFailed);
+  const WriteResult result = writeSoundDefinitions("{\n}");
+  EXPECT_EQ(result.outcome, WriteOutcome::kOpenFailed);
   EXPECT_EQ(folderContent("."), std::set<std::string>{"sounds.json"});
   EXPECT_EQ(readFile("sounds.json/inside"), "kept");
+  // The reason names the file in full, as the user can find it.
+  EXPECT_TRUE(result.e);
+  EXPECT_EQ(fs::path(result.strPath), fs::absolute("sounds.json"));
 }
+
+// The earlier sounds.json, and the earlier backup, as a run finds them; null
+// for none. A backup of "/" is a folder of that name.
+struct BackupCase {
+  const char* szLabel;
+  const char* szEarlier;
+  const char* szEarlierBackup;
+  WriteOutcome expected;
+  const char* szBackupAfter;  // null: no backup there
+  const char* szNote;
+};
+
+const std::string kstrNew = "{\n  \"rain\"\n}";
+
+class Backup : public InTempFolder, public ::testing::WithParamInterface<BackupCase> {};
+
+TEST_P(Backup, KeepsTheReplacedFileOnlyWhenItDiffers) {
+  const BackupCase& c = GetParam();
+  const std::string strSame = asWritten(kstrNew);
+  const auto content = [&](const char* sz) { return std::string(sz) == "=" ? strSame : sz; };
+  if (c.szEarlier != nullptr)
+    writeFile("sounds.json", content(c.szEarlier));
+  if (c.szEarlierBackup != nullptr && std::string(c.szEarlierBackup) == "/")
+    fs::create_directory("sounds.json.bak");
+  else if (c.szEarlierBackup != nullptr)
+    writeFile("sounds.json.bak", c.szEarlierBackup);
+  const std::set<std::string> setBefore = folderContent(".");
+
+  const WriteResult result = writeSoundDefinitions(kstrNew);
+  EXPECT_EQ(result.outcome, c.expected);
+  EXPECT_EQ(noteAfterWrite(result).substr(0, std::string(c.szNote).size()), c.szNote);
+  if (c.expected == WriteOutcome::kWritten) {
+    EXPECT_EQ(readFile("sounds.json"), strSame);
+  } else {
+    // Nothing was replaced: the earlier file as it was, and nothing left over.
+    EXPECT_EQ(readFile("sounds.json"), content(c.szEarlier));
+    EXPECT_EQ(folderContent("."), setBefore);
+    EXPECT_EQ(fs::path(result.strPath), fs::absolute("sounds.json.bak"));
+  }
+  if (c.szBackupAfter == nullptr) {
+    EXPECT_FALSE(fs::is_regular_file("sounds.json.bak"));
+  } else {
+    EXPECT_EQ(readFile("sounds.json.bak"), content(c.szBackupAfter));
+  }
+}
+
+const BackupCase kaBackupCases[] = {
+    {"an earlier file of other content is kept", "earlier run\n", nullptr, WriteOutcome::kWritten,
+     "earlier run\n", "Note: the earlier sounds.json was kept as sounds.json.bak.\n"},
+    {"an earlier backup is replaced", "earlier run\n", "older run\n", WriteOutcome::kWritten,
+     "earlier run\n", "Note: the earlier sounds.json was kept as sounds.json.bak.\n"},
+    {"an empty earlier file is kept", "", nullptr, WriteOutcome::kWritten, "",
+     "Note: the earlier sounds.json was kept as sounds.json.bak.\n"},
+    {"the same content keeps the earlier backup", "=", "edited by hand\n", WriteOutcome::kWritten,
+     "edited by hand\n", ""},
+    {"the same content makes no backup", "=", nullptr, WriteOutcome::kWritten, nullptr, ""},
+    {"no earlier file makes no backup", nullptr, nullptr, WriteOutcome::kWritten, nullptr, ""},
+    {"a folder named like the backup refuses it and replaces nothing", "earlier run\n", "/",
+     WriteOutcome::kWriteFailed, nullptr, "Note: "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Backup, ::testing::ValuesIn(kaBackupCases), ByLabel());
 
 }  // namespace

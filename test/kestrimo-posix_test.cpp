@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -38,11 +39,13 @@ struct Case {
   const char* szLabel;
   std::function<std::string(const fs::path& pathHere)> fnPrepare;  // returns the typed input
   ProgramStart start;
-  std::string strExpectedStart;  // what standard output begins with
-  int iExpectedStatus;           // as runProgram gives it: negative for a signal
-  std::string strExpectedFile;   // the bytes of sounds.json afterwards
-  const char* szWarning;         // a piece of standard error, or null
-  int iEndingSignal = 0;         // the signal that must end the program, if one must
+  std::string strExpectedStart;        // what standard output begins with
+  int iExpectedStatus;                 // as runProgram gives it: negative for a signal
+  std::string strExpectedFile;         // the bytes of sounds.json afterwards
+  const char* szWarning;               // a piece of standard error, or null
+  int iEndingSignal = 0;               // the signal that must end the program, if one must
+  std::string strExpectedBackup = {};  // the bytes of sounds.json.bak; empty: not looked at
+  bool fNeedsRoot = false;             // to leave a file of another user
 };
 
 // AddressSanitizer reserves terabytes of address space at its start, so a program
@@ -180,6 +183,38 @@ std::vector<Case> cases() {
                       signalAtFlush(signal.szName), kstrWelcome, -1000 - signal.iSignal,
                       kstrEarlierFile, nullptr, signal.iSignal});
   }
+  // A map maker writes the sounds.json that root left for all to write in a
+  // shared folder with the sticky bit: the program may not rename over it, so it
+  // writes into it, and the disk fills up half-way (strace fails the second
+  // write into sounds.json itself, the line end after the text). strace's own
+  // lines go to standard error, since the child user may not write /dev/null
+  // everywhere.
+  vCases.push_back(
+      {"a write in place that fails half-way leaves the earlier file in the backup",
+       [](const fs::path& p) {
+         const std::string strLine = makeSounds(p, 3).string() + "/\n";
+         chmod((p / "sounds.json").c_str(), 0666);
+         chmod(p.c_str(), 01777);
+         return strLine;
+       },
+       {{"strace", "-f", "-qq", "-P", "sounds.json", "-e", "trace=write", "-e",
+         "inject=write:error=ENOSPC:when=2"},
+        [] {
+          // LeakSanitizer refuses to run under a tracer, and would
+          // end a sanitized program with status 1.
+          const char* const szAsan = std::getenv("ASAN_OPTIONS");
+          setenv("ASAN_OPTIONS",
+                 (std::string(szAsan != nullptr ? szAsan : "") + ":detect_leaks=0").c_str(), 1);
+          becomeChildUser();
+        }},
+       kstrWelcome + "Error writing file for output\n",
+       255,
+       "",
+       "No space left on device\nNote: sounds.json was written only in part; the "
+       "earlier one is in\n",
+       0,
+       kstrEarlierFile,
+       true});
   return vCases;
 }
 
@@ -187,8 +222,11 @@ class KestrimoPosix : public ::testing::TestWithParam<Case> {};
 
 TEST_P(KestrimoPosix, RunsAsTheSystemHandsItOver) {
   const Case& c = GetParam();
-  if (c.iEndingSignal != 0 && !haveStrace())
+  const bool fStrace = !c.start.vstrPrefix.empty() && c.start.vstrPrefix[0] == "strace";
+  if (fStrace && !haveStrace())
     GTEST_SKIP() << "no strace";
+  if (c.fNeedsRoot && getuid() != 0)
+    GTEST_SKIP() << "needs root";
   const fs::path pathHere = makeTempFolder();
   const std::string strTyped = c.fnPrepare(pathHere);
   const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere, c.start);
@@ -210,6 +248,9 @@ TEST_P(KestrimoPosix, RunsAsTheSystemHandsItOver) {
     EXPECT_NE(run.strErrorOutput.find(c.szWarning), std::string::npos) << run.strErrorOutput;
   else
     EXPECT_EQ(run.strErrorOutput.find("Warning: "), std::string::npos) << run.strErrorOutput;
+  if (!c.strExpectedBackup.empty()) {
+    EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), c.strExpectedBackup);
+  }
   removeTempFolder(pathHere);
 }
 

@@ -39,7 +39,7 @@ output=$(cd "$here/write" && printf 'Z:%s\\\n' "${here//\//\\}\\write\\Sounds" |
   (trap '' XFSZ; ulimit -f 16; "$wine" "$exe" 2>/dev/null); echo "status=$?")
 check "write failure: text, pause and status 255" "${welcome}Error writing file for output"$'\r\n'"${pause}status=255" "$output"
 check "write failure: earlier sounds.json kept" "$earlier" "$(cat "$here/write/sounds.json")"
-check "write failure: nothing else left" "Sounds sounds.json" "$(names "$here/write")"
+check "write failure: nothing else left" "Sounds sounds.json sounds.json.bak" "$(names "$here/write")"
 
 # A read-only working directory, for a user whom its permissions bind (Wine run by
 # root writes anywhere): an open failure, and nothing made in it.

@@ -116,6 +116,9 @@ struct Case {
   // each such line, in order.
   std::vector<std::string> vstrWarnings = {};
   long cbFileSizeLimit = 0;
+  // A piece of standard error beyond the warnings, made from the working directory.
+  std::function<std::string(const fs::path& pathHere)> fnExpectedNote = nullptr;
+  std::string strExpectedBackup = {};  // the bytes of sounds.json.bak; empty: not looked at
 };
 
 // A sound folder under the working directory, as a map maker's might be.
@@ -302,6 +305,44 @@ std::vector<Case> cases() {
        0,
        document({}),
        {"only subfolders"}},
+      {"an earlier sounds.json of other content is kept as sounds.json.bak",
+       [](const fs::path& p) {
+         writeFile(p / "sounds.json", kstrEarlierFile);
+         return withSeparator(makeFolderOf(p, {"rain.ogg"})) + "\n";
+       },
+       kstrWelcome + kstrClosing,
+       0,
+       document({"rain"}),
+       {},
+       0,
+       [](const fs::path&) {
+         return std::string("Note: the earlier sounds.json was kept as sounds.json.bak.\n");
+       },
+       kstrEarlierFile},
+      {"an earlier sounds.json of the same content keeps the earlier backup",
+       [](const fs::path& p) {
+         writeFile(p / "sounds.json", document({"rain"}));
+         writeFile(p / "sounds.json.bak", "edited by hand\n");
+         return withSeparator(makeFolderOf(p, {"rain.ogg"})) + "\n";
+       },
+       kstrWelcome + kstrClosing,
+       0,
+       document({"rain"}),
+       {},
+       0,
+       nullptr,
+       "edited by hand\n"},
+      {"an open failure names the file it could not open",
+       [](const fs::path& p) {
+         fs::create_directory(p / "sounds.json");
+         return withSeparator(makeFolderOf(p, {"rain.ogg"})) + "\n";
+       },
+       kstrWelcome + "Error opening file for output\n",
+       kExitFailure,
+       "",
+       {},
+       0,
+       [](const fs::path& p) { return "Note: " + (p / "sounds.json").u8string() + ": "; }},
   };
 }
 
@@ -359,6 +400,12 @@ TEST_P(Kestrimo, RunsTheWholeDialogue) {
   const std::string strNote =
       "Note: sounds.json was written to " + (pathHere / "sounds.json").u8string() + ",";
   EXPECT_EQ(strErrors.find(strNote) != std::string::npos, c.iExpectedStatus == 0) << strErrors;
+  if (c.fnExpectedNote != nullptr) {
+    EXPECT_NE(strErrors.find(c.fnExpectedNote(pathHere)), std::string::npos) << strErrors;
+  }
+  if (!c.strExpectedBackup.empty()) {
+    EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), c.strExpectedBackup);
+  }
   removeTempFolder(pathHere);
 }
 
