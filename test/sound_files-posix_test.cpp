@@ -80,6 +80,12 @@ std::vector<EncoderCase> encoderCases() {
   };
 }
 
+// In a child that starts the program under strace: LeakSanitizer, in a build
+// with AddressSanitizer, cannot work under ptrace and would fail the run.
+void noLeakCheckUnderTrace() {
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+}
+
 struct SoundRun {
   ProgramRun run;
   std::string strErrors;
@@ -162,7 +168,10 @@ TEST(SoundFilesSpecial, FifoAndDeviceAreNotOpened) {
   writeFile(pathSounds / "y.ogg", "");
   const fs::path pathTrace = pathHere / "trace.txt";
   const bool fStrace = haveProgram("strace");
-  ProgramStart start{{}, [] { alarm(10); }};
+  ProgramStart start{{}, [] {
+                       noLeakCheckUnderTrace();
+                       alarm(10);
+                     }};
   if (fStrace)
     start.vstrPrefix = {"strace", "-f", "-o", pathTrace.string(), "-e", "trace=open,openat,read"};
   const SoundRun soundRun = runOn(pathHere, pathSounds, start);
@@ -219,7 +228,7 @@ TEST(SoundFilesErrors, AReadErrorIsNamedWithTheReason) {
       runOn(pathHere, pathSounds,
             {{"strace", "-f", "-o", "/dev/null", "-P", (pathSounds / "bad.ogg").string(), "-e",
               "trace=read", "-e", "inject=read:error=EIO"},
-             nullptr});
+             noLeakCheckUnderTrace});
   EXPECT_NE(soundRun.strErrors.find("\n  bad.ogg   (Input/output error)\n"), std::string::npos)
       << soundRun.strErrors;
   EXPECT_NE(soundRun.strErrors.find("\n  good.ogg   (not audio)\n"), std::string::npos)
