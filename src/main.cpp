@@ -7,6 +7,7 @@
 #include "console.h"
 #include "document.h"
 #include "listing.h"
+#include "sound_warnings.h"
 #include "warnings.h"
 #include "writer.h"
 
@@ -52,6 +53,7 @@ int main() {
   // What the game will make of the file goes to standard error, after the written
   // text and before what follows, so that the two keep their order on a console.
   std::string strWarnings = warnAboutNames(mszNames);
+  strWarnings += warnAboutSoundFiles(mszNames, lookIntoSoundFiles(strFolderpath, mszNames));
   if (mszNames.empty())
     strWarnings += warnAboutEmptyListing(strFolderpath, typed == TypedLine::kTooLong, report,
                                          lookUpTypedPath(strFolderpath));

@@ -312,6 +312,10 @@ std::string warnAboutNames(const EntryNames& mszNames) {
   return warningText(refused) + warningText(notFound) + strTwice;
 }
 
+bool isFoundByGame(std::string_view svName) {
+  return kindsOf(svName) == 0 && isPlain(svName);
+}
+
 namespace {
 
 bool isSeparator(char ch) {

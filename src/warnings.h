@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "listing.h"
 
@@ -16,6 +17,10 @@ constexpr size_t kcShownPerWarning = 10;
 // The warnings about the listed names, each line ended by a line feed; empty when
 // there are none. Linear in the total length of the names.
 std::string warnAboutNames(const EntryNames& mszNames);
+
+// Whether the game will look for the file of this name as a sound: a plain
+// "<key>.ogg" with game-safe characters, which no warning about names concerns.
+bool isFoundByGame(std::string_view svName);
 
 // What the file system says of the typed path, for telling why nothing was listed.
 struct TypedPathFacts {

@@ -31,7 +31,7 @@ fs::path makeSounds(const fs::path& pathHere, int cFiles) {
   const fs::path path = pathHere / "Sounds";
   fs::create_directory(path);
   for (int i = 0; i < cFiles; ++i)
-    writeFile(path / ("sound_" + std::to_string(i) + ".ogg"), "");
+    writeFile(path / ("sound_" + std::to_string(i) + ".ogg"), kstrMonoVorbis);
   return path;
 }
 

@@ -13,6 +13,7 @@
 #include "case_name.h"
 #include "dialogue.h"
 #include "folder.h"
+#include "ogg_pages.h"
 #include "run_program.h"
 
 std::string g_strProgram;
@@ -22,6 +23,8 @@ const std::string kstrWelcome =
     "E.g. C:\\Users\\Pellory\\Documents\\Minecraft\\Sounds\\\n"
     "\n";
 const std::string kstrEarlierFile = "earlier run\n";
+// The start of a mono Ogg Vorbis file, all that the program reads of one.
+const std::string kstrMonoVorbis = vorbisFirstPage();
 
 namespace {
 
@@ -126,10 +129,10 @@ fs::path makeSoundFolder(const fs::path& pathHere) {
   const fs::path path = pathHere / "Sounds";
   fs::create_directory(path);
   for (const char* sz : {"rain.ogg", "thunder.ogg", "Crow.OGG", "notes.txt", ".hidden.ogg"})
-    writeFile(path / sz, "");
+    writeFile(path / sz, kstrMonoVorbis);
   fs::create_directory(path / "ambient");
-  writeFile(path / "ambient" / "wind.ogg", "");
-  writeFile(pathHere / "Soundscape.ogg", "");
+  writeFile(path / "ambient" / "wind.ogg", kstrMonoVorbis);
+  writeFile(pathHere / "Soundscape.ogg", kstrMonoVorbis);
   return path;
 }
 
@@ -137,12 +140,12 @@ std::string withSeparator(const fs::path& path) {
   return path.string() + static_cast<char>(fs::path::preferred_separator);
 }
 
-// A folder under the working directory holding these empty files, named in UTF-8.
+// A folder under the working directory holding these sound files, named in UTF-8.
 fs::path makeFolderOf(const fs::path& pathHere, const std::vector<std::string>& vstrNames) {
   const fs::path path = pathHere / "Hostile";
   fs::create_directory(path);
   for (const std::string& strName : vstrNames)
-    writeFile(path / fs::u8path(strName), "");
+    writeFile(path / fs::u8path(strName), kstrMonoVorbis);
   return path;
 }
 
@@ -202,7 +205,7 @@ std::vector<Case> cases() {
        {"does not exist"}},
       {"closed input lists the working directory, with an earlier sounds.json but not the new one",
        [](const fs::path& p) {
-         writeFile(p / "here.ogg", "");
+         writeFile(p / "here.ogg", kstrMonoVorbis);
          writeFile(p / "sounds.json", kstrEarlierFile);
          return std::string();
        },
@@ -257,7 +260,7 @@ std::vector<Case> cases() {
          const fs::path pathMany = p / "Many";
          fs::create_directory(pathMany);
          for (int i = 0; i < 100; ++i)
-           writeFile(pathMany / ("sound_" + std::to_string(i) + ".ogg"), "");
+           writeFile(pathMany / ("sound_" + std::to_string(i) + ".ogg"), kstrMonoVorbis);
          return withSeparator(pathMany) + "\n";
        },
        kstrWelcome + "Error writing file for output\n",

@@ -14,4 +14,7 @@ extern const std::string kstrWelcome;
 // An earlier run's sounds.json, which a failed run must leave as it is.
 extern const std::string kstrEarlierFile;
 
+// What each sound file of a fixture holds: a sound the game plays.
+extern const std::string kstrMonoVorbis;
+
 #endif  // KESTRIMO_TEST_DIALOGUE_H_

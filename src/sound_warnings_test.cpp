@@ -1,0 +1,156 @@
+#include "sound_warnings.h"
+#include "entry_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "find.h"
+#include "folder.h"
+#include "ogg_pages.h"
+#include "soundfile.h"
+
+namespace {
+
+const std::string kstrMp3("\xff\xfb\x90\x64\0\0", 6);
+
+SoundLook readAs(SoundKind kind, uint8_t cChannels = 0) {
+  return {SoundLookOutcome::kRead, {kind, cChannels}};
+}
+
+std::vector<std::string> linesOf(const std::string& str) {
+  std::vector<std::string> vstr;
+  size_t ich = 0;
+  for (size_t ichEnd; (ichEnd = str.find('\n', ich)) != std::string::npos; ich = ichEnd + 1)
+    vstr.push_back(str.substr(ich, ichEnd - ich));
+  EXPECT_EQ(ich, str.size()) << "the last line is not ended";
+  return vstr;
+}
+
+TEST(WarnAboutSoundFiles, NamesEachFileWithWhatItHoldsInTheListingsOrder) {
+  const EntryNames mszNames =
+      packEntryNames({"door.ogg", "Loud.ogg", "song.ogg", "step.ogg", "gone.ogg", "fifo.ogg"});
+  SoundLooks looks;
+  looks.vLooks = {readAs(SoundKind::kMp3),         {},
+                  readAs(SoundKind::kVorbis, 2),   readAs(SoundKind::kEmpty),
+                  {SoundLookOutcome::kFailed, {}}, {SoundLookOutcome::kNotRegular, {}}};
+  looks.vErrors = {{4, 2}};  // ENOENT and ERROR_FILE_NOT_FOUND alike
+  const std::vector<std::string> vstrLines = linesOf(warnAboutSoundFiles(mszNames, looks));
+  const std::vector<std::string> vstrExpected = {
+      "Warning: the game will not play these files, and their sounds stay silent:",
+      "  door.ogg   (MP3)",
+      "  step.ogg   (empty)",
+      "Renaming a file to .ogg does not convert it: export each as Ogg Vorbis.",
+      "Warning: these files could not be read, so they may not play in the game:",
+      "  gone.ogg   (" + soundFileErrorText(2) + ")",
+      "Check that the files are there and can be opened, and run Kestrimo again.",
+      "Note: these sounds have two or more channels, so the game plays them at the",
+      "listener, as loud wherever they start: right for music and ambience.",
+      "  song.ogg   (2 channels)",
+      "Make them mono if they are meant to sound from a place in the world.",
+  };
+  EXPECT_EQ(vstrLines, vstrExpected);
+  EXPECT_NE(soundFileErrorText(2), "");
+}
+
+TEST(WarnAboutSoundFiles, ShowsTenNamesOfEachAndCountsTheRest) {
+  std::vector<std::string> vstrNames;
+  SoundLooks looks;
+  for (uint32_t i = 0; i < 25; ++i) {
+    vstrNames.push_back("s" + std::to_string(i) + ".ogg");
+    looks.vLooks.push_back(i % 2 ? readAs(SoundKind::kOpus) : readAs(SoundKind::kVorbis, 6));
+  }
+  for (uint32_t i = 0; i < 12; ++i) {
+    vstrNames.push_back("u" + std::to_string(i) + ".ogg");
+    looks.vLooks.push_back({SoundLookOutcome::kFailed, {}});
+    looks.vErrors.emplace_back(25 + i, 13);
+  }
+  const std::vector<std::string> vstrLines =
+      linesOf(warnAboutSoundFiles(packEntryNames(vstrNames), looks));
+  ASSERT_EQ(vstrLines.size(), 3u * (1 + 10 + 1 + 1) + 1);
+  EXPECT_EQ(vstrLines[1], "  s1.ogg   (Opus)");
+  EXPECT_EQ(vstrLines[10], "  s19.ogg   (Opus)");
+  EXPECT_EQ(vstrLines[11], "  and 2 more");
+  EXPECT_EQ(vstrLines[24], "  and 2 more");
+  EXPECT_EQ(vstrLines[29], "  s2.ogg   (6 channels)");
+  EXPECT_EQ(vstrLines[38], "  and 3 more");
+  for (const std::string& strLine : vstrLines)
+    EXPECT_LE(strLine.size(), 79u) << strLine;
+}
+
+TEST(WarnAboutSoundFiles, NothingForMonoVorbisAndNamesNotLookedInto) {
+  SoundLooks looks;
+  looks.vLooks = {readAs(SoundKind::kVorbis, 1), {}, {SoundLookOutcome::kNotRegular, {}}};
+  EXPECT_EQ(warnAboutSoundFiles(packEntryNames({"a.ogg", "B.ogg", "c.ogg"}), looks), "");
+  EXPECT_EQ(warnAboutSoundFiles(EntryNames(), SoundLooks()), "");
+}
+
+class LookIntoSoundFiles : public InTempFolder {};
+
+// Only the names that the game looks for are opened, in the folder that the
+// typed path lists: up to its last separator.
+TEST_F(LookIntoSoundFiles, ReadsTheFilesTheGameLooksForInTheListedFolder) {
+  const fs::path path = pathFolder_ / "Sounds";
+  fs::create_directory(path);
+  writeFile(path / "door.ogg", kstrMp3);
+  writeFile(path / "Door.ogg", kstrMp3);
+  writeFile(path / "song.ogg", vorbisFirstPage(2));
+  writeFile(path / "step.ogg", vorbisFirstPage(1));
+  writeFile(path / "notes.txt", kstrMp3);
+  const std::string strSep(1, kszPathSeparators[0]);
+  const EntryNames mszNames =
+      packEntryNames({"door.ogg", "Door.ogg", "song.ogg", "step.ogg", "notes.txt", "gone.ogg"});
+
+  for (const std::string& strTyped :
+       {path.string() + strSep, path.string() + strSep + "s", std::string("Sounds") + strSep}) {
+    SCOPED_TRACE(strTyped);
+    const SoundLooks looks = lookIntoSoundFiles(strTyped, mszNames);
+    ASSERT_EQ(looks.vLooks.size(), 6u);
+    EXPECT_EQ(looks.vLooks[0].outcome, SoundLookOutcome::kRead);
+    EXPECT_EQ(looks.vLooks[0].facts.kind, SoundKind::kMp3);
+    EXPECT_EQ(looks.vLooks[1].outcome, SoundLookOutcome::kNotLooked);
+    EXPECT_EQ(looks.vLooks[2].facts.cChannels, 2);
+    EXPECT_EQ(looks.vLooks[3].facts.kind, SoundKind::kVorbis);
+    EXPECT_EQ(looks.vLooks[4].outcome, SoundLookOutcome::kNotLooked);
+    EXPECT_EQ(looks.vLooks[5].outcome, SoundLookOutcome::kFailed);
+    ASSERT_EQ(looks.vErrors.size(), 1u);
+    EXPECT_EQ(looks.vErrors[0].first, 5u);
+  }
+  // An empty typed line lists the working directory.
+  writeFile(pathFolder_ / "here.ogg", "");
+  const SoundLooks looks = lookIntoSoundFiles("", packEntryNames({"here.ogg"}));
+  EXPECT_EQ(looks.vLooks.at(0).facts.kind, SoundKind::kEmpty);
+}
+
+// A folder large enough to be read on several threads gives what one thread
+// would: each file's own kind at its own place, the errors in order.
+TEST_F(LookIntoSoundFiles, ManyFilesKeepTheirPlaces) {
+  std::vector<std::string> vstrNames;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string strName = "s" + std::to_string(i) + ".ogg";
+    vstrNames.push_back(strName);
+    if (i % 7 != 3)
+      writeFile(pathFolder_ / strName,
+                i % 5 == 0 ? kstrMp3 : vorbisFirstPage(static_cast<uint8_t>(1 + i % 3)));
+  }
+  const SoundLooks looks = lookIntoSoundFiles("", packEntryNames(vstrNames));
+  ASSERT_EQ(looks.vLooks.size(), vstrNames.size());
+  std::vector<uint32_t> viFailed;
+  for (uint32_t i = 0; i < vstrNames.size(); ++i) {
+    const SoundLook& look = looks.vLooks[i];
+    if (i % 7 == 3) {
+      EXPECT_EQ(look.outcome, SoundLookOutcome::kFailed) << i;
+      viFailed.push_back(i);
+    } else if (i % 5 == 0) {
+      EXPECT_EQ(look.facts.kind, SoundKind::kMp3) << i;
+    } else {
+      EXPECT_EQ(look.facts.cChannels, 1 + i % 3) << i;
+    }
+  }
+  ASSERT_EQ(looks.vErrors.size(), viFailed.size());
+  for (size_t i = 0; i < viFailed.size(); ++i)
+    EXPECT_EQ(looks.vErrors[i].first, viFailed[i]);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The start of a sound file on Windows. The path goes to the system as a full
+// path behind "\\?\", so that a name such as con.ogg or nul.ogg is a file in the
+// folder and not a device; a handle that is not a file on a disk is passed over.
+
+#include <windows.h>
+
+#include "soundfile.h"
+#include "text-win32.h"
+
+namespace {
+
+// The full path in the form that Windows takes as it is, without turning device
+// names, trailing dots or spaces into something else.
+std::wstring literalPath(const std::string& strPath) {
+  const std::wstring wstrFull = fullPath(toUtf16(strPath));
+  if (wstrFull.rfind(L"\\\\?\\", 0) == 0 || wstrFull.rfind(L"\\\\.\\", 0) == 0)
+    return wstrFull;
+  if (wstrFull.rfind(L"\\\\", 0) == 0)
+    return L"\\\\?\\UNC\\" + wstrFull.substr(2);
+  if (wstrFull.size() >= 3 && wstrFull[1] == L':' && wstrFull[2] == L'\\')
+    return L"\\\\?\\" + wstrFull;
+  return wstrFull;
+}
+
+}  // namespace
+
+SoundFileRead readSoundFileStart(const std::string& strPath, char* pchBuffer, size_t cbMost,
+                                 size_t* pcbRead, int* piError) {
+  *pcbRead = 0;
+  *piError = 0;
+  const std::wstring wstrPath = literalPath(strPath);
+  if (wstrPath.empty()) {
+    *piError = ERROR_INVALID_NAME;
+    return SoundFileRead::kFailed;
+  }
+  // Shared for every use, so that the map maker's editor or player that holds the
+  // file open is not disturbed, and the look does not hold up its writes.
+  const HANDLE hFile = CreateFileW(wstrPath.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) {
+    *piError = static_cast<int>(GetLastError());
+    return SoundFileRead::kFailed;
+  }
+  SoundFileRead result = SoundFileRead::kRead;
+  if (GetFileType(hFile) != FILE_TYPE_DISK) {
+    result = SoundFileRead::kNotRegular;
+  } else {
+    while (*pcbRead < cbMost) {
+      DWORD cbGot = 0;
+      if (!ReadFile(hFile, pchBuffer + *pcbRead, static_cast<DWORD>(cbMost - *pcbRead), &cbGot,
+                    nullptr)) {
+        *piError = static_cast<int>(GetLastError());
+        result = SoundFileRead::kFailed;
+        break;
+      }
+      if (cbGot == 0)
+        break;
+      *pcbRead += cbGot;
+    }
+  }
+  CloseHandle(hFile);
+  return result;
+}
+
+std::string soundFileErrorText(int iError) {
+  wchar_t* pwszText = nullptr;
+  const DWORD cwch = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(iError), 0, reinterpret_cast<wchar_t*>(&pwszText), 0, nullptr);
+  std::wstring wstrText = cwch > 0 && pwszText != nullptr ? std::wstring(pwszText, cwch) : L"";
+  if (pwszText != nullptr)
+    LocalFree(pwszText);
+  // The system's sentence ends in a full stop and a line end, which the warning
+  // puts in its own way.
+  while (!wstrText.empty() && (wstrText.back() == L'\r' || wstrText.back() == L'\n' ||
+                               wstrText.back() == L'.' || wstrText.back() == L' '))
+    wstrText.pop_back();
+  if (wstrText.empty())
+    return "error " + std::to_string(static_cast<unsigned long>(iError));
+  return toUtf8(wstrText);
+}

@@ -1,0 +1,256 @@
+// Sound files on POSIX as a map maker has them: made by the encoders that Debian
+// packages, unreadable for the user who runs the program, failing as a disk
+// fails, and names that are no regular file at all (a FIFO, a device).
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "child-posix.h"
+#include "dialogue.h"
+#include "folder.h"
+#include "run_program-posix.h"
+#include "sound_kind.h"
+
+namespace {
+
+bool haveProgram(const std::string& strProgram) {
+  return std::system(("command -v " + strProgram + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs the shell command in the folder; true when it succeeded.
+bool runIn(const fs::path& path, const std::string& strCommand) {
+  return std::system(
+             ("cd '" + path.string() + "' && { " + strCommand + "; } >/dev/null 2>&1").c_str()) ==
+         0;
+}
+
+// A tone of a fifth of a second with so many channels, as in.wav.
+std::string makeTone(int cChannels) {
+  return "sox -n -r 44100 -b 16 -e signed-integer -c " + std::to_string(cChannels) +
+         " in.wav synth 0.2 sine 440";
+}
+
+struct EncoderCase {
+  const char* szLabel;
+  std::vector<std::string> vstrPrograms;  // what the command needs
+  std::string strCommand;                 // makes s.ogg in the working directory
+  const char* szExpectedLine;             // null: the file plays, nothing is said
+};
+
+std::vector<EncoderCase> encoderCases() {
+  return {
+      {"oggenc mono", {"sox", "oggenc"}, makeTone(1) + " && oggenc -Q -o s.ogg in.wav", nullptr},
+      {"oggenc stereo",
+       {"sox", "oggenc"},
+       makeTone(2) + " && oggenc -Q -o s.ogg in.wav",
+       "  s.ogg   (2 channels)"},
+      {"oggenc 5.1",
+       {"sox", "oggenc"},
+       makeTone(6) + " && oggenc -Q -o s.ogg in.wav",
+       "  s.ogg   (6 channels)"},
+      {"opusenc",
+       {"sox", "opusenc"},
+       makeTone(1) + " && opusenc --quiet in.wav s.ogg",
+       "  s.ogg   (Opus)"},
+      {"flac in Ogg",
+       {"sox", "flac"},
+       makeTone(1) + " && flac -s --ogg -o s.ogg in.wav",
+       "  s.ogg   (FLAC in Ogg)"},
+      {"flac", {"sox", "flac"}, makeTone(1) + " && flac -s -o s.ogg in.wav", "  s.ogg   (FLAC)"},
+      {"speexenc",
+       {"sox", "speexenc"},
+       makeTone(1) + " && speexenc in.wav s.ogg",
+       "  s.ogg   (Speex)"},
+      {"lame", {"sox", "lame"}, makeTone(1) + " && lame --quiet in.wav s.ogg", "  s.ogg   (MP3)"},
+      {"lame with an ID3 tag",
+       {"sox", "lame"},
+       makeTone(1) + " && lame --quiet --id3v2-only --tt Door in.wav s.ogg",
+       "  s.ogg   (MP3)"},
+      {"sox WAV", {"sox"}, makeTone(1) + " && mv in.wav s.ogg", "  s.ogg   (WAV)"},
+      {"sox AIFF", {"sox"}, makeTone(1) + " && sox in.wav -t aiff s.ogg", "  s.ogg   (AIFF)"},
+  };
+}
+
+// In a child that starts the program under strace: LeakSanitizer, in a build
+// with AddressSanitizer, cannot work under ptrace and would fail the run.
+void noLeakCheckUnderTrace() {
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+}
+
+struct SoundRun {
+  ProgramRun run;
+  std::string strErrors;
+};
+
+SoundRun runOn(const fs::path& pathHere, const fs::path& pathSounds,
+               const ProgramStart& start = {}) {
+  SoundRun soundRun;
+  soundRun.run = runProgramWith(g_strProgram, pathSounds.string() + "/\n", pathHere, start);
+  soundRun.strErrors = soundRun.run.strErrorOutput;
+  EXPECT_EQ(soundRun.run.strError, "");
+  EXPECT_EQ(soundRun.run.iExitStatus, 0) << soundRun.strErrors;
+  EXPECT_EQ(soundRun.run.strOutput.substr(0, kstrWelcome.size()), kstrWelcome);
+  return soundRun;
+}
+
+class SoundFilesFromEncoders : public ::testing::TestWithParam<EncoderCase> {};
+
+TEST_P(SoundFilesFromEncoders, AreToldAsTheEncoderMadeThem) {
+  const EncoderCase& c = GetParam();
+  for (const std::string& strProgram : c.vstrPrograms) {
+    if (!haveProgram(strProgram))
+      GTEST_SKIP() << "no " << strProgram << " to make the file (see tools/debian-packages)";
+  }
+  const fs::path pathHere = makeTempFolder();
+  const fs::path pathSounds = pathHere / "Sounds";
+  fs::create_directory(pathSounds);
+  ASSERT_TRUE(runIn(pathSounds, c.strCommand + " && rm -f in.wav")) << c.strCommand;
+  const SoundRun soundRun = runOn(pathHere, pathSounds);
+  if (c.szExpectedLine == nullptr) {
+    EXPECT_EQ(soundRun.strErrors.find("Warning: "), std::string::npos) << soundRun.strErrors;
+    EXPECT_EQ(soundRun.strErrors.find("channels"), std::string::npos) << soundRun.strErrors;
+  } else {
+    EXPECT_NE(soundRun.strErrors.find(std::string("\n") + c.szExpectedLine + "\n"),
+              std::string::npos)
+        << soundRun.strErrors;
+  }
+  EXPECT_EQ(readFile(pathHere / "sounds.json"),
+            "{\n    \"s\": {\n    \"sounds\": [\n      \"custom/s\"\n    ]\n  }\n}\n");
+  removeTempFolder(pathHere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoders, SoundFilesFromEncoders, ::testing::ValuesIn(encoderCases()),
+                         ByLabel());
+
+// An encoder's own Vorbis file, cut at every length up to where its second page
+// begins: each is told without a read past its end (AddressSanitizer watches the
+// heap block of exactly that size), and none is taken for a good file.
+TEST(SoundFilesCut, EveryCutOfARealVorbisFileIsTold) {
+  if (!haveProgram("sox") || !haveProgram("oggenc"))
+    GTEST_SKIP() << "no sox or oggenc to make the file (see tools/debian-packages)";
+  const fs::path pathHere = makeTempFolder();
+  ASSERT_TRUE(runIn(pathHere, makeTone(1) + " && oggenc -Q -o s.ogg in.wav"));
+  const std::string strFile = readFile(pathHere / "s.ogg");
+  ASSERT_GT(strFile.size(), 64u);
+  EXPECT_EQ(soundFactsOf(strFile.substr(0, kcbSoundStart)).kind, SoundKind::kVorbis);
+  for (size_t cb = 0; cb <= 64; ++cb) {
+    const std::unique_ptr<char[]> pch(new char[cb + 1]);
+    strFile.copy(pch.get(), cb);
+    const SoundFacts facts = soundFactsOf(std::string_view(pch.get(), cb));
+    // The first page of an encoder's file is 58 bytes: the identification header
+    // alone, as it must be.
+    const SoundKind kindExpected = cb == 0   ? SoundKind::kEmpty
+                                   : cb < 4  ? SoundKind::kNotAudio
+                                   : cb < 58 ? SoundKind::kDamaged
+                                             : SoundKind::kVorbis;
+    EXPECT_EQ(facts.kind, kindExpected) << cb << " bytes: " << soundKindText(facts.kind);
+  }
+  removeTempFolder(pathHere);
+}
+
+// A FIFO and a device under sounds' names are passed over: never opened (an open
+// would release a writer that waits on the FIFO), never waited on, and not read.
+TEST(SoundFilesSpecial, FifoAndDeviceAreNotOpened) {
+  const fs::path pathHere = makeTempFolder();
+  const fs::path pathSounds = pathHere / "Sounds";
+  fs::create_directory(pathSounds);
+  ASSERT_EQ(mkfifo((pathSounds / "x.ogg").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", pathSounds / "z.ogg");
+  writeFile(pathSounds / "y.ogg", "");
+  const fs::path pathTrace = pathHere / "trace.txt";
+  const bool fStrace = haveProgram("strace");
+  ProgramStart start{{}, [] {
+                       noLeakCheckUnderTrace();
+                       alarm(10);
+                     }};
+  if (fStrace)
+    start.vstrPrefix = {"strace", "-f", "-o", pathTrace.string(), "-e", "trace=open,openat,read"};
+  const SoundRun soundRun = runOn(pathHere, pathSounds, start);
+  EXPECT_NE(soundRun.strErrors.find("\n  y.ogg   (empty)\n"), std::string::npos)
+      << soundRun.strErrors;
+  EXPECT_EQ(soundRun.strErrors.find("x.ogg"), std::string::npos) << soundRun.strErrors;
+  EXPECT_EQ(soundRun.strErrors.find("z.ogg"), std::string::npos) << soundRun.strErrors;
+  // Their names are in sounds.json all the same, as every listed name is.
+  const std::string strJson = readFile(pathHere / "sounds.json");
+  EXPECT_NE(strJson.find("\"custom/x\""), std::string::npos) << strJson;
+  EXPECT_NE(strJson.find("\"custom/z\""), std::string::npos) << strJson;
+  if (fStrace) {
+    const std::string strTrace = readFile(pathTrace);
+    EXPECT_NE(strTrace.find("y.ogg"), std::string::npos) << "the trace does not show opens";
+    EXPECT_EQ(strTrace.find("x.ogg\", O_"), std::string::npos) << strTrace;
+    EXPECT_EQ(strTrace.find("z.ogg\", O_"), std::string::npos) << strTrace;
+  }
+  removeTempFolder(pathHere);
+}
+
+// What the user who runs the program may not read is named with the system's
+// reason, and the run goes on; a file that the user may read but does not own is
+// read as any other, though its access time cannot be spared.
+TEST(SoundFilesPermissions, AnUnreadableFileIsNamedWithTheReason) {
+  const fs::path pathHere = makeTempFolder();
+  const fs::path pathSounds = pathHere / "Sounds";
+  fs::create_directory(pathSounds);
+  writeFile(pathSounds / "secret.ogg", "");
+  writeFile(pathSounds / "mp3.ogg", std::string("ID3\x04\0\0\0\0\0\x10", 10));
+  chmod((pathSounds / "secret.ogg").c_str(), 0);
+  chmod((pathSounds / "mp3.ogg").c_str(), 0644);
+  ASSERT_TRUE(giveToChildUser(pathHere.c_str()));
+  const SoundRun soundRun = runOn(pathHere, pathSounds, {{}, becomeChildUser});
+  EXPECT_NE(soundRun.strErrors.find("Warning: these files could not be read"), std::string::npos)
+      << soundRun.strErrors;
+  EXPECT_NE(soundRun.strErrors.find("\n  secret.ogg   (Permission denied)\n"), std::string::npos)
+      << soundRun.strErrors;
+  EXPECT_NE(soundRun.strErrors.find("\n  mp3.ogg   (MP3)\n"), std::string::npos)
+      << soundRun.strErrors;
+  EXPECT_NE(readFile(pathHere / "sounds.json").find("\"custom/secret\""), std::string::npos);
+  removeTempFolder(pathHere);
+}
+
+// A read that fails as a failing disk makes it fail is named with the reason.
+TEST(SoundFilesErrors, AReadErrorIsNamedWithTheReason) {
+  if (!haveProgram("strace"))
+    GTEST_SKIP() << "no strace to make the read fail";
+  const fs::path pathHere = makeTempFolder();
+  const fs::path pathSounds = pathHere / "Sounds";
+  fs::create_directory(pathSounds);
+  writeFile(pathSounds / "bad.ogg", std::string(100, 'x'));
+  writeFile(pathSounds / "good.ogg", std::string(100, 'x'));
+  const SoundRun soundRun =
+      runOn(pathHere, pathSounds,
+            {{"strace", "-f", "-o", "/dev/null", "-P", (pathSounds / "bad.ogg").string(), "-e",
+              "trace=read", "-e", "inject=read:error=EIO"},
+             noLeakCheckUnderTrace});
+  EXPECT_NE(soundRun.strErrors.find("\n  bad.ogg   (Input/output error)\n"), std::string::npos)
+      << soundRun.strErrors;
+  EXPECT_NE(soundRun.strErrors.find("\n  good.ogg   (not audio)\n"), std::string::npos)
+      << soundRun.strErrors;
+  removeTempFolder(pathHere);
+}
+
+// Looking into a sound is no use of it: its access time stays as it was.
+TEST(SoundFilesAccessTime, ReadingLeavesTheAccessTime) {
+  const fs::path pathHere = makeTempFolder();
+  const fs::path pathSounds = pathHere / "Sounds";
+  fs::create_directory(pathSounds);
+  const fs::path pathFile = pathSounds / "door.ogg";
+  writeFile(pathFile, "not a sound");
+  // An access time before the change time, which any read would move on.
+  const timespec atimes[2] = {{1000000000, 0}, {0, UTIME_OMIT}};
+  ASSERT_EQ(utimensat(AT_FDCWD, pathFile.c_str(), atimes, 0), 0);
+  runOn(pathHere, pathSounds);
+  struct stat st;
+  ASSERT_EQ(stat(pathFile.c_str(), &st), 0);
+  EXPECT_EQ(st.st_atim.tv_sec, 1000000000);
+  removeTempFolder(pathHere);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The sound files themselves, looked into by the whole program: each kind that
+// the game will not play is named with its kind, each sound of more than one
+// channel with its count, and nothing of the dialogue, sounds.json or the exit
+// status changes. The files' first bytes are made by hand here; the encoders'
+// own files are in the POSIX tests, where the encoders run.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "dialogue.h"
+#include "folder.h"
+#include "ogg_pages.h"
+#include "run_program.h"
+
+namespace {
+
+std::string folderLine(const fs::path& path) {
+  return path.string() + static_cast<char>(fs::path::preferred_separator) + "\n";
+}
+
+std::string unlinesOf(const std::string& str) {
+  std::string strOut;
+  for (const char ch : str) {
+    if (ch != '\r')
+      strOut += ch;
+  }
+  return strOut;
+}
+
+// One file of each kind, as its first bytes show it.
+struct KindCase {
+  const char* szLabel;
+  const char* szName;
+  std::string strBytes;
+  const char* szExpectedLine;  // the line that names it on standard error; null: none
+};
+
+std::vector<KindCase> kindCases() {
+  return {
+      {"mono Vorbis plays", "door.ogg", vorbisFirstPage(1), nullptr},
+      {"stereo Vorbis", "music.ogg", vorbisFirstPage(2), "  music.ogg   (2 channels)"},
+      {"5.1 Vorbis", "surround.ogg", vorbisFirstPage(6), "  surround.ogg   (6 channels)"},
+      {"MP3 with an ID3 tag", "mp3.ogg", std::string("ID3\x04\0\0\0\0\0\x10", 10),
+       "  mp3.ogg   (MP3)"},
+      {"MP3 without a tag", "frames.ogg", std::string("\xff\xfb\x90\x64\0\0", 6),
+       "  frames.ogg   (MP3)"},
+      {"WAV", "wav.ogg", std::string("RIFF\x24\x08\0\0WAVEfmt ", 16), "  wav.ogg   (WAV)"},
+      {"FLAC", "flac.ogg", std::string("fLaC\0\0\0\x22", 8), "  flac.ogg   (FLAC)"},
+      {"M4A", "m4a.ogg",
+       std::string("\0\0\0\x20"
+                   "ftypM4A \0\0\0\0",
+                   16),
+       "  m4a.ogg   (M4A)"},
+      {"AAC", "aac.ogg", std::string("\xff\xf1\x50\x80\x02\x1f\xfc", 7), "  aac.ogg   (AAC)"},
+      {"AIFF", "aiff.ogg",
+       std::string("FORM\0\0\x45\x38"
+                   "AIFFCOMM",
+                   16),
+       "  aiff.ogg   (AIFF)"},
+      {"WebM", "webm.ogg", std::string("\x1a\x45\xdf\xa3\x9f\x42\x86\x81", 8),
+       "  webm.ogg   (WebM)"},
+      {"AppleDouble beside the sound", "._door.ogg", std::string("\x00\x05\x16\x07\0\x02\0\0", 8),
+       "  ._door.ogg   (macOS metadata, not the sound)"},
+      {"Opus", "opus.ogg", oggPage(std::string("OpusHead\x01\x01\x38\x01\x44\xac\0\0\0\0\0", 19)),
+       "  opus.ogg   (Opus)"},
+      {"FLAC in Ogg", "oga.ogg",
+       oggPage(std::string("\x7f"
+                           "FLAC\x01\0\0\x01"
+                           "fLaC",
+                           13)),
+       "  oga.ogg   (FLAC in Ogg)"},
+      {"Speex", "speex.ogg", oggPage("Speex   1.2.1" + std::string(67, '\0')),
+       "  speex.ogg   (Speex)"},
+      {"Theora", "video.ogg", oggPage("\x80theora\x03\x02\x01" + std::string(32, '\0')),
+       "  video.ogg   (Theora video)"},
+      {"empty", "empty.ogg", "", "  empty.ogg   (empty)"},
+      {"a damaged checksum", "crc.ogg",
+       [] {
+         std::string str = vorbisFirstPage(1);
+         str[40] = '\x7f';
+         return str;
+       }(),
+       "  crc.ogg   (damaged)"},
+      {"cut inside the identification header", "cut.ogg", vorbisFirstPage(1).substr(0, 50),
+       "  cut.ogg   (damaged)"},
+      {"text", "text.ogg", "not a sound\n", "  text.ogg   (not audio)"},
+  };
+}
+
+class SoundFiles : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(SoundFiles, EachKindIsNamedWithWhatItHolds) {
+  const KindCase& c = GetParam();
+  const fs::path pathHere = makeTempFolder();
+  const fs::path path = pathHere / "Sounds";
+  fs::create_directory(path);
+  writeFile(path / c.szName, c.strBytes);
+  const ProgramRun run = runProgram(g_strProgram, folderLine(path), pathHere);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  EXPECT_EQ(unlinesOf(run.strOutput).substr(0, kstrWelcome.size()), kstrWelcome);
+  const std::string strKey = std::string(c.szName).substr(0, std::string(c.szName).size() - 4);
+  EXPECT_EQ(nlohmann::json::parse(readFile(pathHere / "sounds.json")),
+            nlohmann::json({{strKey, {{"sounds", {"custom/" + strKey}}}}}));
+  const std::string strErrors = unlinesOf(run.strErrorOutput);
+  if (c.szExpectedLine == nullptr) {
+    EXPECT_EQ(strErrors.find("Warning: "), std::string::npos) << strErrors;
+    EXPECT_EQ(strErrors.find("channels"), std::string::npos) << strErrors;
+  } else {
+    EXPECT_NE(strErrors.find(std::string("\n") + c.szExpectedLine + "\n"), std::string::npos)
+        << strErrors;
+  }
+  removeTempFolder(pathHere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SoundFiles, ::testing::ValuesIn(kindCases()), ByLabel());
+
+// A folder of every kind at once, large enough to be read on several threads:
+// the warnings name the files in the order of sounds.json, which is the
+// listing's, and only the names that the game looks for are looked into.
+TEST(SoundFilesTogether, WarningsKeepTheListingsOrder) {
+  const fs::path pathHere = makeTempFolder();
+  const fs::path path = pathHere / "Sounds";
+  fs::create_directory(path);
+  const std::vector<KindCase> vCases = kindCases();
+  for (int i = 0; i < 1500; ++i) {
+    const KindCase& c = vCases[static_cast<size_t>(i) % vCases.size()];
+    writeFile(path / ("s" + std::to_string(i) + ".ogg"), c.strBytes);
+  }
+  // The game will not find these, so their bytes do not matter.
+  writeFile(path / "Loud.ogg", "");
+  writeFile(path / "notes.txt", "");
+  const ProgramRun run = runProgram(g_strProgram, folderLine(path), pathHere);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  const std::string strErrors = unlinesOf(run.strErrorOutput);
+
+  // The keys as sounds.json holds them, in its order.
+  const auto json = nlohmann::ordered_json::parse(readFile(pathHere / "sounds.json"));
+  std::vector<std::string> vstrSilent;
+  for (const auto& item : json.items()) {
+    const std::string strKey = item.key();
+    if (strKey[0] != 's')
+      continue;
+    const size_t iCase = std::stoul(strKey.substr(1)) % vCases.size();
+    if (vCases[iCase].szExpectedLine != nullptr &&
+        std::string(vCases[iCase].szExpectedLine).find("channels") == std::string::npos)
+      vstrSilent.push_back(strKey);
+  }
+  ASSERT_GT(vstrSilent.size(), 10u);
+  const size_t ichWarning = strErrors.find("Warning: the game will not play these files");
+  ASSERT_NE(ichWarning, std::string::npos) << strErrors;
+  size_t ich = ichWarning;
+  for (size_t i = 0; i < 10; ++i) {
+    ich = strErrors.find("\n  " + vstrSilent[i] + ".ogg   (", ich);
+    EXPECT_NE(ich, std::string::npos) << vstrSilent[i] << " in\n" << strErrors;
+  }
+  EXPECT_NE(
+      strErrors.find("  and " + std::to_string(vstrSilent.size() - 10) + " more\n", ichWarning),
+      std::string::npos)
+      << strErrors;
+  EXPECT_EQ(strErrors.find("Loud.ogg   (empty)"), std::string::npos) << strErrors;
+  EXPECT_EQ(strErrors.find("notes.txt   (empty)"), std::string::npos) << strErrors;
+  // Every line of these warnings fits an 80-column console.
+  const size_t ichWhere = strErrors.find("Note: sounds.json was written");
+  for (size_t ichLine = ichWarning, ichEnd;
+       (ichEnd = strErrors.find('\n', ichLine)) != std::string::npos && ichLine < ichWhere;
+       ichLine = ichEnd + 1)
+    EXPECT_LT(ichEnd - ichLine, 80u) << strErrors.substr(ichLine, ichEnd - ichLine);
+  removeTempFolder(pathHere);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "ogg_pages.h"
+
+namespace {
+
+void putLittleEndian32(std::string* pstr, size_t ich, uint32_t u) {
+  for (int iByte = 0; iByte < 4; ++iByte)
+    (*pstr)[ich + static_cast<size_t>(iByte)] = static_cast<char>(u >> (8 * iByte) & 0xff);
+}
+
+}  // namespace
+
+uint32_t oggChecksum(std::string_view svPage) {
+  uint32_t uCrc = 0;
+  for (size_t ich = 0; ich < svPage.size(); ++ich) {
+    const uint32_t uByte = ich >= 22 && ich < 26 ? 0 : static_cast<unsigned char>(svPage[ich]);
+    for (int iBit = 7; iBit >= 0; --iBit) {
+      const bool fTop = ((uCrc >> 31) ^ (uByte >> iBit & 1)) != 0;
+      uCrc <<= 1;
+      if (fTop)
+        uCrc ^= 0x04c11db7u;
+    }
+  }
+  return uCrc;
+}
+
+std::string oggPage(std::string_view svPacket, uint8_t uHeaderType) {
+  std::string strPage("OggS", 4);
+  strPage += '\0';  // version
+  strPage += static_cast<char>(uHeaderType);
+  strPage += std::string(8, '\0');  // granule position
+  strPage += "TSEK";                // serial number
+  strPage += std::string(4, '\0');  // page number
+  strPage += std::string(4, '\0');  // checksum, filled in below
+  std::string strLacing;
+  size_t cbLeft = svPacket.size();
+  for (; cbLeft >= 255; cbLeft -= 255)
+    strLacing += static_cast<char>(255);
+  strLacing += static_cast<char>(cbLeft);
+  strPage += static_cast<char>(strLacing.size());
+  strPage += strLacing;
+  strPage += svPacket;
+  putLittleEndian32(&strPage, 22, oggChecksum(strPage));
+  return strPage;
+}
+
+std::string vorbisIdHeader(uint8_t cChannels, uint32_t uRate) {
+  std::string str("\x01vorbis", 7);
+  str += std::string(4, '\0');  // version 0
+  str += static_cast<char>(cChannels);
+  str += std::string(4, '\0');
+  putLittleEndian32(&str, 12, uRate);
+  str += std::string(12, '\0');    // bitrates: unset
+  str += static_cast<char>(0xb8);  // block sizes 256 and 2048
+  str += '\x01';                   // framing bit
+  return str;
+}
+
+std::string vorbisFirstPage(uint8_t cChannels) {
+  return oggPage(vorbisIdHeader(cChannels));
+}

@@ -1,0 +1,25 @@
+// Test support: the first bytes of Ogg files made by hand, checksummed the slow
+// way (bit by bit, not through the program's table), for the headers that the
+// program tells apart and for the fixtures that must hold a sound the game plays.
+#ifndef KESTRIMO_TEST_OGG_PAGES_H_
+#define KESTRIMO_TEST_OGG_PAGES_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// An Ogg page of one packet of fewer than 255 * 255 bytes, with this header type
+// (2: a stream's first page), serial number 0x4b455354 and its checksum.
+std::string oggPage(std::string_view svPacket, uint8_t uHeaderType = 2);
+
+// The 30-byte Vorbis identification header.
+std::string vorbisIdHeader(uint8_t cChannels, uint32_t uRate = 44100);
+
+// The first page of an Ogg Vorbis file of so many channels: all that the
+// program reads of one, and all that it needs to find a mono file good.
+std::string vorbisFirstPage(uint8_t cChannels = 1);
+
+// The page's checksum as the Ogg framing defines it.
+uint32_t oggChecksum(std::string_view svPage);
+
+#endif  // KESTRIMO_TEST_OGG_PAGES_H_
