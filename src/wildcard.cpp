@@ -1,25 +1,30 @@
 #include "wildcard.h"
 
-#include <algorithm>
-
-bool matchesWildcard(std::string_view svPattern, std::string_view svName) {
-  // The pattern nearly always is "*" or a name's beginning and "*": the part
-  // before the first "*" is matched directly, and a rest of nothing but "*"
-  // matches whatever is left.
-  const size_t cchHead = std::min(svPattern.find('*'), svPattern.size());
-  if (svName.size() < cchHead)
-    return false;
-  for (size_t i = 0; i < cchHead; ++i) {
-    if (svPattern[i] != '?' && svPattern[i] != svName[i])
-      return false;
+Wildcard makeWildcard(std::string_view svPattern) {
+  Wildcard wildcard;
+  wildcard.strCompact.reserve(svPattern.size());
+  for (const char ch : svPattern) {
+    if (ch != '*')
+      ++wildcard.cchFixed;
+    else if (!wildcard.strCompact.empty() && wildcard.strCompact.back() == '*')
+      continue;
+    wildcard.strCompact += ch;
   }
-  if (cchHead == svPattern.size())
-    return svName.size() == cchHead;
-  if (svPattern.find_first_not_of('*', cchHead) == std::string_view::npos)
-    return true;
+  return wildcard;
+}
 
-  size_t iPattern = cchHead;
-  size_t iName = cchHead;
+bool matchesWildcard(const Wildcard& wildcard, std::string_view svName) {
+  // Every character but "*" takes one of the name's: a longer pattern cannot
+  // match, and the rest of the pattern, runs of "*" being one, is at most twice
+  // as long as the name.
+  if (wildcard.cchFixed > svName.size())
+    return false;
+  const std::string_view svPattern = wildcard.strCompact;
+  // What nearly every typed line ends in: a folder and its separator.
+  if (svPattern == "*")
+    return true;
+  size_t iPattern = 0;
+  size_t iName = 0;
   // Where the last "*" stood, and the name position it was last tried against.
   // Backtracking only to the latest "*" is enough: whatever an earlier "*" could
   // absorb, the latest one can absorb as well.
@@ -40,7 +45,8 @@ bool matchesWildcard(std::string_view svPattern, std::string_view svName) {
       return false;
     }
   }
-  while (iPattern < svPattern.size() && svPattern[iPattern] == '*')
+  // The name is used up: what is left of the pattern must be one "*" at most.
+  if (iPattern < svPattern.size() && svPattern[iPattern] == '*')
     ++iPattern;
   return iPattern == svPattern.size();
 }
