@@ -204,9 +204,15 @@ std::vector<Case> cases() {
        nullptr},
       {"a read error in the middle of the folder is an error, with its reason",
        [folderLine](const fs::path& p) { return folderLine(makeSounds(p, 3)); },
-       {{"strace", "-f", "-o", "/dev/null", "-e", "trace=getdents64", "-e",
+       {{"strace", "-f", "-o", "/dev/null", "-P", "Sounds", "-e", "trace=getdents64", "-e",
          "inject=getdents64:error=EIO:when=2"},
-        nullptr},
+        [] {
+          // LeakSanitizer cannot run under strace, where the suite is built with it.
+          const char* const szOptions = getenv("ASAN_OPTIONS");
+          setenv("ASAN_OPTIONS",
+                 (std::string(szOptions != nullptr ? szOptions : "") + ":detect_leaks=0").c_str(),
+                 1);
+        }},
        kstrWelcome + "Error reading the sound folder\n",
        255,
        kstrEarlierFile,
