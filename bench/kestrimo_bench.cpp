@@ -155,10 +155,10 @@ BENCHMARK(BM_ListFolderEntriesThroughAMillionStars)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond);
 
-// The matcher's worst case: a near miss that sends the "*" back over the name at
-// every position, each time to compare the long run of letters after it, for
-// names as long as file systems allow. It grows with the name's length times the
-// run's, which no pattern can make longer than the name.
+// The case that costs a matcher that goes back the most: a near miss that would
+// send the "*" back over the name at every position, each time to compare the
+// long run of letters after it, for names as long as file systems allow. The
+// time grows with the name's length alone.
 void BM_MatchesWildcardNearMiss(benchmark::State& state) {
   const size_t cchName = static_cast<size_t>(state.range(0));
   const std::string strName(cchName, 'a');

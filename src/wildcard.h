@@ -2,8 +2,10 @@
 #define KESTRIMO_WILDCARD_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The last component of a search pattern, made ready once for the many names of a
 // folder: "*" matches any run of characters, the empty run included, "?" exactly
@@ -11,13 +13,18 @@
 struct Wildcard {
   std::string strCompact;  // the wildcard with each run of "*" as one "*"
   size_t cchFixed = 0;     // its characters other than "*": a name must be as long
+  // For each character of strCompact, the length of the longest proper prefix of
+  // its piece (the run between two "*") that ends there and is also the piece's
+  // beginning: the table that lets a piece be found without looking back.
+  std::vector<uint32_t> vcchBorder;
 };
 
 Wildcard makeWildcard(std::string_view svPattern);
 
-// Takes time in the name's length times the pattern's at worst; a pattern longer
-// than twice the name, once its runs of "*" are one, is turned away before it is
-// looked at, so a typed line of any length costs no more than the name.
+// Linear in the name's length for any wildcard without "?" between two "*"; such
+// a piece with "?" is looked for at each place in turn. A wildcard with more
+// characters than the name, once its runs of "*" are one, is turned away at
+// once, so a typed line of any length costs no more than the name.
 bool matchesWildcard(const Wildcard& wildcard, std::string_view svName);
 
 #endif  // KESTRIMO_WILDCARD_H_
