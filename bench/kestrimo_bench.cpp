@@ -15,6 +15,7 @@
 #include "document.h"
 #include "listing.h"
 #include "warnings.h"
+#include "wildcard.h"
 #include "writer.h"
 
 namespace fs = std::filesystem;
@@ -123,9 +124,9 @@ void BM_ListFolderEntries(benchmark::State& state) {
   const std::string chFolderpath = g_folders.folder(state.range(0)).string() + "/*";
   size_t cbNames = 0;
   for (auto _ : state) {
-    const EntryNames mszNames = listFolderEntries(chFolderpath);
-    cbNames = mszNames.size();
-    benchmark::DoNotOptimize(mszNames.data());
+    const FolderListing listing = listFolderEntries(chFolderpath);
+    cbNames = listing.mszNames.size();
+    benchmark::DoNotOptimize(listing.mszNames.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * cbNames));
 }
@@ -133,6 +134,40 @@ BENCHMARK(BM_ListFolderEntries)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond);
+
+// A typed line of a million "*" and a few letters, on a folder of 20,000 names:
+// the runs of "*" are one, so the pattern costs each name no more than its own
+// length, and the listing takes about as long as the plain "*" above.
+void BM_ListFolderEntriesThroughAMillionStars(benchmark::State& state) {
+  const std::string chFolderpath = g_folders.folder(20000).string() + "/" +
+                                   std::string(1000000, '*') + "door" +
+                                   std::string(static_cast<size_t>(state.range(0)), '*');
+  size_t cNames = 0;
+  for (auto _ : state) {
+    const FolderListing listing = listFolderEntries(chFolderpath);
+    cNames = listing.mszNames.size();
+    benchmark::DoNotOptimize(listing.mszNames.data());
+  }
+  state.counters["name_bytes"] = static_cast<double>(cNames);
+}
+BENCHMARK(BM_ListFolderEntriesThroughAMillionStars)
+    ->Arg(1)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+
+// The case that costs a matcher that goes back the most: a near miss that would
+// send the "*" back over the name at every position, each time to compare the
+// long run of letters after it, for names as long as file systems allow. The
+// time grows with the name's length alone.
+void BM_MatchesWildcardNearMiss(benchmark::State& state) {
+  const size_t cchName = static_cast<size_t>(state.range(0));
+  const std::string strName(cchName, 'a');
+  const Wildcard wildcard = makeWildcard("*" + std::string(cchName / 2, 'a') + "b*");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(matchesWildcard(wildcard, strName));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * cchName));
+}
+BENCHMARK(BM_MatchesWildcardNearMiss)->RangeMultiplier(4)->Range(16, 256);
 
 // Writing includes the flush to the disk, so it measures this machine's disk as
 // much as the program.

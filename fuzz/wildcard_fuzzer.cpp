@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbData, size_t cbData) {
   const std::string_view svPattern = svData.substr(0, ichNul);
   const std::string_view svName =
       ichNul == std::string_view::npos ? std::string_view() : svData.substr(ichNul + 1);
-  const bool fMatch = matchesWildcard(svPattern, svName);
+  const bool fMatch = matchesWildcard(makeWildcard(svPattern), svName);
   // The table takes time in the product of the lengths; very long inputs are
   // only run through the real matcher, for its time.
   if (svPattern.size() * svName.size() <= (1u << 20) &&

@@ -10,30 +10,43 @@
 #include "console.h"
 #include "interrupt-posix.h"
 
-TypedLine readTypedLine(std::string* pstrLine) {
+TypedLine readTypedLine() {
   // Read in blocks: a terminal hands over one line per read anyway, and what a
   // pipe holds past the line end is never read by anyone else.
-  pstrLine->clear();
+  TypedLine typed;
+  std::string& strLine = typed.strLine;
   char buf[65536];
   for (;;) {
     const ssize_t cb = read(STDIN_FILENO, buf, sizeof buf);
     if (cb < 0) {
       if (errno == EINTR)
         continue;
-      return TypedLine::kReadFailed;
+      strLine.clear();
+      typed.outcome = LineOutcome::kReadFailed;
+      typed.eRead = std::error_code(errno, std::generic_category());
+      return typed;
     }
     if (cb == 0)
-      return TypedLine::kRead;
+      break;
     const std::string_view svRead(buf, static_cast<size_t>(cb));
     const size_t ichEnd = svRead.find('\n');
-    pstrLine->append(svRead.substr(0, ichEnd));
-    if (pstrLine->size() > kcbMostTypedLine) {
-      pstrLine->clear();
-      return TypedLine::kTooLong;
+    strLine.append(svRead.substr(0, ichEnd));
+    if (strLine.size() > kcbMostTypedLine + ksvByteOrderMark.size()) {
+      strLine.clear();
+      typed.outcome = LineOutcome::kTooLong;
+      return typed;
     }
     if (ichEnd != std::string_view::npos)
-      return TypedLine::kRead;
+      break;
   }
+  // Input saved by an editor may begin with the mark; a typed path never does.
+  if (std::string_view(strLine).substr(0, ksvByteOrderMark.size()) == ksvByteOrderMark)
+    strLine.erase(0, ksvByteOrderMark.size());
+  if (strLine.size() > kcbMostTypedLine) {
+    strLine.clear();
+    typed.outcome = LineOutcome::kTooLong;
+  }
+  return typed;
 }
 
 void pauseConsole() {

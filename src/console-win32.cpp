@@ -1,7 +1,9 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "console.h"
 #include "text-win32.h"
@@ -12,9 +14,22 @@ bool isConsole(HANDLE h, DWORD* pdwMode) {
   return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, pdwMode);
 }
 
+TypedLine failedRead(DWORD dwError) {
+  TypedLine typed;
+  typed.outcome = LineOutcome::kReadFailed;
+  typed.eRead = std::error_code(static_cast<int>(dwError), std::system_category());
+  return typed;
+}
+
+TypedLine tooLong() {
+  TypedLine typed;
+  typed.outcome = LineOutcome::kTooLong;
+  return typed;
+}
+
 // A console hands over the typed line as UTF-16, whatever its code page: every
 // character the user can type reaches the listing.
-TypedLine readConsoleLine(HANDLE hIn, std::string* pstrLine) {
+TypedLine readConsoleLine(HANDLE hIn) {
   std::wstring wstrLine;
   wchar_t awch[4096];
   for (;;) {
@@ -26,18 +41,20 @@ TypedLine readConsoleLine(HANDLE hIn, std::string* pstrLine) {
       // Ctrl+C ends the read before the control handler ends the program: that
       // is no empty line, and must not list the working directory. Give the
       // handler its time; should the program still run, nothing was typed.
+      const DWORD dwError = GetLastError();
       Sleep(2000);
-      return TypedLine::kReadFailed;
+      return failedRead(dwError);
     }
     if (cwch == 0)
       break;
     wstrLine.append(awch, cwch);
     if (wstrLine.find(L'\n') != std::wstring::npos)
       break;
-    if (wstrLine.size() > kcbMostTypedLine) {
-      pstrLine->clear();
-      return TypedLine::kTooLong;
-    }
+    // The limit is in bytes of UTF-8, and every UTF-16 unit becomes one byte or
+    // more: more units than the limit are surely too long. The exact count
+    // follows the conversion below.
+    if (wstrLine.size() > kcbMostTypedLine)
+      return tooLong();
   }
   wstrLine.erase(std::min(wstrLine.find(L'\n'), wstrLine.size()));
   if (!wstrLine.empty() && wstrLine.back() == L'\r')
@@ -45,22 +62,26 @@ TypedLine readConsoleLine(HANDLE hIn, std::string* pstrLine) {
   // Ctrl+Z at the start of a line is the console's end of input.
   if (!wstrLine.empty() && wstrLine.front() == L'\x1a')
     wstrLine.clear();
-  *pstrLine = toUtf8(wstrLine);
-  return pstrLine->size() > kcbMostTypedLine ? TypedLine::kTooLong : TypedLine::kRead;
+  TypedLine typed;
+  typed.strLine = toUtf8(wstrLine);
+  return typed.strLine.size() > kcbMostTypedLine ? tooLong() : typed;
 }
 
 // Piped or redirected input is taken in the ANSI code page, as every Windows
 // program without a console takes bytes, and a text stream's CR LF ends the line.
-TypedLine readPipedLine(HANDLE hIn, std::string* pstrLine) {
+// Input that begins with UTF-8's byte-order mark, as Notepad saves a file, is
+// UTF-8 whatever the code page, and the mark is no part of the line.
+TypedLine readPipedLine(HANDLE hIn) {
   std::string strLine;
   char buf[65536];
   bool fEnded = false;
   while (!fEnded) {
     DWORD cb = 0;
     if (!ReadFile(hIn, buf, sizeof buf, &cb, nullptr)) {
-      if (GetLastError() == ERROR_BROKEN_PIPE)
+      const DWORD dwError = GetLastError();
+      if (dwError == ERROR_BROKEN_PIPE)
         break;  // the writer closed its end: the end of input
-      return TypedLine::kReadFailed;
+      return failedRead(dwError);
     }
     if (cb == 0)
       break;
@@ -68,24 +89,31 @@ TypedLine readPipedLine(HANDLE hIn, std::string* pstrLine) {
     const size_t ichEnd = svRead.find('\n');
     fEnded = ichEnd != std::string_view::npos;
     strLine.append(svRead.substr(0, ichEnd));
-    if (strLine.size() > kcbMostTypedLine)
-      return TypedLine::kTooLong;
+    if (strLine.size() > kcbMostTypedLine + ksvByteOrderMark.size())
+      return tooLong();
   }
   if (fEnded && !strLine.empty() && strLine.back() == '\r')
     strLine.pop_back();
-  *pstrLine = codePageToUtf8(strLine, AreFileApisANSI() ? GetACP() : GetOEMCP());
-  return TypedLine::kRead;
+  TypedLine typed;
+  if (std::string_view(strLine).substr(0, ksvByteOrderMark.size()) == ksvByteOrderMark)
+    typed.strLine =
+        codePageToUtf8(std::string_view(strLine).substr(ksvByteOrderMark.size()), CP_UTF8);
+  else
+    typed.strLine = codePageToUtf8(strLine, AreFileApisANSI() ? GetACP() : GetOEMCP());
+  // A byte of the code page can become three of UTF-8.
+  return typed.strLine.size() > kcbMostTypedLine ? tooLong() : typed;
 }
 
 }  // namespace
 
-TypedLine readTypedLine(std::string* pstrLine) {
-  pstrLine->clear();
+TypedLine readTypedLine() {
   const HANDLE hIn = GetStdHandle(STD_INPUT_HANDLE);
-  if (hIn == nullptr || hIn == INVALID_HANDLE_VALUE)
-    return TypedLine::kReadFailed;
+  if (hIn == nullptr || hIn == INVALID_HANDLE_VALUE) {
+    // No handle at all (a program started without standard input) sets no error.
+    return failedRead(hIn == nullptr ? DWORD{ERROR_INVALID_HANDLE} : GetLastError());
+  }
   DWORD dwMode;
-  return isConsole(hIn, &dwMode) ? readConsoleLine(hIn, pstrLine) : readPipedLine(hIn, pstrLine);
+  return isConsole(hIn, &dwMode) ? readConsoleLine(hIn) : readPipedLine(hIn);
 }
 
 void pauseConsole() {

@@ -4,20 +4,34 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 // A longer line names no folder on any system. Reading stops there, so that an
 // input without a line end (a device, a runaway script) cannot take all memory.
 constexpr size_t kcbMostTypedLine = size_t{1} << 20;
 
-enum class TypedLine {
+// What Notepad and other editors put before the text of a UTF-8 file: no part of
+// the typed path.
+constexpr std::string_view ksvByteOrderMark = "\xef\xbb\xbf";
+
+enum class LineOutcome {
   kRead,        // a line, or the end of input, which gives the empty line
   kTooLong,     // no line end within kcbMostTypedLine bytes; the rest is left unread
   kReadFailed,  // standard input could not be read: not open, or a folder
 };
 
-// Reads the line that the user typed, without its line end, as UTF-8 where the
-// platform's names are UTF-16 (Windows) and as the bytes typed elsewhere.
-TypedLine readTypedLine(std::string* pstrLine);
+struct TypedLine {
+  // The line without its line end or a byte-order mark before it, as UTF-8 where
+  // the platform's names are UTF-16 (Windows) and as the bytes typed elsewhere;
+  // empty unless it was read.
+  std::string strLine;
+  LineOutcome outcome = LineOutcome::kRead;
+  std::error_code eRead;  // with kReadFailed: why, with errno's or GetLastError's value
+};
+
+// Reads the line that the user typed.
+TypedLine readTypedLine();
 
 // Shows the platform's "press any key" prompt and waits for one key press, where
 // a key can be pressed at all.

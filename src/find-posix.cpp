@@ -1,12 +1,14 @@
-// The find-file operations on POSIX systems, from opendir and readdir.
+// The folder listing on POSIX systems, from opendir and readdir.
 //
-// The whole folder is read when the listing opens and handed out in byte order,
-// so that the same folder gives the same sounds.json on every run and machine;
-// the order that readdir gives depends on the file system and its history.
+// The whole folder is read and then handed out in byte order, so that the same
+// folder gives the same sounds.json on every run and machine; the order that
+// readdir gives depends on the file system and its history.
 
 #include <dirent.h>
 #include <errno.h>
+#include <limits.h>
 #include <stdint.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -22,141 +24,130 @@ namespace {
 
 // A huge folder holds a million of these, so they are kept small.
 struct Entry {
-  size_t ichName;    // offset of the name in the listing's name storage
+  size_t ichName;    // offset of the name in the names read
   uint32_t cchName;  // no file system allows names near 4 GiB
-  bool fDirectory;
+  bool fFolder;
   uint64_t uChunk;  // for sortByName
 };
 
-// False when the entry's kind could not be told.
-bool isDirectoryEntry(DIR* pDir, const dirent* pDirent, bool* pfDirectory) {
-  if (pDirent->d_type != DT_UNKNOWN && pDirent->d_type != DT_LNK) {
-    *pfDirectory = pDirent->d_type == DT_DIR;
-    return true;
-  }
-  // The file system did not say, or the entry is a link: ask for what it leads
-  // to. A link to a folder is passed over like the folder; a broken link, or one
-  // in a loop, is listed like a file. Any other failure leaves the kind unknown,
-  // and a folder listed as a sound would be as wrong as a sound left out.
+// Whether the entry leads to a folder. The file system says so in the entry
+// itself, but for a link, or where it does not say: then the listing asks for
+// what the entry leads to. A link to a folder is passed over like the folder.
+// A link that leads nowhere the listing can look (a broken link, one in a loop,
+// one whose path runs through a file, a component too long, a folder this user
+// may not enter) is listed like a file: the entry is there, and a folder that
+// could be read must be listed whatever its entries lead to.
+bool leadsToFolder(DIR* pDir, const dirent* pDirent) {
+  if (pDirent->d_type != DT_UNKNOWN && pDirent->d_type != DT_LNK)
+    return pDirent->d_type == DT_DIR;
   struct stat st;
-  if (fstatat(dirfd(pDir), pDirent->d_name, &st, 0) == 0) {
-    *pfDirectory = S_ISDIR(st.st_mode);
-    return true;
-  }
-  *pfDirectory = false;
-  return errno == ENOENT || errno == ELOOP;
+  return fstatat(dirfd(pDir), pDirent->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
 }
-
-}  // namespace
-
-struct FindListing {
-  std::string strNames;
-  std::vector<Entry> vEntries;
-  size_t iNext = 0;
-};
-
-namespace {
 
 // Room for the folder's names and entries at once, as far as its size tells: a
 // listing that grows by doubling writes a huge folder's names twice over, and
 // touches twice the memory. Most file systems give a folder a size that grows with
-// its names (ext4: one record of 12 bytes or more each); reserved room that goes
-// unused costs address space only. The hint is capped, so that a file system that
-// reports something else costs at most that.
-void reserveForFolder(DIR* pDir, FindListing* pListing) {
+// its names (ext4: one record of 12 bytes or more each), and keep it when the
+// names are removed again; reserved room that goes unused costs address space
+// only. The hint is capped, so that a file system that reports something else
+// costs at most that; and it is a hint only: where the memory left cannot hold
+// it, the listing goes on without.
+void reserveForFolder(DIR* pDir, std::string* pstrNames, std::vector<Entry>* pvEntries) {
   constexpr off_t kcbMostReserved = off_t{64} << 20;
   struct stat st;
   if (fstat(dirfd(pDir), &st) != 0 || st.st_size <= 0)
     return;
   const size_t cbHint = static_cast<size_t>(std::min(st.st_size, kcbMostReserved));
-  pListing->strNames.reserve(cbHint);
-  pListing->vEntries.reserve(cbHint / 12);
+  try {
+    pstrNames->reserve(cbHint);
+    pvEntries->reserve(cbHint / 12);
+  } catch (const std::bad_alloc&) {
+    std::string().swap(*pstrNames);
+    std::vector<Entry>().swap(*pvEntries);
+  }
 }
 
-void fillRecord(FindListing* pListing, FindRecord* pRecord) {
-  const Entry& entry = pListing->vEntries[pListing->iNext++];
-  pRecord->svFileName = std::string_view(pListing->strNames).substr(entry.ichName, entry.cchName);
-  pRecord->fDirectory = entry.fDirectory;
-}
-
-// Reads the entries of the folder that the wildcard matches into the listing.
-void gatherEntries(DIR* pDir, std::string_view svWildcard, FindListing* pListing, bool* pfFailed) {
-  reserveForFolder(pDir, pListing);
+// Reads the entries of the folder that the wildcard matches, each name followed
+// by a NUL; returns the error that ended the reading, if one did.
+int readEntries(DIR* pDir, const Wildcard& wildcard, std::string* pstrNames,
+                std::vector<Entry>* pvEntries) {
+  reserveForFolder(pDir, pstrNames, pvEntries);
   for (;;) {
     // readdir returns null both at the end and on an error; only errno tells
     // them apart.
     errno = 0;
     const dirent* pDirent = readdir(pDir);
-    if (pDirent == nullptr) {
-      *pfFailed = errno != 0;
-      return;
-    }
+    if (pDirent == nullptr)
+      return errno;
     const std::string_view svName = pDirent->d_name;
-    if (!matchesWildcard(svWildcard, svName))
+    if (!matchesWildcard(wildcard, svName))
       continue;
-    bool fDirectory = false;
-    if (!isDirectoryEntry(pDir, pDirent, &fDirectory)) {
-      *pfFailed = true;
-      return;
-    }
-    pListing->vEntries.push_back(
-        {pListing->strNames.size(), static_cast<uint32_t>(svName.size()), fDirectory, 0});
-    pListing->strNames.append(svName);
+    pvEntries->push_back(
+        {pstrNames->size(), static_cast<uint32_t>(svName.size()), leadsToFolder(pDir, pDirent), 0});
+    pstrNames->append(svName);
+    *pstrNames += '\0';
   }
+}
+
+// The working directory's full path, for a reason that would otherwise name ".".
+std::string workingDirectory() {
+  char* const szWorking = realpath(".", nullptr);
+  if (szWorking == nullptr)
+    return ".";
+  std::string strWorking = szWorking;
+  free(szWorking);
+  return strWorking;
 }
 
 }  // namespace
 
-FindListing* findFirstEntry(const std::string& strPattern, FindRecord* pRecord, bool* pfFailed) {
-  // Only "/" separates: a backslash is an ordinary character in a POSIX name.
-  const size_t ichSlash = strPattern.rfind('/');
-  const std::string strFolder =
-      ichSlash == std::string::npos ? std::string(".") : strPattern.substr(0, ichSlash + 1);
-  const std::string_view svWildcard = ichSlash == std::string::npos
-                                          ? std::string_view(strPattern)
-                                          : std::string_view(strPattern).substr(ichSlash + 1);
-
-  *pfFailed = false;
-  DIR* pDir = opendir(strFolder.c_str());
-  if (pDir == nullptr) {
-    // A folder that is not there, or a path that cannot name one, simply matches
-    // nothing; a folder that is there but cannot be read is a failure.
-    *pfFailed = errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG;
-    return nullptr;
-  }
-  FindListing* pListing = new (std::nothrow) FindListing;
-  if (pListing == nullptr) {
-    closedir(pDir);
-    *pfFailed = true;
-    return nullptr;
-  }
+FoundEntries findEntries(const std::string& chFolderpath) {
+  FoundEntries found;
+  DIR* pDir = nullptr;
+  int iError = 0;
+  // Everything the listing holds is allocated by the standard containers, and
+  // running out of memory for any of it is caught here alone, where the folder is
+  // closed on every path.
   try {
-    gatherEntries(pDir, svWildcard, pListing, pfFailed);
+    // Only "/" separates: a backslash is an ordinary character in a POSIX name.
+    const size_t ichSlash = chFolderpath.rfind('/');
+    const size_t ichWildcard = ichSlash == std::string::npos ? 0 : ichSlash + 1;
+    found.strFolder = ichSlash == std::string::npos ? "." : chFolderpath.substr(0, ichWildcard);
+    pDir = opendir(found.strFolder.c_str());
+    if (pDir == nullptr) {
+      // A folder that is not there, or a path that cannot name one, simply
+      // matches nothing; a folder that is there but cannot be read is a failure.
+      if (errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG)
+        iError = errno;
+    } else {
+      std::string strNames;
+      std::vector<Entry> vEntries;
+      iError = readEntries(pDir, makeWildcard(std::string_view(chFolderpath).substr(ichWildcard)),
+                           &strNames, &vEntries);
+      sortByName(strNames, vEntries.data(), vEntries.data() + vEntries.size());
+      // The one copy of the names: into their order.
+      found.mszNames.reserve(strNames.size());
+      found.vfFolders.reserve(vEntries.size());
+      for (const Entry& entry : vEntries) {
+        found.mszNames.append(strNames, entry.ichName, entry.cchName + size_t{1});
+        found.vfFolders.push_back(entry.fFolder);
+      }
+    }
+    if (iError != 0 && ichSlash == std::string::npos)
+      found.strFolder = workingDirectory();
   } catch (const std::bad_alloc&) {
-    // A folder too big for the memory left is one that could not be read.
-    *pfFailed = true;
+    iError = ENOMEM;
   }
-  closedir(pDir);
-
-  if (pListing->vEntries.empty() || *pfFailed) {
-    delete pListing;
-    return nullptr;
+  if (pDir != nullptr)
+    closedir(pDir);
+  if (iError != 0) {
+    // What was read is only part of the folder, and in no order: none of it is
+    // given.
+    found.mszNames.clear();
+    found.vfFolders.clear();
+    found.eRead = std::error_code(iError, std::generic_category());
   }
-  Entry* const pEntries = pListing->vEntries.data();
-  sortByName(pListing->strNames, pEntries, pEntries + pListing->vEntries.size());
-  fillRecord(pListing, pRecord);
-  return pListing;
-}
-
-bool findNextEntry(FindListing* pListing, FindRecord* pRecord, bool*) {
-  if (pListing->iNext == pListing->vEntries.size())
-    return false;
-  fillRecord(pListing, pRecord);
-  return true;
-}
-
-void findCloseListing(FindListing* pListing) {
-  delete pListing;
+  return found;
 }
 
 bool findIsFolder(const std::string& strPath) {

@@ -1,4 +1,7 @@
 // What the listing does on POSIX file systems, beyond what every platform shares.
+#include <errno.h>
+#include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,17 +14,43 @@
 #include <thread>
 #include <vector>
 
+#include "case_name.h"
 #include "child-posix.h"
 #include "folder.h"
 #include "listing.h"
 
 namespace {
 
-std::vector<std::string> list(const std::string& chFolderpath, ListingReport* pReport = nullptr) {
+std::vector<std::string> list(const std::string& chFolderpath) {
   std::vector<std::string> vstrNames;
-  forEachEntryName(listFolderEntries(chFolderpath, pReport),
+  forEachEntryName(listFolderEntries(chFolderpath).mszNames,
                    [&vstrNames](std::string_view sv) { vstrNames.emplace_back(sv); });
   return vstrNames;
+}
+
+// AddressSanitizer reserves terabytes of address space at its start, so a test
+// built with it cannot run under a limit on address space.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRIMO_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(KESTRIMO_TEST_ASAN)
+constexpr bool kfCanLimitAddressSpace = false;
+#else
+constexpr bool kfCanLimitAddressSpace = true;
+#endif
+
+// In a child: lets the address space grow by cb bytes beyond what it holds now.
+bool limitAddressSpaceToWhatIsUsedAnd(rlim_t cb) {
+  FILE* const pFile = fopen("/proc/self/statm", "r");
+  if (pFile == nullptr)
+    return false;
+  unsigned long cPages = 0;
+  const bool fRead = fscanf(pFile, "%lu", &cPages) == 1;
+  fclose(pFile);
+  const rlimit limit = {cPages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + cb, RLIM_INFINITY};
+  return fRead && setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
 using FindPosix = InTempFolder;
@@ -50,54 +79,116 @@ TEST_F(FindPosix, BackslashAndQuotesAreOrdinaryCharacters) {
   EXPECT_EQ(list("\"" + pathFolder_.string() + "/\"*"), std::vector<std::string>{});
 }
 
-// What the listing cannot read is a failure, told apart from a folder that is not
-// there, so that the program never writes an empty sounds.json over a good one.
-TEST_F(FindPosix, UnreadableFolderOrLinkIsAReadFailureAndAMissingFolderIsNot) {
-  fs::create_directory("locked");
-  writeFile("locked/a.ogg", "");
-  writeFile("locked/b.ogg", "");
-  writeFile("plain.ogg", "");
-  fs::create_directory("links");
-  fs::create_symlink("../locked/a.ogg", "links/a.ogg");
-  fs::create_symlink("../nowhere/b.ogg", "links/broken.ogg");
-  struct Case {
-    const char* szLabel;
-    std::string chFolderpath;
-    int iExpected;  // the number of names, or -1 for a read failure
-  };
-  const Case cases[] = {
-      {"a folder this user may not read", "locked/*", -1},
-      {"a link whose target this user may not look at", "links/*", -1},
-      {"a folder that is not there", "nowhere/*", 0},
-      {"a path through a file", "plain.ogg/*", 0},
-      {"a path too long for the system", std::string(5000, 'x') + "/*", 0},
-  };
-  chmod("locked", 0700);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.szLabel);
-    const int iListed = runInChild([&] {
-      becomeChildUser();
-      ListingReport report;
-      const size_t cNames = list(c.chFolderpath, &report).size();
-      return report.fReadFailed ? 99 : static_cast<int>(cNames);
-    });
-    EXPECT_EQ(iListed, c.iExpected == -1 ? 99 : c.iExpected);
+// What the listing cannot read is a failure, with the system's reason, told apart
+// from a folder that is not there, so that the program never writes an empty
+// sounds.json over a good one. What a link in a readable folder leads to is no
+// failure of the folder: a link that cannot be followed is listed like a file.
+struct ReadCase {
+  const char* szLabel;
+  std::string chFolderpath;
+  int cExpectedNames;
+  int iExpectedError;  // errno's value, or 0
+};
+
+const ReadCase kReadCases[] = {
+    {"a folder this user may not read", "locked/*", 0, EACCES},
+    {"links whose targets cannot be looked up are listed like files", "links/*", 5, 0},
+    {"a folder that is not there", "nowhere/*", 0, 0},
+    {"a path through a file", "plain.ogg/*", 0, 0},
+    {"a path too long for the system", std::string(5000, 'x') + "/*", 0, 0},
+};
+
+class FindPosixReading : public InTempFolder, public ::testing::WithParamInterface<ReadCase> {
+ protected:
+  void SetUp() override {
+    InTempFolder::SetUp();
+    fs::create_directory("locked");
+    writeFile("locked/a.ogg", "");
+    writeFile("plain.ogg", "");
+    fs::create_directory("links");
+    // A folder this user may not enter (EACCES), a path through a file
+    // (ENOTDIR), a component longer than any name (ENAMETOOLONG), nothing there
+    // (ENOENT), a loop (ELOOP), and a link to a folder, which is passed over.
+    fs::create_symlink("../locked/a.ogg", "links/locked.ogg");
+    fs::create_symlink("../plain.ogg/a.ogg", "links/through-a-file.ogg");
+    fs::create_symlink("../" + std::string(300, 'y') + "/a.ogg", "links/too-long.ogg");
+    fs::create_symlink("../nowhere/b.ogg", "links/broken.ogg");
+    fs::create_symlink("self.ogg", "links/self.ogg");
+    fs::create_symlink("../locked", "links/folder");
+    chmod("locked", 0700);
   }
-  // The same folder, readable, for comparison.
-  chmod("locked", 0755);
+};
+
+TEST_P(FindPosixReading, ToldApartFromAFolderThatIsNotThere) {
+  const ReadCase& c = GetParam();
+  const int iListed = runInChild([&c] {
+    becomeChildUser();
+    const FolderListing listing = listFolderEntries(c.chFolderpath);
+    if (listing.report.eRead) {
+      const bool fAsExpected =
+          listing.report.eRead.value() == c.iExpectedError && listing.mszNames.empty() &&
+          listing.report.strFolder == c.chFolderpath.substr(0, c.chFolderpath.size() - 1);
+      return fAsExpected ? 99 : 98;
+    }
+    std::vector<std::string> vstrNames;
+    forEachEntryName(listing.mszNames,
+                     [&vstrNames](std::string_view sv) { vstrNames.emplace_back(sv); });
+    return static_cast<int>(vstrNames.size());
+  });
+  EXPECT_EQ(iListed, c.iExpectedError != 0 ? 99 : c.cExpectedNames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FindPosixReading, ::testing::ValuesIn(kReadCases), ByLabel());
+
+// The address space is held to little more than the child has: what the folder's
+// size on disk asks for cannot be had, and the listing goes on without it.
+TEST_F(FindPosix, AFolderThatOnceHeldManyNamesIsListedWhenItsSizeCannotBeReserved) {
+  if (!kfCanLimitAddressSpace)
+    GTEST_SKIP() << "built with AddressSanitizer, which cannot run under a limit on address space";
+  fs::create_directory("once-big");
+  const std::string strLong(240, 'n');
+  for (int i = 0; i < 40000; ++i)
+    writeFile("once-big/" + strLong + std::to_string(i), "");
+  for (int i = 1; i < 40000; ++i)
+    fs::remove("once-big/" + strLong + std::to_string(i));
+  struct stat st;
+  ASSERT_EQ(stat("once-big", &st), 0);
+  if (st.st_size < (8 << 20))
+    GTEST_SKIP() << "this file system shrinks a folder as its names go";
   EXPECT_EQ(runInChild([] {
-              becomeChildUser();
-              ListingReport report;
-              return static_cast<int>(list("links/*", &report).size()) +
-                     (report.fReadFailed ? 50 : 0);
+              if (!limitAddressSpaceToWhatIsUsedAnd(4 << 20))
+                return 97;
+              const FolderListing listing = listFolderEntries("once-big/*");
+              return listing.report.eRead
+                         ? 98
+                         : static_cast<int>(
+                               std::count(listing.mszNames.begin(), listing.mszNames.end(), '\0'));
             }),
-            2);
+            1);
+}
+
+// Names that do not fit in the memory left end the listing with a reason, not an
+// exception, and no part of the folder is given.
+TEST_F(FindPosix, RunningOutOfMemoryIsAReadFailure) {
+  if (!kfCanLimitAddressSpace)
+    GTEST_SKIP() << "built with AddressSanitizer, which cannot run under a limit on address space";
+  fs::create_directory("many");
+  const std::string strLong(200, 'n');
+  for (int i = 0; i < 20000; ++i)
+    writeFile("many/" + strLong + std::to_string(i), "");
+  EXPECT_EQ(runInChild([] {
+              if (!limitAddressSpaceToWhatIsUsedAnd(2 << 20))
+                return 97;
+              const FolderListing listing = listFolderEntries("many/*");
+              return listing.report.eRead.value() == ENOMEM && listing.mszNames.empty() ? 1 : 0;
+            }),
+            1);
 }
 
 // A folder emptied and removed while it is being read: whatever the listing
 // caught must be some of the names that were there, each once, in order. (Taking
 // the permission away while it is read changes nothing: it is checked at the
-// opening, which UnreadableFolderGivesTheEmptyList covers.)
+// opening, which FindPosixReading's unreadable folder covers.)
 TEST_F(FindPosix, FolderRemovedWhileListedGivesPartOfItsNames) {
   std::vector<std::string> vstrNames;
   for (int i = 0; i < 20000; ++i)

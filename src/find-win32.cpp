@@ -1,27 +1,16 @@
-// The find-file operations on Windows: the platform's own, in the platform's order,
-// through the wide functions, so that every name comes as the file system holds
-// it; each is handed on in UTF-8.
+// The folder listing on Windows: the platform's own find-file functions, in the
+// platform's order, through the wide functions, so that every name comes as the
+// file system holds it; each is handed on in UTF-8.
 
 #include <windows.h>
 
 #include <new>
+#include <string>
 
 #include "find.h"
 #include "text-win32.h"
 
-struct FindListing {
-  HANDLE hFind;
-  WIN32_FIND_DATAW data;
-  std::string strName;  // the current name in UTF-8
-};
-
 namespace {
-
-void fillRecord(FindListing* pListing, FindRecord* pRecord) {
-  pListing->strName = toUtf8(pListing->data.cFileName);
-  pRecord->svFileName = pListing->strName;
-  pRecord->fDirectory = (pListing->data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 // The errors that mean the pattern names nothing: the folder is not there, the
 // name cannot be one (a quoted path, a path too long), or the drive holds no
@@ -42,50 +31,60 @@ bool isNothingThere(DWORD dwError) {
   }
 }
 
+// The folder part of the pattern, or the working directory's full path where the
+// pattern has none, for the reason that names it.
+std::string folderOfPattern(const std::string& chFolderpath) {
+  const size_t ichSeparator = chFolderpath.find_last_of("\\/");
+  if (ichSeparator == std::string::npos)
+    return toUtf8(fullPath(L"."));
+  return chFolderpath.substr(0, ichSeparator + 1);
+}
+
 }  // namespace
 
-FindListing* findFirstEntry(const std::string& strPattern, FindRecord* pRecord, bool* pfFailed) {
-  *pfFailed = false;
-  const std::wstring wstrPattern = toUtf16(strPattern);
-  FindListing* pListing = new (std::nothrow) FindListing;
-  if (pListing == nullptr) {
-    *pfFailed = true;
-    return nullptr;
-  }
-  // The basic record leaves out the short 8.3 name, and the large fetch asks for
-  // many entries at a time: both save time on huge folders.
-  pListing->hFind = FindFirstFileExW(wstrPattern.c_str(), FindExInfoBasic, &pListing->data,
-                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (pListing->hFind == INVALID_HANDLE_VALUE) {
-    *pfFailed = !isNothingThere(GetLastError());
-    delete pListing;
-    return nullptr;
-  }
+FoundEntries findEntries(const std::string& chFolderpath) {
+  FoundEntries found;
+  WIN32_FIND_DATAW data;
+  HANDLE hFind = INVALID_HANDLE_VALUE;
+  DWORD dwError = ERROR_SUCCESS;
+  // Names and flags are held by the standard containers, and running out of
+  // memory for any of them is caught here alone, where the handle is closed on
+  // every path.
   try {
-    fillRecord(pListing, pRecord);
+    // The basic record leaves out the short 8.3 name, and the large fetch asks
+    // for many entries at a time: both save time on huge folders.
+    hFind = FindFirstFileExW(toUtf16(chFolderpath).c_str(), FindExInfoBasic, &data,
+                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (hFind == INVALID_HANDLE_VALUE) {
+      dwError = GetLastError();
+      if (isNothingThere(dwError))
+        dwError = ERROR_SUCCESS;
+    } else {
+      do {
+        appendUtf8(&found.mszNames, data.cFileName);
+        found.mszNames += '\0';
+        found.vfFolders.push_back((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+      } while (FindNextFileW(hFind, &data));
+      // Only ERROR_NO_MORE_FILES is the end of the folder; any other error
+      // leaves the listing short, and is a failure.
+      dwError = GetLastError();
+      if (dwError == ERROR_NO_MORE_FILES)
+        dwError = ERROR_SUCCESS;
+    }
+    if (dwError != ERROR_SUCCESS)
+      found.strFolder = folderOfPattern(chFolderpath);
   } catch (const std::bad_alloc&) {
-    // Out of memory for the first name: the caller tells it as a read failure.
-    findCloseListing(pListing);
-    throw;
+    dwError = ERROR_NOT_ENOUGH_MEMORY;
   }
-  return pListing;
-}
-
-bool findNextEntry(FindListing* pListing, FindRecord* pRecord, bool* pfFailed) {
-  if (!FindNextFileW(pListing->hFind, &pListing->data)) {
-    // Only ERROR_NO_MORE_FILES is the end of the folder; any other error leaves
-    // the listing short, and is a failure.
-    if (GetLastError() != ERROR_NO_MORE_FILES)
-      *pfFailed = true;
-    return false;
+  if (hFind != INVALID_HANDLE_VALUE)
+    FindClose(hFind);
+  if (dwError != ERROR_SUCCESS) {
+    // A folder read in part gives none of its names, as on every platform.
+    found.mszNames.clear();
+    found.vfFolders.clear();
+    found.eRead = std::error_code(static_cast<int>(dwError), std::system_category());
   }
-  fillRecord(pListing, pRecord);
-  return true;
-}
-
-void findCloseListing(FindListing* pListing) {
-  FindClose(pListing->hFind);
-  delete pListing;
+  return found;
 }
 
 bool findIsFolder(const std::string& strPath) {

@@ -1,32 +1,31 @@
-// The three operations that a folder listing needs from the platform, shaped after
-// the Win32 find-file functions: a first call that opens the listing and fills the
-// first record, a next call for each further record, and a close.
+// The one thing a folder listing needs from the platform: the entries that a
+// search pattern matches, read in one call that opens the folder, reads it to its
+// end and closes it again.
 #ifndef KESTRIMO_FIND_H_
 #define KESTRIMO_FIND_H_
 
 #include <string>
-#include <string_view>
+#include <system_error>
+#include <vector>
 
-// One listed entry. The name points into storage that the listing owns; it stays
-// valid until the next findNextEntry or findCloseListing on the same listing.
-struct FindRecord {
-  std::string_view svFileName;  // the bare name, no directory part
-  bool fDirectory = false;
+#include "listing.h"
+
+// Every entry that the pattern matched, as the platform gave it: "." and ".."
+// among them where the platform lists those, folders beside files.
+struct FoundEntries {
+  EntryNames mszNames;          // in the order in which they are to be listed
+  std::vector<bool> vfFolders;  // for each name, in the same order: whether it leads to a folder
+  // Why the folder could not be read in full (no permission, a read error, no
+  // memory left); then there are no names. Empty when it was read, or when the
+  // pattern names nothing there.
+  std::error_code eRead;
+  std::string strFolder;  // with eRead: the folder that could not be read, named for the user
 };
 
-struct FindListing;
-
-// Opens a listing of the entries that the pattern matches and fills the first
-// record. Returns null when nothing matches, the folder is not there, or it could
-// not be read; then there is nothing to close, and *pfFailed tells the last from
-// the others.
-FindListing* findFirstEntry(const std::string& strPattern, FindRecord* pRecord, bool* pfFailed);
-
-// Fills the next record. Returns false when no entry is left, or on an error,
-// which ends the listing just the same but sets *pfFailed.
-bool findNextEntry(FindListing* pListing, FindRecord* pRecord, bool* pfFailed);
-
-void findCloseListing(FindListing* pListing);
+// Lists what the search pattern matches. A pattern that names no folder gives no
+// entries and no error. Whatever happens, the folder is closed before it returns,
+// and running out of memory is an error of the listing, never an exception.
+FoundEntries findEntries(const std::string& chFolderpath);
 
 // Whether the path names a folder that is there (through links, as a listing
 // would reach it).

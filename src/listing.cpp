@@ -1,50 +1,42 @@
 #include "listing.h"
 
-#include <new>
+#include <algorithm>
+#include <cstddef>
+#include <utility>
 
 #include "find.h"
 
-namespace {
-
-// Appends the names of the open listing, from the record it holds on.
-void gatherNames(FindListing* pListing, FindRecord* pRecord, EntryNames* pmszNames,
-                 ListingReport* pReport) {
-  do {
-    // A subdirectory is no sound file; "." and ".." are directories too, but they
-    // are told by name as well, since a drive's root lists neither.
-    if (pRecord->svFileName == "." || pRecord->svFileName == "..")
-      continue;
-    if (pRecord->fDirectory) {
-      ++pReport->cSubfolders;
-      continue;
-    }
-    pmszNames->append(pRecord->svFileName);
-    *pmszNames += '\0';
-  } while (findNextEntry(pListing, pRecord, &pReport->fReadFailed));
-}
-
-}  // namespace
-
-EntryNames listFolderEntries(const std::string& chFolderpath, ListingReport* pReport) {
-  ListingReport report;
-  EntryNames mszNames;
+FolderListing listFolderEntries(const std::string& chFolderpath) {
+  FolderListing listing;
   // The platform takes the pattern as a zero-terminated string: a NUL that was
   // typed or piped in would cut it short and list a folder nobody named.
-  FindRecord record;
-  FindListing* pListing = nullptr;
-  try {
-    if (chFolderpath.find('\0') == std::string::npos)
-      pListing = findFirstEntry(chFolderpath, &record, &report.fReadFailed);
-    if (pListing != nullptr)
-      gatherNames(pListing, &record, &mszNames, &report);
-  } catch (const std::bad_alloc&) {
-    // A folder too big for the memory left is one that could not be read. The
-    // platform's own first call cleans up after itself; the listing is closed here.
-    report.fReadFailed = true;
-  }
-  if (pListing != nullptr)
-    findCloseListing(pListing);
-  if (pReport != nullptr)
-    *pReport = report;
-  return mszNames;
+  if (chFolderpath.find('\0') != std::string::npos)
+    return listing;
+  FoundEntries found = findEntries(chFolderpath);
+  listing.report.eRead = found.eRead;
+  listing.report.strFolder = std::move(found.strFolder);
+
+  // The names that stay are moved up over those that go, inside the platform's
+  // own storage: nothing is allocated, and there is no second list of names.
+  std::string& mszNames = found.mszNames;
+  size_t ichWrite = 0;
+  size_t iEntry = 0;
+  forEachEntryName(mszNames, [&](std::string_view svName) {
+    const bool fFolder = found.vfFolders[iEntry++];
+    // A subdirectory is no sound file. "." and ".." are folders too, but none
+    // that the user made: they are left out by name, and not counted.
+    if (svName == "." || svName == "..")
+      return;
+    if (fFolder) {
+      ++listing.report.cSubfolders;
+      return;
+    }
+    // The place written to never lies after the name read, so a forward copy is safe.
+    std::copy(svName.begin(), svName.end(), mszNames.begin() + static_cast<ptrdiff_t>(ichWrite));
+    ichWrite += svName.size();
+    mszNames[ichWrite++] = '\0';
+  });
+  mszNames.resize(ichWrite);
+  listing.mszNames = std::move(mszNames);
+  return listing;
 }

@@ -1,8 +1,10 @@
 #ifndef KESTRIMO_LISTING_H_
 #define KESTRIMO_LISTING_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // The entry names of one listing, in listing order, packed one after another, each
 // ended by a NUL byte. No file system lets a name hold a NUL, so nothing is lost,
@@ -22,16 +24,23 @@ void forEachEntryName(const EntryNames& mszNames, Fn fn) {
 
 // What a listing met beside the names it gave.
 struct ListingReport {
-  // The folder is there but could not be read in full (no permission, a read
-  // error, no memory left): the names are only part of it, if any.
-  bool fReadFailed = false;
   size_t cSubfolders = 0;  // entries passed over as subfolders
+  // Why the folder is there but could not be read in full (no permission, a read
+  // error, no memory left), with errno's or GetLastError's value; then no names
+  // are given. Empty when the listing reached its end.
+  std::error_code eRead;
+  std::string strFolder;  // with eRead: the folder that could not be read, for its reason
+};
+
+struct FolderListing {
+  EntryNames mszNames;
+  ListingReport report;
 };
 
 // Lists the entries that the search pattern matches, in the platform's order,
 // leaving out "." and ".." and subdirectories. A pattern that matches nothing, or
 // a folder that is not there, gives the empty list; a folder that could not be
-// read in full is told in the report, beside the names gathered.
-EntryNames listFolderEntries(const std::string& chFolderpath, ListingReport* pReport = nullptr);
+// read in full is told in the report.
+FolderListing listFolderEntries(const std::string& chFolderpath);
 
 #endif  // KESTRIMO_LISTING_H_

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "folder.h"
 
 namespace {
@@ -36,46 +37,59 @@ class ListFolderEntries : public InTempFolder {
     fs::create_directory("SoundsOld");
     writeFile("Soundscape.ogg", "");
   }
-  std::string folder(const std::string& str) {
-    return (pathFolder_ / str).string();
-  }
 };
 
-TEST_F(ListFolderEntries, FollowsThePatternRule) {
-  struct Case {
-    const char* szLabel;
-    std::string chFolderpath;
-    std::vector<std::string> vstrExpected;
-    size_t cSubfolders;
-  };
-  const std::string strSep(1, fs::path::preferred_separator);
-  const Case cases[] = {
-      {"folder with a final separator lists its files, hidden ones too",
-       folder("Sounds") + strSep + "*",
-       {".hidden.ogg", "Thunder.OGG", "notes.txt", "rain.ogg"},
-       1},
-      {"folder without it lists the files beside it that begin with its name",
-       folder("Sounds") + "*",
-       {"Soundscape.ogg"},
-       2},
-      {"a wildcard in the typed path narrows the listing",
-       folder("Sounds") + strSep + "r*",
-       {"rain.ogg"},
-       0},
-      {"missing folder", folder("Nowhere") + strSep + "*", {}, 0},
-      {"folder of nothing but subfolders", folder("Sounds") + strSep + "ambient*", {}, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.szLabel);
-    ListingReport report;
-    EXPECT_EQ(sorted(unpack(listFolderEntries(c.chFolderpath, &report))), c.vstrExpected);
-    EXPECT_EQ(report.cSubfolders, c.cSubfolders);
-    EXPECT_FALSE(report.fReadFailed);
-  }
+struct Case {
+  const char* szLabel;
+  const char* szPattern;  // under the test's folder, with "/" for the platform's separator
+  std::vector<std::string> vstrExpected;
+  size_t cSubfolders;
+};
+
+const Case kCases[] = {
+    {"folder with a final separator lists its files, hidden ones too",
+     "Sounds/*",
+     {".hidden.ogg", "Thunder.OGG", "notes.txt", "rain.ogg"},
+     1},
+    {"folder without it lists the files beside it that begin with its name",
+     "Sounds*",
+     {"Soundscape.ogg"},
+     2},
+    {"a wildcard in the typed path narrows the listing", "Sounds/r*", {"rain.ogg"}, 0},
+    {"a wildcard that matches a subfolder alone", "Sounds/amb*", {}, 1},
+    {"missing folder", "Nowhere/*", {}, 0},
+    {"a folder that holds nothing but dot and dot dot", "SoundsOld/*", {}, 0},
+};
+
+class ListFolderEntriesCases : public ListFolderEntries,
+                               public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ListFolderEntriesCases, FollowsThePatternRule) {
+  const Case& c = GetParam();
+  std::string chFolderpath = (pathFolder_ / c.szPattern).string();
+  std::replace(chFolderpath.begin(), chFolderpath.end(), '/',
+               static_cast<char>(fs::path::preferred_separator));
+  const FolderListing listing = listFolderEntries(chFolderpath);
+  EXPECT_EQ(sorted(unpack(listing.mszNames)), c.vstrExpected);
+  EXPECT_EQ(listing.report.cSubfolders, c.cSubfolders);
+  EXPECT_FALSE(listing.report.eRead) << listing.report.eRead.message();
 }
 
+INSTANTIATE_TEST_SUITE_P(Cases, ListFolderEntriesCases, ::testing::ValuesIn(kCases), ByLabel());
+
 TEST_F(ListFolderEntries, EmptyPatternListsTheWorkingDirectory) {
-  EXPECT_EQ(unpack(listFolderEntries("*")), std::vector<std::string>{"Soundscape.ogg"});
+  const FolderListing listing = listFolderEntries("*");
+  EXPECT_EQ(unpack(listing.mszNames), std::vector<std::string>{"Soundscape.ogg"});
+  EXPECT_EQ(listing.report.cSubfolders, 2u);
+}
+
+// The platform would take the pattern only up to the NUL, and list the working
+// directory or a folder the user never named.
+TEST_F(ListFolderEntries, APatternThatHoldsANulListsNothing) {
+  const FolderListing listing = listFolderEntries(std::string("Sounds/\0*", 9));
+  EXPECT_TRUE(listing.mszNames.empty());
+  EXPECT_EQ(listing.report.cSubfolders, 0u);
+  EXPECT_FALSE(listing.report.eRead);
 }
 
 TEST(EntryNames, PackAndWalkKeepEveryNameAndTheOrder) {

@@ -8,6 +8,7 @@
 #include "document.h"
 #include "listing.h"
 #include "sound_warnings.h"
+#include "reasons.h"
 #include "warnings.h"
 #include "writer.h"
 
@@ -15,11 +16,12 @@ namespace {
 
 // An error ends the run with nothing changed on disk, but stays on the screen
 // until a key is pressed: a window opened by a double-click would close at once.
-// Why it failed follows on standard error, where there is something to say.
-int endWithError(const char* szError, const std::string& strNote = std::string()) {
+// The reason, if there is one, follows on standard error: which path, and what
+// the system said.
+int endWithError(const char* szError, const std::string& strReason = std::string()) {
   std::cout << szError << '\n' << std::flush;
-  if (!strNote.empty())
-    writeErrorText(strNote);
+  if (!strReason.empty())
+    writeErrorText(strReason);
   pauseConsole();
   return -1;
 }
@@ -33,19 +35,21 @@ int main() {
             << std::flush;
 
   // At end of input the path stays empty, and the working directory is listed.
-  std::string strFolderpath;
-  const TypedLine typed = readTypedLine(&strFolderpath);
+  const TypedLine typed = readTypedLine();
   std::cout << '\n' << std::flush;
-  if (typed == TypedLine::kReadFailed)
-    return endWithError("Error reading input");
+  if (typed.outcome == LineOutcome::kReadFailed)
+    return endWithError("Error reading input", reasonLine("standard input", typed.eRead));
+  const std::string& strFolderpath = typed.strLine;
+  const bool fTooLong = typed.outcome == LineOutcome::kTooLong;
 
   // A line too long to name a folder lists nothing, as a folder that is not there.
   const std::string chFolderpath = strFolderpath + "*";
-  ListingReport report;
-  const EntryNames mszNames =
-      typed == TypedLine::kTooLong ? EntryNames() : listFolderEntries(chFolderpath, &report);
-  if (report.fReadFailed)
-    return endWithError("Error reading the sound folder");
+  const FolderListing listing = fTooLong ? FolderListing() : listFolderEntries(chFolderpath);
+  const EntryNames& mszNames = listing.mszNames;
+  const ListingReport& report = listing.report;
+  if (report.eRead)
+    return endWithError("Error reading the sound folder",
+                        reasonLine(report.strFolder, report.eRead));
   const std::string strText = buildSoundDefinitions(mszNames);
 
   const WriteResult written = writeSoundDefinitions(strText);
@@ -55,8 +59,8 @@ int main() {
   std::string strWarnings = warnAboutNames(mszNames);
   strWarnings += warnAboutSoundFiles(mszNames, lookIntoSoundFiles(strFolderpath, mszNames));
   if (mszNames.empty())
-    strWarnings += warnAboutEmptyListing(strFolderpath, typed == TypedLine::kTooLong, report,
-                                         lookUpTypedPath(strFolderpath));
+    strWarnings +=
+        warnAboutEmptyListing(strFolderpath, fTooLong, report, lookUpTypedPath(strFolderpath));
   if (written.outcome == WriteOutcome::kWritten)
     strWarnings += noteWhereWritten(outputFolderAwayFromProgram()) + noteAfterWrite(written);
   if (!strWarnings.empty()) {

@@ -25,15 +25,21 @@ std::wstring toUtf16(std::string_view sv) {
 }
 
 std::string toUtf8(std::wstring_view wsv) {
+  std::string str;
+  appendUtf8(&str, wsv);
+  return str;
+}
+
+void appendUtf8(std::string* pstr, std::wstring_view wsv) {
   if (wsv.empty() || wsv.size() > INT_MAX / 3)
-    return std::string();
+    return;
   const int cwch = static_cast<int>(wsv.size());
   const int cch = WideCharToMultiByte(CP_UTF8, 0, wsv.data(), cwch, nullptr, 0, nullptr, nullptr);
   if (cch <= 0)
-    return std::string();
-  std::string str(static_cast<size_t>(cch), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wsv.data(), cwch, &str[0], cch, nullptr, nullptr);
-  return str;
+    return;
+  const size_t ich = pstr->size();
+  pstr->resize(ich + static_cast<size_t>(cch));
+  WideCharToMultiByte(CP_UTF8, 0, wsv.data(), cwch, &(*pstr)[ich], cch, nullptr, nullptr);
 }
 
 std::string codePageToUtf8(std::string_view sv, unsigned int uCodePage) {

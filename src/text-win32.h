@@ -14,6 +14,10 @@ std::wstring toUtf16(std::string_view sv);
 // UTF-16 to UTF-8. A lone surrogate, which no UTF-8 can hold, becomes U+FFFD.
 std::string toUtf8(std::wstring_view wsv);
 
+// Appends the UTF-16 text to the string in UTF-8, as toUtf8 gives it, without a
+// string of its own on the way: a folder of a million names makes a million.
+void appendUtf8(std::string* pstr, std::wstring_view wsv);
+
 // Text in a Windows code page (the ANSI code page of piped input) to UTF-8.
 std::string codePageToUtf8(std::string_view sv, unsigned int uCodePage);
 

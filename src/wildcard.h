@@ -1,12 +1,30 @@
 #ifndef KESTRIMO_WILDCARD_H_
 #define KESTRIMO_WILDCARD_H_
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
-// The last component of a search pattern: "*" matches any run of characters, the
-// empty run included, "?" exactly one character, and every other character itself,
-// byte for byte. Takes time proportional to the product of the two lengths at
-// worst, however many "*" the pattern holds.
-bool matchesWildcard(std::string_view svPattern, std::string_view svName);
+// The last component of a search pattern, made ready once for the many names of a
+// folder: "*" matches any run of characters, the empty run included, "?" exactly
+// one character, and every other character itself, byte for byte.
+struct Wildcard {
+  std::string strCompact;  // the wildcard with each run of "*" as one "*"
+  size_t cchFixed = 0;     // its characters other than "*": a name must be as long
+  // For each character of strCompact, the length of the longest proper prefix of
+  // its piece (the run between two "*") that ends there and is also the piece's
+  // beginning: the table that lets a piece be found without looking back.
+  std::vector<uint32_t> vcchBorder;
+};
+
+Wildcard makeWildcard(std::string_view svPattern);
+
+// Linear in the name's length for any wildcard without "?" between two "*"; such
+// a piece with "?" is looked for at each place in turn. A wildcard with more
+// characters than the name, once its runs of "*" are one, is turned away at
+// once, so a typed line of any length costs no more than the name.
+bool matchesWildcard(const Wildcard& wildcard, std::string_view svName);
 
 #endif  // KESTRIMO_WILDCARD_H_

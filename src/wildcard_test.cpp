@@ -4,54 +4,78 @@
 
 #include <string>
 
+#include "case_name.h"
+
 namespace {
 
-TEST(MatchesWildcard, FollowsTheStarAndQuestionMarkRules) {
-  struct Case {
-    const char* szPattern;
-    const char* szName;
-    bool fMatch;
-  };
-  const Case cases[] = {
-      {"*", "", true},
-      {"*", "rain.ogg", true},
-      {"Sounds*", "Sounds", true},
-      {"Sounds*", "Sounds2", true},
-      {"Sounds*", "sounds", false},  // case counts
-      {"Sounds*", "MySounds", false},
-      {"?", "", false},
-      {"?", "a", true},
-      {"?", "ab", false},
-      {"a?c*", "abc", true},
-      {"a?c*", "ac", false},
-      {"*.ogg", "rain.ogg", true},
-      {"*.ogg", "rain.ogg.bak", false},
-      {"*a*b*", "xxaxxbxx", true},
-      {"*a*b*", "xxbxxaxx", false},
-      {"a\\b*", "a\\bc", true},  // a backslash is an ordinary character
-      {"\"x\"*", "x", false},    // so are quotes
-      {" x*", "x", false},
-      {"**", "anything", true},
-      {"", "", true},  // no "*" at all: the whole name, exactly
-      {"", "a", false},
-      {"rain", "rain", true},
-      {"rain", "rai", false},
-      {"rai", "rain", false},
-      {"ra*n", "rain", true},
-      {"ra*n", "ra", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.szPattern) + " ~ " + c.szName);
-    EXPECT_EQ(matchesWildcard(c.szPattern, c.szName), c.fMatch);
-  }
+struct Case {
+  const char* szLabel;
+  std::string strWildcard;
+  std::string strName;
+  bool fMatch;
+};
+
+const Case kCases[] = {
+    {"a star matches the empty name", "*", "", true},
+    {"a star matches any name", "*", "rain.ogg", true},
+    {"a folder's beginning matches itself", "Sounds*", "Sounds", true},
+    {"a folder's beginning matches what follows it", "Sounds*", "Sounds2", true},
+    {"letter case counts", "Sounds*", "sounds", false},
+    {"the beginning is anchored", "Sounds*", "MySounds", false},
+    {"a question mark needs a character", "?", "", false},
+    {"a question mark takes one character", "?", "a", true},
+    {"a question mark takes no more than one", "?", "ab", false},
+    {"a question mark inside the beginning", "a?c*", "abc", true},
+    {"a question mark inside the beginning needs its character", "a?c*", "ac", false},
+    {"a star before an extension", "*.ogg", "rain.ogg", true},
+    {"the end is anchored", "*.ogg", "rain.ogg.bak", false},
+    {"stars between letters keep their order", "*a*b*", "xxaxxbxx", true},
+    {"stars between letters in the wrong order", "*a*b*", "xxbxxaxx", false},
+    {"a backslash is an ordinary character", "a\\b*", "a\\bc", true},
+    {"quotes are ordinary characters", "\"x\"*", "x", false},
+    {"a leading space is an ordinary character", " x*", "x", false},
+    {"two stars are one", "**", "anything", true},
+    {"two stars are one between letters", "a**b", "ab", true},
+    {"no star at all: the empty name", "", "", true},
+    {"no star at all: nothing but the empty name", "", "a", false},
+    {"no star at all: the whole name", "rain", "rain", true},
+    {"no star at all: not a shorter name", "rain", "rai", false},
+    {"no star at all: not a longer name", "rai", "rain", false},
+    {"a star inside a name", "ra*n", "rain", true},
+    {"a star inside a name needs what follows it", "ra*n", "ra", false},
+    {"a pattern longer than the name, stars apart", "*a*b*c*", "ab", false},
+    {"the last of several tries matches", "*ab", "aab", true},
+    {"a piece found after a false start that shares its beginning", "*abac*", "ababac", true},
+    {"a piece that overlaps its own false start", "*aab*", "aaab", true},
+    {"pieces in order, each after the one before", "*ab*ab*", "xabyabz", true},
+    {"pieces out of order", "*ab*ab*", "abba", false},
+    {"a piece with a question mark between stars", "*a?c*", "xxabcxx", true},
+    {"a piece with a question mark that is not there", "*a?c*", "xxacxx", false},
+    {"a beginning and an end that meet", "ab*ba", "abba", true},
+    {"a question mark in the end", "*?.ogg", "a.ogg", true},
+    {"a question mark in the end needs its character", "*?.ogg", ".ogg", false},
+    {"a million stars and a name", std::string(1000000, '*') + "rain", "my rain", true},
+    {"a million stars and a name that is not there", std::string(1000000, '*') + "rain", "snow",
+     false},
+    {"a long near miss stays polynomial", std::string(200, '*') + std::string(50, 'a') + "b",
+     std::string(4000, 'a'), false},
+    {"a long near miss that matches at the very end",
+     std::string(200, '*') + std::string(50, 'a') + "b", std::string(4000, 'a') + "b", true},
+};
+
+class MatchesWildcard : public ::testing::TestWithParam<Case> {};
+
+TEST_P(MatchesWildcard, FollowsTheStarAndQuestionMarkRules) {
+  const Case& c = GetParam();
+  EXPECT_EQ(matchesWildcard(makeWildcard(c.strWildcard), c.strName), c.fMatch);
 }
 
-TEST(MatchesWildcard, ManyStarsAgainstALongNearMissStaysPolynomial) {
-  // A backtracking matcher that tries every split would never finish here.
-  const std::string strPattern = std::string(200, '*') + std::string(50, 'a') + "b";
-  const std::string strName(4000, 'a');
-  EXPECT_FALSE(matchesWildcard(strPattern, strName));
-  EXPECT_TRUE(matchesWildcard(strPattern, strName + "b"));
+INSTANTIATE_TEST_SUITE_P(Cases, MatchesWildcard, ::testing::ValuesIn(kCases), ByLabel());
+
+TEST(MakeWildcard, RunsOfStarsBecomeOneAndTheRestIsCounted) {
+  const Wildcard wildcard = makeWildcard(std::string(1000000, '*') + "a?**b*");
+  EXPECT_EQ(wildcard.strCompact, "*a?*b*");
+  EXPECT_EQ(wildcard.cchFixed, 3u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "writer.h"
 
 #include "outfile.h"
+#include "reasons.h"
 
 namespace {
 
@@ -12,11 +13,6 @@ WriteResult failed(WriteOutcome outcome, const FileError& error) {
   result.e = error.e;
   result.strPath = error.strPath;
   return result;
-}
-
-// "Note: <path>: <the system's words>" and a line end.
-std::string reasonLine(const std::string& strPath, std::error_code e) {
-  return "Note: " + strPath + ": " + e.message() + "\n";
 }
 
 }  // namespace

@@ -169,6 +169,57 @@ std::vector<Case> cases() {
        0,
        "",
        nullptr},
+      {"a folder this user may not read is followed by the reason",
+       [folderLine](const fs::path& p) {
+         const fs::path path = makeSounds(p, 3);
+         chmod(path.c_str(), 0700);
+         giveToChildUser(p.c_str());
+         return folderLine(path);
+       },
+       {{}, becomeChildUser},
+       kstrWelcome + "Error reading the sound folder\n",
+       255,
+       kstrEarlierFile,
+       "/Sounds/: Permission denied\n"},
+      {"standard input that is a folder is followed by the reason",
+       [folderLine](const fs::path& p) { return folderLine(makeSounds(p, 3)); },
+       {{},
+        [] {
+          const int fd = open(".", O_RDONLY | O_DIRECTORY);
+          dup2(fd, STDIN_FILENO);
+        }},
+       kstrWelcome + "Error reading input\n",
+       255,
+       kstrEarlierFile,
+       "Note: standard input: Is a directory\n"},
+      {"a link whose path runs through a file is listed like a file",
+       [folderLine](const fs::path& p) {
+         const fs::path path = makeSounds(p, 1);
+         writeFile(p / "plain.ogg", "");
+         fs::create_symlink("../plain.ogg/a.ogg", path / "through.ogg");
+         return folderLine(path);
+       },
+       {},
+       kstrWelcome + kstrCreated,
+       0,
+       "{\n    \"sound_0\": {\n    \"sounds\": [\n      \"custom/sound_0\"\n    ]\n  },\n"
+       "    \"through\": {\n    \"sounds\": [\n      \"custom/through\"\n    ]\n  }\n}\n",
+       "through.ogg   (Not a directory)"},
+      {"a read error in the middle of the folder is an error, with its reason",
+       [folderLine](const fs::path& p) { return folderLine(makeSounds(p, 3)); },
+       {{"strace", "-f", "-o", "/dev/null", "-P", "Sounds", "-e", "trace=getdents64", "-e",
+         "inject=getdents64:error=EIO:when=2"},
+        [] {
+          // LeakSanitizer cannot run under strace, where the suite is built with it.
+          const char* const szOptions = getenv("ASAN_OPTIONS");
+          setenv("ASAN_OPTIONS",
+                 (std::string(szOptions != nullptr ? szOptions : "") + ":detect_leaks=0").c_str(),
+                 1);
+        }},
+       kstrWelcome + "Error reading the sound folder\n",
+       255,
+       kstrEarlierFile,
+       "/Sounds/: Input/output error\n"},
   };
   struct Signal {
     const char* szLabel;

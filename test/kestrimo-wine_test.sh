@@ -73,8 +73,9 @@ chmod 777 "$here/unreadable"
 chmod 666 "$here/unreadable/sounds.json"
 chmod 700 "$here/unreadable/Sounds"
 [ "$(id -u)" -eq 0 ] || chmod 000 "$here/unreadable/Sounds"
-output=$(cd "$here/unreadable" && printf 'Sounds\\\n' | "${as_user[@]}" "${user_env[@]}" "$wine" "$exe" 2>/dev/null; echo "status=$?")
+output=$(cd "$here/unreadable" && printf 'Sounds\\\n' | "${as_user[@]}" "${user_env[@]}" "$wine" "$exe" 2>"$here/unreadable.err"; echo "status=$?")
 check "unreadable sound folder: an error" "${welcome}Error reading the sound folder"$'\r\n'"${pause}status=255" "$output"
+check "unreadable sound folder: the reason, in the system's words" "Note: Sounds\\: Access denied"$'\r' "$(cat "$here/unreadable.err")"
 check "unreadable sound folder: earlier sounds.json kept" "$earlier" "$(cat "$here/unreadable/sounds.json")"
 chmod 755 "$here/unreadable/Sounds"
 [ "$(id -u)" -eq 0 ] && "${as_user[@]}" "${user_env[@]}" wineserver -k 2>/dev/null

@@ -346,6 +346,15 @@ std::vector<Case> cases() {
        {},
        0,
        [](const fs::path& p) { return "Note: " + (p / "sounds.json").u8string() + ": "; }},
+      {"a byte-order mark before the typed path is no part of it",
+       [](const fs::path& p) {
+         const fs::path path = p / fs::u8path("Caf\xc3\xa9 sounds");
+         fs::create_directory(path);
+         writeFile(path / "rain.ogg", kstrMonoVorbis);
+         return "\xef\xbb\xbf" + path.u8string() +
+                static_cast<char>(fs::path::preferred_separator) + "\n";
+       },
+       kstrWelcome + kstrClosing, 0, document({"rain"})},
   };
 }
 

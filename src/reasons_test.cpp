@@ -1,0 +1,34 @@
+#include "reasons.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// One line, whatever the system's text: it follows an error line on standard
+// error, and anything after it would stand on a line of its own.
+TEST(ReasonLine, NamesThePathAndTheSystemsWordsOnOneLine) {
+  const std::string strLine =
+      reasonLine("/home/you/Sounds/", std::error_code(EACCES, std::generic_category()));
+  EXPECT_EQ(strLine, "Note: /home/you/Sounds/: " +
+                         std::error_code(EACCES, std::generic_category()).message() + "\n");
+  EXPECT_EQ(strLine.find('\n'), strLine.size() - 1);
+}
+
+TEST(SystemMessage, IsOneLineWithoutAFinalPeriodForEveryCategory) {
+  for (const std::error_code e :
+       {std::error_code(ENOMEM, std::generic_category()),
+        std::error_code(5, std::system_category()), std::error_code(8, std::system_category())}) {
+    const std::string strMessage = systemMessage(e);
+    SCOPED_TRACE(strMessage);
+    ASSERT_FALSE(strMessage.empty());
+    EXPECT_EQ(strMessage.find_first_of("\r\n"), std::string::npos);
+    EXPECT_NE(strMessage.back(), '.');
+    EXPECT_NE(strMessage.back(), ' ');
+  }
+}
+
+}  // namespace
