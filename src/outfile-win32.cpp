@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "interrupt-win32.h"
 #include "outfile.h"
 #include "text-win32.h"
 
@@ -16,35 +17,6 @@ struct OutputFile {
 };
 
 namespace {
-
-// Ctrl+C, a closed console window, a logoff: the console's control handler runs
-// on a thread of its own while the file is written, removes the temporary file,
-// and lets Windows end the program. The lock keeps it and the replace apart; the
-// handler never gives it back, so nothing is put in place after the removal.
-CRITICAL_SECTION g_csTempFile;
-std::wstring* g_pwstrTempFile = nullptr;  // guarded by g_csTempFile
-
-BOOL WINAPI onConsoleControl(DWORD) {
-  EnterCriticalSection(&g_csTempFile);
-  if (g_pwstrTempFile != nullptr)
-    DeleteFileW(g_pwstrTempFile->c_str());
-  return FALSE;  // the default handler then ends the program
-}
-
-void armConsoleControl() {
-  static bool s_fArmed = false;
-  if (s_fArmed)
-    return;
-  s_fArmed = true;
-  InitializeCriticalSection(&g_csTempFile);
-  SetConsoleCtrlHandler(onConsoleControl, TRUE);
-}
-
-void setTempFileToRemove(std::wstring* pwstr) {
-  EnterCriticalSection(&g_csTempFile);
-  g_pwstrTempFile = pwstr;
-  LeaveCriticalSection(&g_csTempFile);
-}
 
 // A name of the program's own beside sounds.json, that no user file has.
 std::wstring tempName(const std::wstring& wstrTarget) {
@@ -116,19 +88,25 @@ OutputFile* createOutputFile(const char* szPath) {
       CloseHandle(hFile);
   }
 
-  armConsoleControl();
+  armInterruptCleanup();
   for (int cTries = 0; cTries < 100; ++cTries) {
     pFile->wstrTemp = tempName(pFile->wstrTarget);
     // CREATE_NEW makes a new file or fails, in a read-only folder too, where a
     // temporary name merely handed out would fail only at the write. Shared for
-    // deletion, so that the control handler can remove it while it is open.
-    setTempFileToRemove(&pFile->wstrTemp);
-    pFile->hFile = CreateFileW(pFile->wstrTemp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // deletion, so that the control handler can remove it while it is open. Held,
+    // so that the handler cannot run between the registration and the file.
+    holdInterrupts();
+    DWORD dwError = ERROR_FILENAME_EXCED_RANGE;
+    if (registerTempFile(toUtf8(pFile->wstrTemp).c_str())) {
+      pFile->hFile = CreateFileW(pFile->wstrTemp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      dwError = GetLastError();
+      if (pFile->hFile == INVALID_HANDLE_VALUE)
+        dropTempFile();
+    }
+    releaseInterrupts();
     if (pFile->hFile != INVALID_HANDLE_VALUE)
       return pFile;
-    const DWORD dwError = GetLastError();
-    setTempFileToRemove(nullptr);
     if (dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS)
       break;
   }
@@ -162,7 +140,7 @@ bool replaceWithOutputFile(OutputFile* pFile) {
   const wchar_t* const wszTarget = pFile->wstrTarget.c_str();
   const wchar_t* const wszTemp = pFile->wstrTemp.c_str();
   for (int cTries = 0; cTries < 40; ++cTries) {
-    EnterCriticalSection(&g_csTempFile);
+    holdInterrupts();
     BOOL fDone = FALSE;
     bool fRetry = false;
     if (pFile->fExists && isHeld(pFile->wstrTarget)) {
@@ -188,9 +166,9 @@ bool replaceWithOutputFile(OutputFile* pFile) {
     }
     if (fDone) {
       pFile->fPlaced = true;
-      g_pwstrTempFile = nullptr;
+      dropTempFile();
     }
-    LeaveCriticalSection(&g_csTempFile);
+    releaseInterrupts();
     if (fDone) {
       const DWORD dwKept = pFile->dwAttributes & kdwKeptAttributes;
       const DWORD dwNow = GetFileAttributesW(wszTarget);
@@ -210,7 +188,7 @@ void closeOutputFile(OutputFile* pFile) {
     CloseHandle(pFile->hFile);
   if (!pFile->fPlaced) {
     DeleteFileW(pFile->wstrTemp.c_str());
-    setTempFileToRemove(nullptr);
+    dropTempFile();
   }
   delete pFile;
 }
