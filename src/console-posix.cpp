@@ -47,15 +47,17 @@ void pauseConsole() {
     tiRaw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     tiRaw.c_cc[VMIN] = 1;
     tiRaw.c_cc[VTIME] = 0;
-    // A signal now sets the terminal back before it ends or stops the program.
+    // One key without echo, from now on and again after each stop and continue;
+    // a signal sets the terminal back before it ends or stops the program.
     armInterruptCleanup();
     sigset_t setSaved;
     holdInterrupts(&setSaved);
     registerTerminal(tiSaved, tiRaw);
-    tcsetattr(STDIN_FILENO, TCSANOW, &tiRaw);
     releaseInterrupts(&setSaved);
-    // Keys pressed before the prompt was shown are no answer to it.
-    tcflush(STDIN_FILENO, TCIFLUSH);
+    // Keys pressed before the prompt was shown are no answer to it. A job in the
+    // background leaves the shell's keys alone; the read stops it until fg.
+    if (tcgetpgrp(STDIN_FILENO) == getpgrp())
+      tcflush(STDIN_FILENO, TCIFLUSH);
     char ch;
     while (read(STDIN_FILENO, &ch, 1) < 0 && errno == EINTR) {
     }
@@ -63,7 +65,6 @@ void pauseConsole() {
     // what is left of it would otherwise reach the shell as a command.
     tcflush(STDIN_FILENO, TCIFLUSH);
     holdInterrupts(&setSaved);
-    tcsetattr(STDIN_FILENO, TCSANOW, &tiSaved);
     dropTerminal();
     releaseInterrupts(&setSaved);
   }

@@ -1,8 +1,8 @@
-// POSIX's part of the cleanup: signals. A signal that ends the program removes
-// the temporary file and sets back a terminal that the pause had changed; the
-// program then ends by the same signal, as it would have without this. A stop
-// (Ctrl+Z) sets the terminal back too, and a continue takes the pause's settings
-// up again.
+// POSIX's part of the cleanup: signals. A signal whose default action ends the
+// program removes the temporary file and sets back a terminal that the pause had
+// changed; the program then ends by the same signal, as it would have without
+// this. A stop (Ctrl+Z) sets the terminal back too, and a continue in the
+// foreground takes the pause's settings up again.
 #ifndef KESTRIMO_INTERRUPT_POSIX_H_
 #define KESTRIMO_INTERRUPT_POSIX_H_
 
@@ -16,8 +16,12 @@
 void holdInterrupts(sigset_t* pSaved);
 void releaseInterrupts(const sigset_t* pSaved);
 
-// The terminal settings to put back on a signal, and the ones to take up again
-// after the program was stopped (Ctrl+Z) and continued; or none.
+// The settings that the pause wants (tiChanged) and those to put back (tiSaved),
+// or none. registerTerminal sets tiChanged where the program has the terminal,
+// and sets it again whenever the program is continued in the foreground; a stop
+// (Ctrl+Z), an ending signal and dropTerminal put tiSaved back, from the
+// background too, where the terminal may still hold tiChanged. Both are called
+// while the interrupts are held.
 void registerTerminal(const termios& tiSaved, const termios& tiChanged);
 void dropTerminal();
 

@@ -222,8 +222,17 @@ struct TerminalCase {
   std::vector<TerminalStep> vSteps;  // after the folder line is typed
   int iExpectedStatus;
   int iExpectedSignal;
-  bool fStopsOnce = false;  // Ctrl+Z stops it, and it is continued
+  int cExpectedStops = 0;
+  bool fExpectRestoredWhenStopped = false;  // at each stop, before the shell sets it
 };
+
+// Steps that stop the program, and what the shell then does with the job.
+TerminalStep stopsThen(const char* szType, int iSignal, int iKillWhenStopped) {
+  return {kszPausePrompt, szType, iSignal, false, true, iKillWhenStopped};
+}
+// Continued in the foreground, the pause still waits, then takes one key.
+const TerminalStep kStillWaits = {"", "", 0, true};
+const TerminalStep kKey = {"", "k"};
 
 const TerminalCase kTerminalCases[] = {
     {"an arrow key sends three bytes, all taken", {{kszPausePrompt, "\x1b[A"}}, 0, 0},
@@ -231,7 +240,18 @@ const TerminalCase kTerminalCases[] = {
     {"Ctrl+C", {{kszPausePrompt, "\x03"}}, -1, SIGINT},
     {"SIGTERM", {{kszPausePrompt, "", SIGTERM}}, -1, SIGTERM},
     {"SIGHUP", {{kszPausePrompt, "", SIGHUP}}, -1, SIGHUP},
-    {"Ctrl+Z, then fg, then a key", {{kszPausePrompt, "\x1a", 0, true}, {"", "k"}}, 0, 0, true},
+    {"Ctrl+Z, then fg, then a key", {stopsThen("\x1a", 0, 0), kStillWaits, kKey}, 0, 0, 1, true},
+    {"Ctrl+Z, then kill %1", {stopsThen("\x1a", 0, SIGTERM)}, -1, SIGTERM, 1, true},
+    {"Ctrl+Z, then kill -HUP %1", {stopsThen("\x1a", 0, SIGHUP)}, -1, SIGHUP, 1, true},
+    // No handler sees SIGSTOP: the terminal keeps the pause's settings until the
+    // shell sets its own, and the continue must set them again.
+    {"kill -STOP, then fg, then a key",
+     {stopsThen("", SIGSTOP, 0), kStillWaits, kKey},
+     0,
+     0,
+     1,
+     false},
+    {"kill -STOP, then kill %1", {stopsThen("", SIGSTOP, SIGTERM)}, -1, SIGTERM, 1, false},
 };
 
 class KestrimoTerminal : public ::testing::TestWithParam<TerminalCase> {};
@@ -248,9 +268,9 @@ TEST_P(KestrimoTerminal, PausesForOneKeyAndPutsTheTerminalBack) {
   EXPECT_EQ(run.iSignal, c.iExpectedSignal);
   EXPECT_TRUE(run.fRestoredAtEnd) << "echo or line editing left off";
   EXPECT_EQ(run.strLeftover, "") << "would reach the shell";
-  if (c.fStopsOnce) {
-    EXPECT_TRUE(run.fStopped);
-    EXPECT_TRUE(run.fRestoredWhenStopped) << "echo or line editing off in the shell";
+  EXPECT_EQ(run.cStops, c.cExpectedStops) << "stopped again, by SIGTTOU from the background?";
+  if (c.cExpectedStops > 0) {
+    EXPECT_EQ(run.fRestoredWhenStopped, c.fExpectRestoredWhenStopped);
   }
   removeTempFolder(pathHere);
 }

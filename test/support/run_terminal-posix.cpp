@@ -30,8 +30,9 @@ void writeLine(int fd, const std::string& str) {
 }
 
 // The session leader: owns the terminal, starts the program as the foreground
-// job, continues it after a stop, and tells the test what it saw, a line each,
-// on fdReport; reads the test's go-ahead after a stop on fdGo.
+// job, and tells the test what it saw, a line each, on fdReport. After a stop it
+// reads on fdGo what to do: 'f' (fg), or 'k' and a signal (kill %1); the end of
+// fdGo, the test giving up, kills the job.
 [[noreturn]] void leadSession(const char* szTerminal, const std::string& strProgram,
                               const std::filesystem::path& pathFolder, int fdReport, int fdGo) {
   setsid();
@@ -43,6 +44,8 @@ void writeLine(int fd, const std::string& str) {
   signal(SIGINT, SIG_IGN);
   signal(SIGTSTP, SIG_IGN);
   signal(SIGHUP, SIG_IGN);
+  termios tiShell;  // what the shell sets again when it takes the terminal back
+  tcgetattr(fdTerminal, &tiShell);
   const pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
@@ -72,10 +75,18 @@ void writeLine(int fd, const std::string& str) {
       break;
     tcsetpgrp(fdTerminal, getpgrp());
     writeLine(fdReport, std::string("stopped ") + (isRestored(fdTerminal) ? "1" : "0"));
-    char ch;
-    (void)!read(fdGo, &ch, 1);
-    tcsetpgrp(fdTerminal, pid);
-    kill(-pid, SIGCONT);
+    tcsetattr(fdTerminal, TCSANOW, &tiShell);
+    char achGo[2];
+    if (read(fdGo, achGo, 1) != 1) {
+      kill(-pid, SIGKILL);
+    } else if (achGo[0] == 'k' && read(fdGo, achGo + 1, 1) == 1) {
+      // As the shell's kill does with a stopped job: the signal, then a continue.
+      kill(-pid, achGo[1]);
+      kill(-pid, SIGCONT);
+    } else {
+      tcsetpgrp(fdTerminal, pid);
+      kill(-pid, SIGCONT);
+    }
   }
   tcsetpgrp(fdTerminal, getpgrp());
   const bool fRestored = isRestored(fdTerminal);
@@ -163,6 +174,13 @@ TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::
     }
   };
   const auto hasReport = [&](const char* sz) { return strReports.find(sz) != std::string::npos; };
+  const auto countStops = [&] {
+    int cStops = 0;
+    for (size_t ich = strReports.find("stopped "); ich != std::string::npos;
+         ich = strReports.find("stopped ", ich + 1))
+      ++cStops;
+    return cStops;
+  };
 
   pump(10000, [&] { return hasReport("pid "); });
   const pid_t pidProgram = hasReport("pid ") ? std::stoi(strReports.substr(4)) : -1;
@@ -183,11 +201,16 @@ TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::
         break;
       }
     }
-    if (step.strType == "\x1a") {
-      pump(10000, [&] { return hasReport("stopped "); });
-      run.fStopped = hasReport("stopped ");
-      run.fRestoredWhenStopped = hasReport("stopped 1");
-      (void)!write(fdsGo[1], "c", 1);
+    if (step.fStops) {
+      const int cStopsBefore = countStops();
+      pump(10000, [&] { return countStops() > cStopsBefore; });
+      if (countStops() == cStopsBefore) {
+        run.strError = "the program did not stop";
+        break;
+      }
+      const char achGo[2] = {step.iKillWhenStopped != 0 ? 'k' : 'f',
+                             static_cast<char>(step.iKillWhenStopped)};
+      (void)!write(fdsGo[1], achGo, step.iKillWhenStopped != 0 ? 2 : 1);
     }
   }
   pump(10000, [&] { return hasReport("end "); });
@@ -199,6 +222,8 @@ TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::
   close(fdMaster);
   close(fdsReport[0]);
 
+  run.cStops = countStops();
+  run.fRestoredWhenStopped = run.cStops > 0 && !hasReport("stopped 0");
   const size_t ichEnd = strReports.find("end ");
   if (ichEnd == std::string::npos) {
     if (run.strError.empty())

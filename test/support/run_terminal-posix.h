@@ -9,12 +9,17 @@
 #include <vector>
 
 // One thing the user does: wait until the screen shows a text, then type bytes or
-// send a signal. A Ctrl+Z that stops the program is answered with a continue (fg).
+// send a signal. A step that stops the program (Ctrl+Z, SIGSTOP) is answered as a
+// shell answers it: the shell takes the terminal back and sets its own settings
+// again, then continues the job in the foreground (fg), or sends it a signal and
+// a continue, leaving it in the background (kill %1).
 struct TerminalStep {
   std::string strWaitFor;
   std::string strType;
   int iSignal = 0;                   // sent to the program once strWaitFor is shown
   bool fExpectStillRunning = false;  // the program must not have ended 300 ms after the step
+  bool fStops = false;               // the step stops the program
+  int iKillWhenStopped = 0;          // 0: fg; else kill -iKillWhenStopped %1
 };
 
 struct TerminalRun {
@@ -22,8 +27,8 @@ struct TerminalRun {
   std::string strScreen;              // what the terminal showed
   int iExitStatus = -1;               // when the program exited
   int iSignal = 0;                    // the signal that ended it, if one did
-  bool fStopped = false;              // it was stopped (Ctrl+Z) and continued
-  bool fRestoredWhenStopped = false;  // echo and line editing were on while it was stopped
+  int cStops = 0;                     // how often it stopped, asked to or not
+  bool fRestoredWhenStopped = false;  // echo and line editing were on at each stop
   bool fRestoredAtEnd = false;        // echo and line editing were on after it ended
   std::string strLeftover;            // input bytes still waiting on the terminal after it ended
 };
