@@ -38,11 +38,12 @@ struct Case {
   const char* szLabel;
   std::function<std::string(const fs::path& pathHere)> fnPrepare;  // returns the typed input
   ProgramStart start;
-  std::string strExpectedStart;  // what standard output begins with
-  int iExpectedStatus;           // as runProgram gives it: negative for a signal
-  std::string strExpectedFile;   // the bytes of sounds.json afterwards
-  const char* szWarning;         // a piece of standard error, or null
-  int iEndingSignal = 0;         // the signal that must end the program, if one must
+  std::string strExpectedStart;   // what standard output begins with
+  int iExpectedStatus;            // as runProgram gives it: negative for a signal
+  std::string strExpectedFile;    // the bytes of sounds.json afterwards
+  const char* szWarning;          // a piece of standard error, or null
+  int iEndingSignal = 0;          // the signal that must end the program, if one must
+  bool fKeptBySanitizer = false;  // AddressSanitizer keeps its own handler for that signal
 };
 
 // AddressSanitizer reserves terabytes of address space at its start, so a program
@@ -54,21 +55,29 @@ struct Case {
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(KESTRIMO_TEST_ASAN)
-constexpr bool kfCanLimitAddressSpace = false;
+constexpr bool kfSanitized = true;
 #else
-constexpr bool kfCanLimitAddressSpace = true;
+constexpr bool kfSanitized = false;
 #endif
+constexpr bool kfCanLimitAddressSpace = !kfSanitized;
 
 bool haveStrace() {
   return std::system("strace -V >/dev/null 2>&1") == 0;
 }
 
 // strace, with a signal delivered as the program flushes its temporary file to
-// the disk: the whole document is written and not yet in place.
-ProgramStart signalAtFlush(const char* szSignal) {
+// the disk: the whole document is written and not yet in place. The signal goes
+// by number, which strace takes for every signal, real-time ones too. No core
+// file is left in the folder of a signal that dumps one.
+ProgramStart signalAtFlush(int iSignal, int iIgnoredAtStart = 0) {
   return {{"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
-           std::string("inject=fsync:signal=") + szSignal + ":when=1"},
-          nullptr};
+           "inject=fsync:signal=" + std::to_string(iSignal) + ":when=1"},
+          [iIgnoredAtStart] {
+            const rlimit limit = {0, 0};
+            setrlimit(RLIMIT_CORE, &limit);
+            if (iIgnoredAtStart != 0)
+              signal(iIgnoredAtStart, SIG_IGN);
+          }};
 }
 
 std::vector<Case> cases() {
@@ -169,16 +178,65 @@ std::vector<Case> cases() {
   };
   struct Signal {
     const char* szLabel;
-    const char* szName;
     int iSignal;
+    bool fKeptBySanitizer = false;  // AddressSanitizer handles it, and keeps it
   };
-  for (const Signal& signal : {Signal{"SIGINT at the flush", "SIGINT", SIGINT},
-                               Signal{"SIGTERM at the flush", "SIGTERM", SIGTERM},
-                               Signal{"SIGHUP at the flush", "SIGHUP", SIGHUP}}) {
-    vCases.push_back({signal.szLabel,
-                      [](const fs::path& p) { return makeSounds(p, 2000).string() + "/\n"; },
-                      signalAtFlush(signal.szName), kstrWelcome, -1000 - signal.iSignal,
-                      kstrEarlierFile, nullptr, signal.iSignal});
+  const std::vector<Signal> vSignals = {
+    {"SIGINT at the flush", SIGINT},
+    {"SIGTERM at the flush", SIGTERM},
+    {"SIGHUP at the flush", SIGHUP},
+    {"SIGQUIT at the flush", SIGQUIT},
+    {"SIGUSR1 at the flush", SIGUSR1},
+    {"SIGUSR2 at the flush", SIGUSR2},
+    {"SIGALRM at the flush", SIGALRM},
+    {"SIGPIPE at the flush", SIGPIPE},
+    {"SIGVTALRM at the flush", SIGVTALRM},
+    {"SIGPROF at the flush", SIGPROF},
+    {"SIGXCPU at the flush", SIGXCPU},
+#if defined(__linux__)
+    {"SIGPOLL at the flush", SIGPOLL},
+    {"SIGPWR at the flush", SIGPWR},
+    {"SIGSTKFLT at the flush", SIGSTKFLT},
+#endif
+    {"SIGSYS at the flush", SIGSYS},
+    {"SIGILL at the flush", SIGILL},
+    {"SIGTRAP at the flush", SIGTRAP},
+    {"SIGABRT at the flush", SIGABRT},
+    {"SIGBUS at the flush", SIGBUS, true},
+    {"SIGFPE at the flush", SIGFPE, true},
+    {"SIGSEGV at the flush", SIGSEGV, true},
+    {"SIGRTMIN at the flush", SIGRTMIN},
+    {"SIGRTMAX at the flush", SIGRTMAX},
+  };
+  for (const Signal& signal : vSignals) {
+    Case c = {signal.szLabel,
+              [](const fs::path& p) { return makeSounds(p, 2000).string() + "/\n"; },
+              signalAtFlush(signal.iSignal),
+              kstrWelcome,
+              -1000 - signal.iSignal,
+              kstrEarlierFile,
+              nullptr,
+              signal.iSignal};
+    c.fKeptBySanitizer = signal.fKeptBySanitizer;
+    vCases.push_back(c);
+  }
+  // Ignored by whoever started the program (nohup ignores SIGHUP; a shell's
+  // background job SIGINT and SIGQUIT): the run goes on to its end.
+  for (const Signal& signal :
+       {Signal{"SIGHUP ignored at the start stays ignored at the flush", SIGHUP},
+        Signal{"SIGUSR1 ignored at the start stays ignored at the flush", SIGUSR1}}) {
+    Case c = {signal.szLabel,
+              [](const fs::path& p) {
+                const fs::path path = makeSounds(p, 0);
+                writeFile(path / "a.ogg", "");
+                return path.string() + "/\n";
+              },
+              signalAtFlush(signal.iSignal, signal.iSignal),
+              kstrWelcome + kstrCreated,
+              0,
+              "{\n    \"a\": {\n    \"sounds\": [\n      \"custom/a\"\n    ]\n  }\n}\n",
+              nullptr};
+    vCases.push_back(c);
   }
   return vCases;
 }
@@ -187,8 +245,10 @@ class KestrimoPosix : public ::testing::TestWithParam<Case> {};
 
 TEST_P(KestrimoPosix, RunsAsTheSystemHandsItOver) {
   const Case& c = GetParam();
-  if (c.iEndingSignal != 0 && !haveStrace())
+  if (!c.start.vstrPrefix.empty() && !haveStrace())
     GTEST_SKIP() << "no strace";
+  if (c.fKeptBySanitizer && kfSanitized)
+    GTEST_SKIP() << "the sanitizer reports the fault itself and ends the program";
   const fs::path pathHere = makeTempFolder();
   const std::string strTyped = c.fnPrepare(pathHere);
   const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere, c.start);
