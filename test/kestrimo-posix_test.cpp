@@ -68,13 +68,21 @@ bool haveStrace() {
 // strace, with a signal delivered as the program flushes its temporary file to
 // the disk: the whole document is written and not yet in place. The signal goes
 // by number, which strace takes for every signal, real-time ones too. No core
-// file is left in the folder of a signal that dumps one.
+// file is left in the folder of a signal that dumps one. The leak check of a
+// sanitized build cannot run under strace, and would fail a run that ends well.
 ProgramStart signalAtFlush(int iSignal, int iIgnoredAtStart = 0) {
   return {{"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
            "inject=fsync:signal=" + std::to_string(iSignal) + ":when=1"},
           [iIgnoredAtStart] {
             const rlimit limit = {0, 0};
             setrlimit(RLIMIT_CORE, &limit);
+            if (kfSanitized) {
+              const char* const szOptions = getenv("ASAN_OPTIONS");
+              setenv(
+                  "ASAN_OPTIONS",
+                  (std::string(szOptions != nullptr ? szOptions : "") + ":detect_leaks=0").c_str(),
+                  1);
+            }
             if (iIgnoredAtStart != 0)
               signal(iIgnoredAtStart, SIG_IGN);
           }};
