@@ -13,7 +13,7 @@ volatile sig_atomic_t g_fTempFile = 0;
 termios g_tiSaved;
 termios g_tiChanged;
 volatile sig_atomic_t g_fTerminal = 0;         // the pause has registered its settings
-volatile sig_atomic_t g_fTerminalChanged = 0;  // and the terminal was last set to them
+volatile sig_atomic_t g_fTerminalChanged = 0;  // and the program last set the terminal to them
 
 // The signals whose default action ends the program and that come from outside:
 // a key, kill, a timer, a closed terminal or pipe, a limit. SIGXFSZ is not among
@@ -45,9 +45,10 @@ constexpr int kaiEndingSignals[] = {
 #endif
 };
 
-// The signals that the program's own fault raises (or that kill sends in its
-// name). They clean up as the others do, but are never held: a fault that comes
-// while its signal is blocked ends the program at once, or hangs it.
+// The signals that a fault of the program's own raises, an abort among them;
+// kill can send them too. They clean up as the others do, but are never held:
+// a fault while its signal is blocked ends the program at once, without the
+// cleanup, or is undefined.
 constexpr int kaiFaultSignals[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
 
 template <typename Fn>
