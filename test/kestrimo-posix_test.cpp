@@ -204,6 +204,8 @@ std::vector<Case> cases() {
 #if defined(__linux__)
     {"SIGPOLL at the flush", SIGPOLL},
     {"SIGPWR at the flush", SIGPWR},
+#endif
+#if defined(SIGSTKFLT)
     {"SIGSTKFLT at the flush", SIGSTKFLT},
 #endif
     {"SIGSYS at the flush", SIGSYS},
@@ -213,8 +215,10 @@ std::vector<Case> cases() {
     {"SIGBUS at the flush", SIGBUS, true},
     {"SIGFPE at the flush", SIGFPE, true},
     {"SIGSEGV at the flush", SIGSEGV, true},
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
     {"SIGRTMIN at the flush", SIGRTMIN},
     {"SIGRTMAX at the flush", SIGRTMAX},
+#endif
   };
   for (const Signal& signal : vSignals) {
     Case c = {signal.szLabel,
