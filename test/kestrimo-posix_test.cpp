@@ -294,13 +294,14 @@ struct TerminalCase {
   std::vector<TerminalStep> vSteps;  // after the folder line is typed
   int iExpectedStatus;
   int iExpectedSignal;
-  int cExpectedStops = 0;
-  bool fExpectRestoredWhenStopped = false;  // at each stop, before the shell sets it
+  // One for each stop the run must have: whether echo and line editing were on
+  // then, before the shell set its own settings.
+  std::vector<bool> vfExpectedRestoredAtStops = {};
 };
 
-// Steps that stop the program, and what the shell then does with the job.
-TerminalStep stopsThen(const char* szType, int iSignal, int iKillWhenStopped) {
-  return {kszPausePrompt, szType, iSignal, false, true, iKillWhenStopped};
+// A step that stops the program at the pause, and what the shell then does.
+TerminalStep stopsThen(const char* szType, int iSignal, ThenShell eThen, int iKillSignal = 0) {
+  return {kszPausePrompt, szType, iSignal, false, true, eThen, iKillSignal};
 }
 // Continued in the foreground, the pause still waits, then takes one key.
 const TerminalStep kStillWaits = {"", "", 0, true};
@@ -312,18 +313,43 @@ const TerminalCase kTerminalCases[] = {
     {"Ctrl+C", {{kszPausePrompt, "\x03"}}, -1, SIGINT},
     {"SIGTERM", {{kszPausePrompt, "", SIGTERM}}, -1, SIGTERM},
     {"SIGHUP", {{kszPausePrompt, "", SIGHUP}}, -1, SIGHUP},
-    {"Ctrl+Z, then fg, then a key", {stopsThen("\x1a", 0, 0), kStillWaits, kKey}, 0, 0, 1, true},
-    {"Ctrl+Z, then kill %1", {stopsThen("\x1a", 0, SIGTERM)}, -1, SIGTERM, 1, true},
-    {"Ctrl+Z, then kill -HUP %1", {stopsThen("\x1a", 0, SIGHUP)}, -1, SIGHUP, 1, true},
+    {"Ctrl+Z, then fg, then a key",
+     {stopsThen("\x1a", 0, ThenShell::kFg), kStillWaits, kKey},
+     0,
+     0,
+     {true}},
+    {"Ctrl+Z, then kill %1",
+     {stopsThen("\x1a", 0, ThenShell::kKill, SIGTERM)},
+     -1,
+     SIGTERM,
+     {true}},
+    {"Ctrl+Z, then kill -HUP %1",
+     {stopsThen("\x1a", 0, ThenShell::kKill, SIGHUP)},
+     -1,
+     SIGHUP,
+     {true}},
     // No handler sees SIGSTOP: the terminal keeps the pause's settings until the
     // shell sets its own, and the continue must set them again.
     {"kill -STOP, then fg, then a key",
-     {stopsThen("", SIGSTOP, 0), kStillWaits, kKey},
+     {stopsThen("", SIGSTOP, ThenShell::kFg), kStillWaits, kKey},
      0,
      0,
-     1,
-     false},
-    {"kill -STOP, then kill %1", {stopsThen("", SIGSTOP, SIGTERM)}, -1, SIGTERM, 1, false},
+     {false}},
+    {"kill -STOP, then kill %1",
+     {stopsThen("", SIGSTOP, ThenShell::kKill, SIGTERM)},
+     -1,
+     SIGTERM,
+     {false}},
+    // Continued in the background, the program leaves the shell's settings alone
+    // and stops at its read of the terminal, until fg.
+    {"kill -STOP, then bg, then fg, then a key",
+     {stopsThen("", SIGSTOP, ThenShell::kBg),
+      {"", "", 0, false, true, ThenShell::kFg},
+      kStillWaits,
+      kKey},
+     0,
+     0,
+     {false, true}},
 };
 
 class KestrimoTerminal : public ::testing::TestWithParam<TerminalCase> {};
@@ -340,10 +366,8 @@ TEST_P(KestrimoTerminal, PausesForOneKeyAndPutsTheTerminalBack) {
   EXPECT_EQ(run.iSignal, c.iExpectedSignal);
   EXPECT_TRUE(run.fRestoredAtEnd) << "echo or line editing left off";
   EXPECT_EQ(run.strLeftover, "") << "would reach the shell";
-  EXPECT_EQ(run.cStops, c.cExpectedStops) << "stopped again, by SIGTTOU from the background?";
-  if (c.cExpectedStops > 0) {
-    EXPECT_EQ(run.fRestoredWhenStopped, c.fExpectRestoredWhenStopped);
-  }
+  // A stop too many is SIGTTOU, from setting the terminal in the background.
+  EXPECT_EQ(run.vfRestoredAtStops, c.vfExpectedRestoredAtStops);
   removeTempFolder(pathHere);
 }
 

@@ -31,8 +31,8 @@ void writeLine(int fd, const std::string& str) {
 
 // The session leader: owns the terminal, starts the program as the foreground
 // job, and tells the test what it saw, a line each, on fdReport. After a stop it
-// reads on fdGo what to do: 'f' (fg), or 'k' and a signal (kill %1); the end of
-// fdGo, the test giving up, kills the job.
+// reads on fdGo what to do: 'f' (fg), 'b' (bg), or 'k' and a signal (kill %1);
+// the end of fdGo, the test giving up, kills the job.
 [[noreturn]] void leadSession(const char* szTerminal, const std::string& strProgram,
                               const std::filesystem::path& pathFolder, int fdReport, int fdGo) {
   setsid();
@@ -84,7 +84,8 @@ void writeLine(int fd, const std::string& str) {
       kill(-pid, achGo[1]);
       kill(-pid, SIGCONT);
     } else {
-      tcsetpgrp(fdTerminal, pid);
+      if (achGo[0] == 'f')
+        tcsetpgrp(fdTerminal, pid);
       kill(-pid, SIGCONT);
     }
   }
@@ -208,9 +209,11 @@ TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::
         run.strError = "the program did not stop";
         break;
       }
-      const char achGo[2] = {step.iKillWhenStopped != 0 ? 'k' : 'f',
-                             static_cast<char>(step.iKillWhenStopped)};
-      (void)!write(fdsGo[1], achGo, step.iKillWhenStopped != 0 ? 2 : 1);
+      const char achGo[2] = {step.eThen == ThenShell::kKill ? 'k'
+                             : step.eThen == ThenShell::kBg ? 'b'
+                                                            : 'f',
+                             static_cast<char>(step.iKillSignal)};
+      (void)!write(fdsGo[1], achGo, step.eThen == ThenShell::kKill ? 2 : 1);
     }
   }
   pump(10000, [&] { return hasReport("end "); });
@@ -222,8 +225,9 @@ TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::
   close(fdMaster);
   close(fdsReport[0]);
 
-  run.cStops = countStops();
-  run.fRestoredWhenStopped = run.cStops > 0 && !hasReport("stopped 0");
+  for (size_t ich = strReports.find("stopped "); ich != std::string::npos;
+       ich = strReports.find("stopped ", ich + 1))
+    run.vfRestoredAtStops.push_back(strReports.compare(ich, 9, "stopped 1") == 0);
   const size_t ichEnd = strReports.find("end ");
   if (ichEnd == std::string::npos) {
     if (run.strError.empty())
