@@ -300,8 +300,8 @@ struct TerminalCase {
 };
 
 // A step that stops the program at the pause, and what the shell then does.
-TerminalStep stopsThen(const char* szType, int iSignal, ThenShell eThen, int iKillSignal = 0) {
-  return {kszPausePrompt, szType, iSignal, false, true, eThen, iKillSignal};
+TerminalStep stopsThen(const char* szType, int iSignal, AfterStop eAfterStop, int iKillSignal = 0) {
+  return {kszPausePrompt, szType, iSignal, false, true, eAfterStop, iKillSignal};
 }
 // Continued in the foreground, the pause still waits, then takes one key.
 const TerminalStep kStillWaits = {"", "", 0, true};
@@ -314,37 +314,37 @@ const TerminalCase kTerminalCases[] = {
     {"SIGTERM", {{kszPausePrompt, "", SIGTERM}}, -1, SIGTERM},
     {"SIGHUP", {{kszPausePrompt, "", SIGHUP}}, -1, SIGHUP},
     {"Ctrl+Z, then fg, then a key",
-     {stopsThen("\x1a", 0, ThenShell::kFg), kStillWaits, kKey},
+     {stopsThen("\x1a", 0, AfterStop::kFg), kStillWaits, kKey},
      0,
      0,
      {true}},
     {"Ctrl+Z, then kill %1",
-     {stopsThen("\x1a", 0, ThenShell::kKill, SIGTERM)},
+     {stopsThen("\x1a", 0, AfterStop::kKill, SIGTERM)},
      -1,
      SIGTERM,
      {true}},
     {"Ctrl+Z, then kill -HUP %1",
-     {stopsThen("\x1a", 0, ThenShell::kKill, SIGHUP)},
+     {stopsThen("\x1a", 0, AfterStop::kKill, SIGHUP)},
      -1,
      SIGHUP,
      {true}},
     // No handler sees SIGSTOP: the terminal keeps the pause's settings until the
     // shell sets its own, and the continue must set them again.
     {"kill -STOP, then fg, then a key",
-     {stopsThen("", SIGSTOP, ThenShell::kFg), kStillWaits, kKey},
+     {stopsThen("", SIGSTOP, AfterStop::kFg), kStillWaits, kKey},
      0,
      0,
      {false}},
     {"kill -STOP, then kill %1",
-     {stopsThen("", SIGSTOP, ThenShell::kKill, SIGTERM)},
+     {stopsThen("", SIGSTOP, AfterStop::kKill, SIGTERM)},
      -1,
      SIGTERM,
      {false}},
     // Continued in the background, the program leaves the shell's settings alone
     // and stops at its read of the terminal, until fg.
     {"kill -STOP, then bg, then fg, then a key",
-     {stopsThen("", SIGSTOP, ThenShell::kBg),
-      {"", "", 0, false, true, ThenShell::kFg},
+     {stopsThen("", SIGSTOP, AfterStop::kBg),
+      {"", "", 0, false, true, AfterStop::kFg},
       kStillWaits,
       kKey},
      0,

@@ -209,11 +209,11 @@ TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::
         run.strError = "the program did not stop";
         break;
       }
-      const char achGo[2] = {step.eThen == ThenShell::kKill ? 'k'
-                             : step.eThen == ThenShell::kBg ? 'b'
-                                                            : 'f',
+      const char achGo[2] = {step.eAfterStop == AfterStop::kKill ? 'k'
+                             : step.eAfterStop == AfterStop::kBg ? 'b'
+                                                                 : 'f',
                              static_cast<char>(step.iKillSignal)};
-      (void)!write(fdsGo[1], achGo, step.eThen == ThenShell::kKill ? 2 : 1);
+      (void)!write(fdsGo[1], achGo, step.eAfterStop == AfterStop::kKill ? 2 : 1);
     }
   }
   pump(10000, [&] { return hasReport("end "); });

@@ -10,7 +10,7 @@
 
 // What the shell does with a job that a step has stopped, once it has taken the
 // terminal back and set its own settings again.
-enum class ThenShell {
+enum class AfterStop {
   kFg,    // continues it in the foreground
   kBg,    // continues it in the background
   kKill,  // kill %1: sends it a signal and a continue, and leaves it in the background
@@ -24,7 +24,7 @@ struct TerminalStep {
   int iSignal = 0;                   // sent to the program once strWaitFor is shown
   bool fExpectStillRunning = false;  // the program must not have ended 300 ms after the step
   bool fStops = false;  // the program stops (Ctrl+Z, SIGSTOP, a read in the background)
-  ThenShell eThen = ThenShell::kFg;
+  AfterStop eAfterStop = AfterStop::kFg;
   int iKillSignal = 0;  // what kill %1 sends
 };
 
