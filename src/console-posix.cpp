@@ -51,12 +51,12 @@ void pauseConsole() {
     armInterruptCleanup();
     sigset_t setSaved;
     holdInterrupts(&setSaved);
-    registerTerminal(tiSaved, tiRaw);
+    const bool fHasTerminal = registerTerminal(tiSaved, tiRaw);
     releaseInterrupts(&setSaved);
     // Keys pressed before the prompt is shown are no answer to it; a key pressed
     // once it is shown is. A job in the background leaves the shell's keys alone
     // (its read stops it until fg).
-    if (tcgetpgrp(STDIN_FILENO) == getpgrp())
+    if (fHasTerminal)
       tcflush(STDIN_FILENO, TCIFLUSH);
   }
   fputs("Press any key to continue . . .", stdout);

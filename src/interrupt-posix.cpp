@@ -82,17 +82,21 @@ sigset_t heldSignals() {
   return set;
 }
 
-bool isForeground() {
-  return tcgetpgrp(STDIN_FILENO) == getpgrp();
+// Whether the program has the terminal: it is in the foreground job, or the
+// terminal is not the one that controls it, where jobs do not apply.
+bool hasTerminal() {
+  const pid_t idGroup = tcgetpgrp(STDIN_FILENO);
+  return idGroup < 0 || idGroup == getpgrp();
 }
 
 // Sets the pause's settings again, where the program has the terminal: from the
 // background that would take the shell's own settings from it.
-void takeUpTerminal() {
-  if (g_fTerminal && isForeground()) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &g_tiChanged);
-    g_fTerminalChanged = 1;
-  }
+bool takeUpTerminal() {
+  if (!g_fTerminal || !hasTerminal())
+    return false;
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_tiChanged);
+  g_fTerminalChanged = 1;
+  return true;
 }
 
 // Puts the terminal back where it may still hold the pause's settings. Every
@@ -198,11 +202,11 @@ void dropTempFile() {
   g_fTempFile = 0;
 }
 
-void registerTerminal(const termios& tiSaved, const termios& tiChanged) {
+bool registerTerminal(const termios& tiSaved, const termios& tiChanged) {
   g_tiSaved = tiSaved;
   g_tiChanged = tiChanged;
   g_fTerminal = 1;
-  takeUpTerminal();
+  return takeUpTerminal();
 }
 
 void dropTerminal() {

@@ -17,12 +17,12 @@ void holdInterrupts(sigset_t* pSaved);
 void releaseInterrupts(const sigset_t* pSaved);
 
 // The settings that the pause wants (tiChanged) and those to put back (tiSaved),
-// or none. registerTerminal sets tiChanged where the program has the terminal,
-// and sets it again whenever the program is continued in the foreground; a stop
-// (Ctrl+Z), an ending signal and dropTerminal put tiSaved back, from the
-// background too, where the terminal may still hold tiChanged. Both are called
-// while the interrupts are held.
-void registerTerminal(const termios& tiSaved, const termios& tiChanged);
+// or none. registerTerminal sets tiChanged where the program has the terminal
+// (and says whether it did), and sets it again whenever the program is continued
+// there; a stop (Ctrl+Z), an ending signal and dropTerminal put tiSaved back,
+// from the background too, where the terminal may still hold tiChanged. Both are
+// called while the interrupts are held.
+bool registerTerminal(const termios& tiSaved, const termios& tiChanged);
 void dropTerminal();
 
 #endif  // KESTRIMO_INTERRUPT_POSIX_H_

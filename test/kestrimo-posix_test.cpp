@@ -297,6 +297,7 @@ struct TerminalCase {
   // One for each stop the run must have: whether echo and line editing were on
   // then, before the shell set its own settings.
   std::vector<bool> vfExpectedRestoredAtStops = {};
+  bool fControlling = true;  // the terminal controls the program, as a shell's does
 };
 
 // A step that stops the program at the pause, and what the shell then does.
@@ -350,6 +351,9 @@ const TerminalCase kTerminalCases[] = {
      0,
      0,
      {false, true}},
+    // Opened from elsewhere (kestrimo < /dev/pts/3): no job is in the foreground
+    // there, and the pause takes one key all the same.
+    {"a terminal that does not control the program", {{kszPausePrompt, "k"}}, 0, 0, {}, false},
 };
 
 class KestrimoTerminal : public ::testing::TestWithParam<TerminalCase> {};
@@ -360,7 +364,7 @@ TEST_P(KestrimoTerminal, PausesForOneKeyAndPutsTheTerminalBack) {
   const fs::path pathSounds = makeSounds(pathHere, 3);
   std::vector<TerminalStep> vSteps = {{"Sounds\\", pathSounds.string() + "/\n"}};
   vSteps.insert(vSteps.end(), c.vSteps.begin(), c.vSteps.end());
-  const TerminalRun run = runOnTerminal(g_strProgram, pathHere, vSteps);
+  const TerminalRun run = runOnTerminal(g_strProgram, pathHere, vSteps, c.fControlling);
   ASSERT_EQ(run.strError, "") << run.strScreen;
   EXPECT_EQ(run.iExitStatus, c.iExpectedStatus) << run.strScreen;
   EXPECT_EQ(run.iSignal, c.iExpectedSignal);

@@ -34,7 +34,8 @@ void writeLine(int fd, const std::string& str) {
 // reads on fdGo what to do: 'f' (fg), 'b' (bg), or 'k' and a signal (kill %1);
 // the end of fdGo, the test giving up, kills the job.
 [[noreturn]] void leadSession(const char* szTerminal, const std::string& strProgram,
-                              const std::filesystem::path& pathFolder, int fdReport, int fdGo) {
+                              const std::filesystem::path& pathFolder, bool fControlling,
+                              int fdReport, int fdGo) {
   setsid();
   const int fdTerminal = open(szTerminal, O_RDWR);  // becomes the controlling terminal
   if (fdTerminal < 0)
@@ -55,6 +56,8 @@ void writeLine(int fd, const std::string& str) {
     close(fdTerminal);
     close(fdReport);
     close(fdGo);
+    if (!fControlling)
+      ioctl(STDIN_FILENO, TIOCNOTTY);
     resetSignalsToDefault();
     if (chdir(pathFolder.c_str()) != 0)
       _exit(126);
@@ -122,7 +125,7 @@ std::string fromHex(const std::string& strHex) {
 }  // namespace
 
 TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::path& pathFolder,
-                          const std::vector<TerminalStep>& vSteps) {
+                          const std::vector<TerminalStep>& vSteps, bool fControlling) {
   TerminalRun run;
   const int fdMaster = posix_openpt(O_RDWR | O_NOCTTY);
   int fdsReport[2];
@@ -138,7 +141,7 @@ TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::
     close(fdMaster);
     close(fdsReport[0]);
     close(fdsGo[1]);
-    leadSession(strTerminal.c_str(), strProgram, pathFolder, fdsReport[1], fdsGo[0]);
+    leadSession(strTerminal.c_str(), strProgram, pathFolder, fControlling, fdsReport[1], fdsGo[0]);
   }
   close(fdsReport[1]);
   close(fdsGo[0]);

@@ -38,7 +38,9 @@ struct TerminalRun {
   std::string strLeftover;              // input bytes still waiting on the terminal after it ended
 };
 
+// fControlling false: the terminal is the program's input and output but not its
+// controlling terminal (it was opened from elsewhere), so no job control applies.
 TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::path& pathFolder,
-                          const std::vector<TerminalStep>& vSteps);
+                          const std::vector<TerminalStep>& vSteps, bool fControlling = true);
 
 #endif  // KESTRIMO_TEST_RUN_TERMINAL_POSIX_H_
