@@ -50,33 +50,39 @@ TypedLine readTypedLine() {
 }
 
 void pauseConsole() {
-  fputs("Press any key to continue . . .", stdout);
-  fflush(stdout);
   // Input that is not a terminal has nobody at it to press a key: a pipe that a
   // launcher holds open would keep the program waiting for ever.
   termios tiSaved;
-  if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &tiSaved) == 0) {
+  const bool fTerminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &tiSaved) == 0;
+  if (fTerminal) {
     termios tiRaw = tiSaved;
     tiRaw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     tiRaw.c_cc[VMIN] = 1;
     tiRaw.c_cc[VTIME] = 0;
-    // A signal now sets the terminal back before it ends or stops the program.
+    // One key without echo, from now on and again after each stop and continue;
+    // a signal sets the terminal back before it ends or stops the program.
     armInterruptCleanup();
     sigset_t setSaved;
     holdInterrupts(&setSaved);
-    registerTerminal(tiSaved, tiRaw);
-    tcsetattr(STDIN_FILENO, TCSANOW, &tiRaw);
+    const bool fHasTerminal = registerTerminal(tiSaved, tiRaw);
     releaseInterrupts(&setSaved);
-    // Keys pressed before the prompt was shown are no answer to it.
-    tcflush(STDIN_FILENO, TCIFLUSH);
+    // Keys pressed before the prompt is shown are no answer to it; a key pressed
+    // once it is shown is. A job in the background leaves the shell's keys alone
+    // (its read stops it until fg).
+    if (fHasTerminal)
+      tcflush(STDIN_FILENO, TCIFLUSH);
+  }
+  fputs("Press any key to continue . . .", stdout);
+  fflush(stdout);
+  if (fTerminal) {
     char ch;
     while (read(STDIN_FILENO, &ch, 1) < 0 && errno == EINTR) {
     }
     // A key can send several bytes (an arrow, a letter beyond ASCII, a paste);
     // what is left of it would otherwise reach the shell as a command.
     tcflush(STDIN_FILENO, TCIFLUSH);
+    sigset_t setSaved;
     holdInterrupts(&setSaved);
-    tcsetattr(STDIN_FILENO, TCSANOW, &tiSaved);
     dropTerminal();
     releaseInterrupts(&setSaved);
   }

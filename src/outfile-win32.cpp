@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "interrupt-win32.h"
 #include "outfile.h"
 #include "text-win32.h"
 
@@ -19,33 +20,16 @@ struct OutputFile {
 
 namespace {
 
-// Ctrl+C, a closed console window, a logoff: the console's control handler runs
-// on a thread of its own while the file is written, removes the temporary file,
-// and lets Windows end the program. The lock keeps it and the replace apart; the
-// handler never gives it back, so nothing is put in place after the removal.
-CRITICAL_SECTION g_csTempFile;
-std::wstring* g_pwstrTempFile = nullptr;  // guarded by g_csTempFile
-
-BOOL WINAPI onConsoleControl(DWORD) {
-  EnterCriticalSection(&g_csTempFile);
-  if (g_pwstrTempFile != nullptr)
-    DeleteFileW(g_pwstrTempFile->c_str());
-  return FALSE;  // the default handler then ends the program
-}
-
-void armConsoleControl() {
-  static bool s_fArmed = false;
-  if (s_fArmed)
-    return;
-  s_fArmed = true;
-  InitializeCriticalSection(&g_csTempFile);
-  SetConsoleCtrlHandler(onConsoleControl, TRUE);
-}
-
-void setTempFileToRemove(std::wstring* pwstr) {
-  EnterCriticalSection(&g_csTempFile);
-  g_pwstrTempFile = pwstr;
-  LeaveCriticalSection(&g_csTempFile);
+// Registers the temporary name with the cleanup of Ctrl+C and the like, or
+// drops it (null). The caller holds the interrupts from the registration to the
+// file's making, so that the cleanup cannot fall between them. False when the
+// name cannot be registered; then no file of that name may be made.
+bool setTempFileToRemove(const std::wstring* pwstr) {
+  if (pwstr == nullptr) {
+    dropTempFile();
+    return true;
+  }
+  return registerTempFile(toUtf8(*pwstr).c_str());
 }
 
 // A name of the program's own beside sounds.json, that no user file has.
@@ -164,9 +148,15 @@ Kept keepEarlierFileOnce(OutputFile* pFile) {
   bool fMade = false;
   for (int cTries = 0; cTries < 100 && !fMade; ++cTries) {
     wstrMade = tempName(pFile->wstrTarget);
-    setTempFileToRemove(&wstrMade);
+    holdInterrupts();
+    if (!setTempFileToRemove(&wstrMade)) {
+      releaseInterrupts();
+      kept.dwError = ERROR_FILENAME_EXCED_RANGE;
+      return kept;
+    }
     fMade = CreateHardLinkW(wstrMade.c_str(), pFile->wstrTarget.c_str(), nullptr);
     kept.dwError = fMade ? ERROR_SUCCESS : GetLastError();
+    releaseInterrupts();
     if (!fMade && isWithoutHardLinks(kept.dwError)) {
       // CopyFileW gives the copy the earlier file's attributes.
       fMade = CopyFileW(pFile->wstrTarget.c_str(), wstrMade.c_str(), TRUE);
@@ -334,7 +324,7 @@ OutputOpened createOutputFile(const char* szPath, const std::string& strText) {
       CloseHandle(hFile);
   }
 
-  armConsoleControl();
+  armInterruptCleanup();
   if (pFile->fExists && !holdsText(pFile->wstrTarget, strText)) {
     const Kept kept = keepEarlierFile(pFile);
     if (kept.dwError != ERROR_SUCCESS) {
@@ -351,15 +341,21 @@ OutputOpened createOutputFile(const char* szPath, const std::string& strText) {
     // CREATE_NEW makes a new file or fails, in a read-only folder too, where a
     // temporary name merely handed out would fail only at the write. Shared for
     // deletion, so that the control handler can remove it while it is open.
-    setTempFileToRemove(&pFile->wstrTemp);
-    pFile->hFile = CreateFileW(pFile->wstrTemp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Held, so that the handler cannot run between the registration and the file.
+    holdInterrupts();
+    dwError = ERROR_FILENAME_EXCED_RANGE;
+    if (setTempFileToRemove(&pFile->wstrTemp)) {
+      pFile->hFile = CreateFileW(pFile->wstrTemp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      dwError = GetLastError();
+      if (pFile->hFile == INVALID_HANDLE_VALUE)
+        setTempFileToRemove(nullptr);
+    }
+    releaseInterrupts();
     if (pFile->hFile != INVALID_HANDLE_VALUE) {
       opened.pFile = pFile;
       return opened;
     }
-    dwError = GetLastError();
-    setTempFileToRemove(nullptr);
     if (dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS)
       break;
   }
@@ -390,7 +386,7 @@ FileError replaceWithOutputFile(OutputFile* pFile, const std::string&) {
   const wchar_t* const wszTemp = pFile->wstrTemp.c_str();
   DWORD dwLastError = ERROR_SUCCESS;
   for (int cTries = 0; cTries < 40; ++cTries) {
-    EnterCriticalSection(&g_csTempFile);
+    holdInterrupts();
     BOOL fDone = FALSE;
     bool fRetry = false;
     if (pFile->fExists && isHeld(pFile->wstrTarget)) {
@@ -419,9 +415,9 @@ FileError replaceWithOutputFile(OutputFile* pFile, const std::string&) {
     }
     if (fDone) {
       pFile->fPlaced = true;
-      g_pwstrTempFile = nullptr;
+      setTempFileToRemove(nullptr);
     }
-    LeaveCriticalSection(&g_csTempFile);
+    releaseInterrupts();
     if (fDone) {
       const DWORD dwKept = pFile->dwAttributes & kdwKeptAttributes;
       const DWORD dwNow = GetFileAttributesW(wszTarget);

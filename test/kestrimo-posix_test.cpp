@@ -46,6 +46,7 @@ struct Case {
   int iEndingSignal = 0;               // the signal that must end the program, if one must
   std::string strExpectedBackup = {};  // the bytes of sounds.json.bak; empty: not looked at
   bool fNeedsRoot = false;             // to leave a file of another user
+  bool fKeptBySanitizer = false;       // AddressSanitizer keeps its own handler for that signal
 };
 
 // AddressSanitizer reserves terabytes of address space at its start, so a program
@@ -57,21 +58,37 @@ struct Case {
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(KESTRIMO_TEST_ASAN)
-constexpr bool kfCanLimitAddressSpace = false;
+constexpr bool kfSanitized = true;
 #else
-constexpr bool kfCanLimitAddressSpace = true;
+constexpr bool kfSanitized = false;
 #endif
+constexpr bool kfCanLimitAddressSpace = !kfSanitized;
 
 bool haveStrace() {
   return std::system("strace -V >/dev/null 2>&1") == 0;
 }
 
 // strace, with a signal delivered as the program flushes its temporary file to
-// the disk: the whole document is written and not yet in place.
-ProgramStart signalAtFlush(const char* szSignal) {
+// the disk: the whole document is written and not yet in place. The signal goes
+// by number, which strace takes for every signal, real-time ones too. No core
+// file is left in the folder of a signal that dumps one. The leak check of a
+// sanitized build cannot run under strace, and would fail a run that ends well.
+ProgramStart signalAtFlush(int iSignal, int iIgnoredAtStart = 0) {
   return {{"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
-           std::string("inject=fsync:signal=") + szSignal + ":when=1"},
-          nullptr};
+           "inject=fsync:signal=" + std::to_string(iSignal) + ":when=1"},
+          [iIgnoredAtStart] {
+            const rlimit limit = {0, 0};
+            setrlimit(RLIMIT_CORE, &limit);
+            if (kfSanitized) {
+              const char* const szOptions = getenv("ASAN_OPTIONS");
+              setenv(
+                  "ASAN_OPTIONS",
+                  (std::string(szOptions != nullptr ? szOptions : "") + ":detect_leaks=0").c_str(),
+                  1);
+            }
+            if (iIgnoredAtStart != 0)
+              signal(iIgnoredAtStart, SIG_IGN);
+          }};
 }
 
 std::vector<Case> cases() {
@@ -223,16 +240,69 @@ std::vector<Case> cases() {
   };
   struct Signal {
     const char* szLabel;
-    const char* szName;
     int iSignal;
+    bool fKeptBySanitizer = false;  // AddressSanitizer handles it, and keeps it
   };
-  for (const Signal& signal : {Signal{"SIGINT at the flush", "SIGINT", SIGINT},
-                               Signal{"SIGTERM at the flush", "SIGTERM", SIGTERM},
-                               Signal{"SIGHUP at the flush", "SIGHUP", SIGHUP}}) {
-    vCases.push_back({signal.szLabel,
-                      [](const fs::path& p) { return makeSounds(p, 2000).string() + "/\n"; },
-                      signalAtFlush(signal.szName), kstrWelcome, -1000 - signal.iSignal,
-                      kstrEarlierFile, nullptr, signal.iSignal});
+  const std::vector<Signal> vSignals = {
+    {"SIGINT at the flush", SIGINT},
+    {"SIGTERM at the flush", SIGTERM},
+    {"SIGHUP at the flush", SIGHUP},
+    {"SIGQUIT at the flush", SIGQUIT},
+    {"SIGUSR1 at the flush", SIGUSR1},
+    {"SIGUSR2 at the flush", SIGUSR2},
+    {"SIGALRM at the flush", SIGALRM},
+    {"SIGPIPE at the flush", SIGPIPE},
+    {"SIGVTALRM at the flush", SIGVTALRM},
+    {"SIGPROF at the flush", SIGPROF},
+    {"SIGXCPU at the flush", SIGXCPU},
+#if defined(__linux__)
+    {"SIGPOLL at the flush", SIGPOLL},
+    {"SIGPWR at the flush", SIGPWR},
+#endif
+#if defined(SIGSTKFLT)
+    {"SIGSTKFLT at the flush", SIGSTKFLT},
+#endif
+    {"SIGSYS at the flush", SIGSYS},
+    {"SIGILL at the flush", SIGILL},
+    {"SIGTRAP at the flush", SIGTRAP},
+    {"SIGABRT at the flush", SIGABRT},
+    {"SIGBUS at the flush", SIGBUS, true},
+    {"SIGFPE at the flush", SIGFPE, true},
+    {"SIGSEGV at the flush", SIGSEGV, true},
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    {"SIGRTMIN at the flush", SIGRTMIN},
+    {"SIGRTMAX at the flush", SIGRTMAX},
+#endif
+  };
+  for (const Signal& signal : vSignals) {
+    Case c = {signal.szLabel,
+              [](const fs::path& p) { return makeSounds(p, 2000).string() + "/\n"; },
+              signalAtFlush(signal.iSignal),
+              kstrWelcome,
+              -1000 - signal.iSignal,
+              kstrEarlierFile,
+              nullptr,
+              signal.iSignal};
+    c.fKeptBySanitizer = signal.fKeptBySanitizer;
+    vCases.push_back(c);
+  }
+  // Ignored by whoever started the program (nohup ignores SIGHUP; a shell's
+  // background job SIGINT and SIGQUIT): the run goes on to its end.
+  for (const Signal& signal :
+       {Signal{"SIGHUP ignored at the start stays ignored at the flush", SIGHUP},
+        Signal{"SIGUSR1 ignored at the start stays ignored at the flush", SIGUSR1}}) {
+    Case c = {signal.szLabel,
+              [](const fs::path& p) {
+                const fs::path path = makeSounds(p, 0);
+                writeFile(path / "a.ogg", kstrMonoVorbis);
+                return path.string() + "/\n";
+              },
+              signalAtFlush(signal.iSignal, signal.iSignal),
+              kstrWelcome + kstrCreated,
+              0,
+              "{\n    \"a\": {\n    \"sounds\": [\n      \"custom/a\"\n    ]\n  }\n}\n",
+              nullptr};
+    vCases.push_back(c);
   }
   // A map maker writes the sounds.json that root left for all to write in a
   // shared folder with the sticky bit: the program may not rename over it, so it
@@ -278,6 +348,8 @@ TEST_P(KestrimoPosix, RunsAsTheSystemHandsItOver) {
     GTEST_SKIP() << "no strace";
   if (c.fNeedsRoot && getuid() != 0)
     GTEST_SKIP() << "needs root";
+  if (c.fKeptBySanitizer && kfSanitized)
+    GTEST_SKIP() << "the sanitizer reports the fault itself and ends the program";
   const fs::path pathHere = makeTempFolder();
   const std::string strTyped = c.fnPrepare(pathHere);
   const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere, c.start);
@@ -314,8 +386,19 @@ struct TerminalCase {
   std::vector<TerminalStep> vSteps;  // after the folder line is typed
   int iExpectedStatus;
   int iExpectedSignal;
-  bool fStopsOnce = false;  // Ctrl+Z stops it, and it is continued
+  // One for each stop the run must have: whether echo and line editing were on
+  // then, before the shell set its own settings.
+  std::vector<bool> vfExpectedRestoredAtStops = {};
+  bool fControlling = true;  // the terminal controls the program, as a shell's does
 };
+
+// A step that stops the program at the pause, and what the shell then does.
+TerminalStep stopsThen(const char* szType, int iSignal, AfterStop eAfterStop, int iKillSignal = 0) {
+  return {kszPausePrompt, szType, iSignal, false, true, eAfterStop, iKillSignal};
+}
+// Continued in the foreground, the pause still waits, then takes one key.
+const TerminalStep kStillWaits = {"", "", 0, true};
+const TerminalStep kKey = {"", "k"};
 
 const TerminalCase kTerminalCases[] = {
     {"an arrow key sends three bytes, all taken", {{kszPausePrompt, "\x1b[A"}}, 0, 0},
@@ -323,7 +406,46 @@ const TerminalCase kTerminalCases[] = {
     {"Ctrl+C", {{kszPausePrompt, "\x03"}}, -1, SIGINT},
     {"SIGTERM", {{kszPausePrompt, "", SIGTERM}}, -1, SIGTERM},
     {"SIGHUP", {{kszPausePrompt, "", SIGHUP}}, -1, SIGHUP},
-    {"Ctrl+Z, then fg, then a key", {{kszPausePrompt, "\x1a", 0, true}, {"", "k"}}, 0, 0, true},
+    {"Ctrl+Z, then fg, then a key",
+     {stopsThen("\x1a", 0, AfterStop::kFg), kStillWaits, kKey},
+     0,
+     0,
+     {true}},
+    {"Ctrl+Z, then kill %1",
+     {stopsThen("\x1a", 0, AfterStop::kKill, SIGTERM)},
+     -1,
+     SIGTERM,
+     {true}},
+    {"Ctrl+Z, then kill -HUP %1",
+     {stopsThen("\x1a", 0, AfterStop::kKill, SIGHUP)},
+     -1,
+     SIGHUP,
+     {true}},
+    // No handler sees SIGSTOP: the terminal keeps the pause's settings until the
+    // shell sets its own, and the continue must set them again.
+    {"kill -STOP, then fg, then a key",
+     {stopsThen("", SIGSTOP, AfterStop::kFg), kStillWaits, kKey},
+     0,
+     0,
+     {false}},
+    {"kill -STOP, then kill %1",
+     {stopsThen("", SIGSTOP, AfterStop::kKill, SIGTERM)},
+     -1,
+     SIGTERM,
+     {false}},
+    // Continued in the background, the program leaves the shell's settings alone
+    // and stops at its read of the terminal, until fg.
+    {"kill -STOP, then bg, then fg, then a key",
+     {stopsThen("", SIGSTOP, AfterStop::kBg),
+      {"", "", 0, false, true, AfterStop::kFg},
+      kStillWaits,
+      kKey},
+     0,
+     0,
+     {false, true}},
+    // Opened from elsewhere (kestrimo < /dev/pts/3): no job is in the foreground
+    // there, and the pause takes one key all the same.
+    {"a terminal that does not control the program", {{kszPausePrompt, "k"}}, 0, 0, {}, false},
 };
 
 class KestrimoTerminal : public ::testing::TestWithParam<TerminalCase> {};
@@ -334,16 +456,14 @@ TEST_P(KestrimoTerminal, PausesForOneKeyAndPutsTheTerminalBack) {
   const fs::path pathSounds = makeSounds(pathHere, 3);
   std::vector<TerminalStep> vSteps = {{"Sounds\\", pathSounds.string() + "/\n"}};
   vSteps.insert(vSteps.end(), c.vSteps.begin(), c.vSteps.end());
-  const TerminalRun run = runOnTerminal(g_strProgram, pathHere, vSteps);
+  const TerminalRun run = runOnTerminal(g_strProgram, pathHere, vSteps, c.fControlling);
   ASSERT_EQ(run.strError, "") << run.strScreen;
   EXPECT_EQ(run.iExitStatus, c.iExpectedStatus) << run.strScreen;
   EXPECT_EQ(run.iSignal, c.iExpectedSignal);
   EXPECT_TRUE(run.fRestoredAtEnd) << "echo or line editing left off";
   EXPECT_EQ(run.strLeftover, "") << "would reach the shell";
-  if (c.fStopsOnce) {
-    EXPECT_TRUE(run.fStopped);
-    EXPECT_TRUE(run.fRestoredWhenStopped) << "echo or line editing off in the shell";
-  }
+  // A stop too many is SIGTTOU, from setting the terminal in the background.
+  EXPECT_EQ(run.vfRestoredAtStops, c.vfExpectedRestoredAtStops);
   removeTempFolder(pathHere);
 }
 

@@ -30,10 +30,12 @@ void writeLine(int fd, const std::string& str) {
 }
 
 // The session leader: owns the terminal, starts the program as the foreground
-// job, continues it after a stop, and tells the test what it saw, a line each,
-// on fdReport; reads the test's go-ahead after a stop on fdGo.
+// job, and tells the test what it saw, a line each, on fdReport. After a stop it
+// reads on fdGo what to do: 'f' (fg), 'b' (bg), or 'k' and a signal (kill %1);
+// the end of fdGo, the test giving up, kills the job.
 [[noreturn]] void leadSession(const char* szTerminal, const std::string& strProgram,
-                              const std::filesystem::path& pathFolder, int fdReport, int fdGo) {
+                              const std::filesystem::path& pathFolder, bool fControlling,
+                              int fdReport, int fdGo) {
   setsid();
   const int fdTerminal = open(szTerminal, O_RDWR);  // becomes the controlling terminal
   if (fdTerminal < 0)
@@ -43,6 +45,8 @@ void writeLine(int fd, const std::string& str) {
   signal(SIGINT, SIG_IGN);
   signal(SIGTSTP, SIG_IGN);
   signal(SIGHUP, SIG_IGN);
+  termios tiShell;  // what the shell sets again when it takes the terminal back
+  tcgetattr(fdTerminal, &tiShell);
   const pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
@@ -52,6 +56,8 @@ void writeLine(int fd, const std::string& str) {
     close(fdTerminal);
     close(fdReport);
     close(fdGo);
+    if (!fControlling)
+      ioctl(STDIN_FILENO, TIOCNOTTY);
     resetSignalsToDefault();
     if (chdir(pathFolder.c_str()) != 0)
       _exit(126);
@@ -72,10 +78,19 @@ void writeLine(int fd, const std::string& str) {
       break;
     tcsetpgrp(fdTerminal, getpgrp());
     writeLine(fdReport, std::string("stopped ") + (isRestored(fdTerminal) ? "1" : "0"));
-    char ch;
-    (void)!read(fdGo, &ch, 1);
-    tcsetpgrp(fdTerminal, pid);
-    kill(-pid, SIGCONT);
+    tcsetattr(fdTerminal, TCSANOW, &tiShell);
+    char achGo[2];
+    if (read(fdGo, achGo, 1) != 1) {
+      kill(-pid, SIGKILL);
+    } else if (achGo[0] == 'k' && read(fdGo, achGo + 1, 1) == 1) {
+      // As the shell's kill does with a stopped job: the signal, then a continue.
+      kill(-pid, achGo[1]);
+      kill(-pid, SIGCONT);
+    } else {
+      if (achGo[0] == 'f')
+        tcsetpgrp(fdTerminal, pid);
+      kill(-pid, SIGCONT);
+    }
   }
   tcsetpgrp(fdTerminal, getpgrp());
   const bool fRestored = isRestored(fdTerminal);
@@ -110,7 +125,7 @@ std::string fromHex(const std::string& strHex) {
 }  // namespace
 
 TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::path& pathFolder,
-                          const std::vector<TerminalStep>& vSteps) {
+                          const std::vector<TerminalStep>& vSteps, bool fControlling) {
   TerminalRun run;
   const int fdMaster = posix_openpt(O_RDWR | O_NOCTTY);
   int fdsReport[2];
@@ -126,7 +141,7 @@ TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::
     close(fdMaster);
     close(fdsReport[0]);
     close(fdsGo[1]);
-    leadSession(strTerminal.c_str(), strProgram, pathFolder, fdsReport[1], fdsGo[0]);
+    leadSession(strTerminal.c_str(), strProgram, pathFolder, fControlling, fdsReport[1], fdsGo[0]);
   }
   close(fdsReport[1]);
   close(fdsGo[0]);
@@ -163,6 +178,13 @@ TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::
     }
   };
   const auto hasReport = [&](const char* sz) { return strReports.find(sz) != std::string::npos; };
+  const auto countStops = [&] {
+    int cStops = 0;
+    for (size_t ich = strReports.find("stopped "); ich != std::string::npos;
+         ich = strReports.find("stopped ", ich + 1))
+      ++cStops;
+    return cStops;
+  };
 
   pump(10000, [&] { return hasReport("pid "); });
   const pid_t pidProgram = hasReport("pid ") ? std::stoi(strReports.substr(4)) : -1;
@@ -183,11 +205,18 @@ TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::
         break;
       }
     }
-    if (step.strType == "\x1a") {
-      pump(10000, [&] { return hasReport("stopped "); });
-      run.fStopped = hasReport("stopped ");
-      run.fRestoredWhenStopped = hasReport("stopped 1");
-      (void)!write(fdsGo[1], "c", 1);
+    if (step.fStops) {
+      const int cStopsBefore = countStops();
+      pump(10000, [&] { return countStops() > cStopsBefore; });
+      if (countStops() == cStopsBefore) {
+        run.strError = "the program did not stop";
+        break;
+      }
+      const char achGo[2] = {step.eAfterStop == AfterStop::kKill ? 'k'
+                             : step.eAfterStop == AfterStop::kBg ? 'b'
+                                                                 : 'f',
+                             static_cast<char>(step.iKillSignal)};
+      (void)!write(fdsGo[1], achGo, step.eAfterStop == AfterStop::kKill ? 2 : 1);
     }
   }
   pump(10000, [&] { return hasReport("end "); });
@@ -199,6 +228,9 @@ TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::
   close(fdMaster);
   close(fdsReport[0]);
 
+  for (size_t ich = strReports.find("stopped "); ich != std::string::npos;
+       ich = strReports.find("stopped ", ich + 1))
+    run.vfRestoredAtStops.push_back(strReports.compare(ich, 9, "stopped 1") == 0);
   const size_t ichEnd = strReports.find("end ");
   if (ichEnd == std::string::npos) {
     if (run.strError.empty())

@@ -8,27 +8,39 @@
 #include <string>
 #include <vector>
 
+// What the shell does with a job that a step has stopped, once it has taken the
+// terminal back and set its own settings again.
+enum class AfterStop {
+  kFg,    // continues it in the foreground
+  kBg,    // continues it in the background
+  kKill,  // kill %1: sends it a signal and a continue, and leaves it in the background
+};
+
 // One thing the user does: wait until the screen shows a text, then type bytes or
-// send a signal. A Ctrl+Z that stops the program is answered with a continue (fg).
+// send a signal.
 struct TerminalStep {
   std::string strWaitFor;
   std::string strType;
   int iSignal = 0;                   // sent to the program once strWaitFor is shown
   bool fExpectStillRunning = false;  // the program must not have ended 300 ms after the step
+  bool fStops = false;  // the program stops (Ctrl+Z, SIGSTOP, a read in the background)
+  AfterStop eAfterStop = AfterStop::kFg;
+  int iKillSignal = 0;  // what kill %1 sends
 };
 
 struct TerminalRun {
-  std::string strError;               // why the run could not be made or followed
-  std::string strScreen;              // what the terminal showed
-  int iExitStatus = -1;               // when the program exited
-  int iSignal = 0;                    // the signal that ended it, if one did
-  bool fStopped = false;              // it was stopped (Ctrl+Z) and continued
-  bool fRestoredWhenStopped = false;  // echo and line editing were on while it was stopped
-  bool fRestoredAtEnd = false;        // echo and line editing were on after it ended
-  std::string strLeftover;            // input bytes still waiting on the terminal after it ended
+  std::string strError;                 // why the run could not be made or followed
+  std::string strScreen;                // what the terminal showed
+  int iExitStatus = -1;                 // when the program exited
+  int iSignal = 0;                      // the signal that ended it, if one did
+  std::vector<bool> vfRestoredAtStops;  // at each stop: echo and line editing were on
+  bool fRestoredAtEnd = false;          // echo and line editing were on after it ended
+  std::string strLeftover;              // input bytes still waiting on the terminal after it ended
 };
 
+// fControlling false: the terminal is the program's input and output but not its
+// controlling terminal (it was opened from elsewhere), so no job control applies.
 TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::path& pathFolder,
-                          const std::vector<TerminalStep>& vSteps);
+                          const std::vector<TerminalStep>& vSteps, bool fControlling = true);
 
 #endif  // KESTRIMO_TEST_RUN_TERMINAL_POSIX_H_

@@ -1,0 +1,70 @@
+// Ctrl+C on Windows, in a child process that has a console of its own: a test
+// run through pipes has none to send the key to.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "case_name.h"
+#include "folder.h"
+#include "interrupt-win32.h"
+
+namespace {
+
+// The status that a survivor would end with; Ctrl+C ends the child with its own.
+constexpr int kiSurvived = 7;
+
+void pressCtrlC() {
+  FreeConsole();
+  AllocConsole();
+  GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+}
+
+struct CtrlCCase {
+  const char* szLabel;
+  bool fHeldAndDropped;  // Ctrl+C comes while held, and the file is dropped before release
+  bool fExpectRemoved;
+};
+
+const CtrlCCase kCtrlCCases[] = {
+    {"a registered file is removed", false, true},
+    // As when the replace puts the file in place: Ctrl+C waits for it.
+    {"a hold keeps Ctrl+C waiting, and a file dropped meanwhile is kept", true, false},
+};
+
+class InterruptWin32 : public ::testing::TestWithParam<CtrlCCase> {};
+
+TEST_P(InterruptWin32, CtrlCEndsTheProgramAndRemovesOnlyWhatIsRegistered) {
+  const CtrlCCase& c = GetParam();
+  // The child runs the test again from its start, so the file has a name that
+  // both find: the row's own, in a folder of this suite's.
+  const fs::path pathFolder = fs::temp_directory_path() / "kestrimo-interrupt-test";
+  fs::create_directories(pathFolder);
+  const fs::path pathFile =
+      pathFolder / (caseName(c.szLabel) + "-\xc3\xa9t\xc3\xa9.tmp");  // names pass as UTF-8
+  writeFile(pathFile, "x");
+  EXPECT_EXIT(
+      {
+        armInterruptCleanup();
+        holdInterrupts();
+        registerTempFile(pathFile.u8string().c_str());
+        if (!c.fHeldAndDropped)
+          releaseInterrupts();
+        pressCtrlC();
+        if (c.fHeldAndDropped) {
+          Sleep(300);
+          dropTempFile();
+          releaseInterrupts();
+        }
+        Sleep(10000);
+        _exit(kiSurvived);
+      },
+      [](int iStatus) { return iStatus != kiSurvived; }, "");
+  EXPECT_EQ(fs::exists(pathFile), !c.fExpectRemoved);
+  fs::remove(pathFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InterruptWin32, ::testing::ValuesIn(kCtrlCCases), ByLabel());
+
+}  // namespace
