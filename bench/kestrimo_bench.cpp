@@ -14,7 +14,7 @@
 
 #include "document.h"
 #include "listing.h"
-#include "warnings.h"
+#include "name_warnings.h"
 #include "writer.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,8 @@
 #include "console.h"
 #include "document.h"
 #include "listing.h"
-#include "warnings.h"
+#include "name_warnings.h"
+#include "typed_path.h"
 #include "writer.h"
 
 namespace {
@@ -48,15 +49,15 @@ int main() {
 
   // What the game will make of the file goes to standard error, after the written
   // text and before what follows, so that the two keep their order on a console.
-  std::string strWarnings = warnAboutNames(mszNames);
-  if (mszNames.empty())
-    strWarnings += warnAboutEmptyListing(strFolderpath, typed == TypedLine::kTooLong, report,
-                                         lookUpTypedPath(strFolderpath));
-  if (outcome == WriteOutcome::kWritten)
-    strWarnings += noteWhereWritten(outputFolderAwayFromProgram());
-  if (!strWarnings.empty()) {
-    std::cout << std::flush;
-    writeErrorText(strWarnings);
+  // A file that was not written has nothing to warn about.
+  if (outcome == WriteOutcome::kWritten) {
+    const std::string strWarnings =
+        warnAboutNames(mszNames) +
+        warnAboutTypedPath(strFolderpath, typed == TypedLine::kTooLong, !mszNames.empty(), report);
+    if (!strWarnings.empty()) {
+      std::cout << std::flush;
+      writeErrorText(strWarnings);
+    }
   }
 
   switch (outcome) {
@@ -65,13 +66,19 @@ int main() {
     case WriteOutcome::kWritten: break;
   }
 
-  std::cout << "\n"
-               "File created!\n"
-               "Look for \"sounds.json\" in the folder where this program is located.\n"
-               "Thanks for using Orvandel's Kestrimo!\n"
-               "Good luck with your map!\n"
-               "\n"
-            << std::flush;
+  // Double-clicked, the program runs in its own folder, and the line says so;
+  // started from anywhere else, it names the folder where the file went.
+  const std::string strAway = outputFolderAwayFromProgram();
+  std::cout << std::flush;
+  writeOutputText(
+      "\n"
+      "File created!\n" +
+      (strAway.empty() ? std::string("Look for \"sounds.json\" in the folder where this program is "
+                                     "located.\n")
+                       : "Look for \"sounds.json\" in " + strAway + ".\n") +
+      "Thanks for using Orvandel's Kestrimo!\n"
+      "Good luck with your map!\n"
+      "\n");
   pauseConsole();
   return 0;
 }

@@ -87,7 +87,7 @@ std::vector<Case> cases() {
        0,
        "{\n    \"caf\xe9\": {\n    \"sounds\": [\n      \"custom/caf\xe9\"\n    ]\n  },\n"
        "    \"\xff\xfe\": {\n    \"sounds\": [\n      \"custom/\xff\xfe\"\n    ]\n  }\n}\n",
-       "other characters"},
+       "  \\xff\\xfe.ogg -> _.ogg\n"},
       {"a line that ends in a carriage return lists nothing, and says why",
        [folderLine](const fs::path& p) {
          std::string str = folderLine(makeSounds(p, 3));

@@ -166,31 +166,31 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document(vstrSoundKeys),
-       {"capital letters", "custom/notes.txt.ogg"}},
+       {"Crow.OGG -> crow.ogg", "notes.txt -> notes.ogg"}},
       {"without the separator the files beside the folder that begin with its name are listed",
        [](const fs::path& p) { return makeSoundFolder(p).string() + "\n"; },
        kstrWelcome + kstrClosing,
        0,
        document({"Soundscape"}),
-       {"capital letters"}},
+       {"Soundscape.ogg -> soundscape.ogg", "names the files beside the folder"}},
       {"input that ends without a line end is the whole path",
        [](const fs::path& p) { return withSeparator(makeSoundFolder(p)); },
        kstrWelcome + kstrClosing,
        0,
        document(vstrSoundKeys),
-       {"capital letters", "custom/notes.txt.ogg"}},
+       {"Crow.OGG -> crow.ogg", "notes.txt -> notes.ogg"}},
       {"quotes around the path match nothing",
        [](const fs::path& p) { return "\"" + withSeparator(makeSoundFolder(p)) + "\"\n"; },
        kstrWelcome + kstrClosing,
        0,
        document({}),
-       {"typed in quotes"}},
+       {"The path is in quotes"}},
       {"a leading space stays part of the path",
        [](const fs::path& p) { return " " + withSeparator(makeSoundFolder(p)) + "\n"; },
        kstrWelcome + kstrClosing,
        0,
        document({}),
-       {"does not exist"}},
+       {"spaces or tabs"}},
       {"missing folder gives the empty document",
        [](const fs::path& p) { return withSeparator(p / "Nowhere") + "\n"; },
        kstrWelcome + kstrClosing,
@@ -206,7 +206,7 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document({"here", "sounds.json"}),
-       {"custom/sounds.json.ogg"}},
+       {"sounds.json -> sounds.ogg"}},
       {"names of 255 bytes, the most a file system allows",
        [](const fs::path& p) {
          return withSeparator(
@@ -216,7 +216,7 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document({std::string(251, 'a'), std::string(255, 'b')}),
-       {"the game looks for custom/bbb"}},
+       {"not .ogg sounds"}},
       {"names of dots and ogg only",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, {"...ogg", ".ogg.ogg", "..oggogg", "x.oggg"})) + "\n";
@@ -224,7 +224,7 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document({"..", "", "", "xg"}),
-       {"custom/.ogg)", "\"\" from "}},
+       {".ogg.ogg -> sound.ogg", "..oggogg -> ..ogg", "\"\" from "}},
       {"a folder of 10,000 files",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, numberedNames(10000, ".ogg"))) + "\n";
@@ -247,7 +247,7 @@ std::vector<Case> cases() {
        kstrWelcome + "Error opening file for output\n",
        kExitFailure,
        "",
-       {"capital letters", "custom/notes.txt.ogg"}},
+       {}},
       {"a failed write keeps the earlier file",
        [](const fs::path& p) {
          writeFile(p / "sounds.json", kstrEarlierFile);
@@ -267,7 +267,7 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document(vstrUnicodeKeys),
-       {"other characters"}},
+       {"caf\xc3\xa9.ogg -> caf_.ogg"}},
       {"names the game refuses or will not find, and keys written twice",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, {"Ambient Rain.ogg", "Thumbs.db", "desktop.ini",
@@ -277,7 +277,8 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document({"Ambient Rain", "Thumbs.db", "a", "a", "desktop.ini", "myfile", "rain.OGG"}),
-       {"Ambient Rain.ogg   (capital letters, spaces)", "custom/myfile.ogg", "\"a\" from a"}},
+       {"Ambient Rain.ogg -> ambient_rain.ogg", "my.oggfile.ogg -> my_oggfile.ogg", "a -> a_2.ogg",
+        "Thumbs.db", "\"a\" from a"}},
       {"a warning shows ten names and counts the rest",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, numberedNames(25, ".OGG"))) + "\n";
@@ -285,13 +286,13 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document(numberedNames(25, ".OGG")),
-       {"and 15 more", "and 15 more"}},
+       {"and 15 more"}},
       {"a folder typed without its final separator",
        [](const fs::path& p) { return makeFolderOf(p, {"rain.ogg"}).string() + "\n"; },
        kstrWelcome + kstrClosing,
        0,
        document({}),
-       {"Type it as: "}},
+       {"lacks the final"}},
       {"a folder of nothing but subfolders",
        [](const fs::path& p) {
          const fs::path path = makeFolderOf(p, {});
@@ -305,8 +306,8 @@ std::vector<Case> cases() {
   };
 }
 
-// The lines of standard error that begin with "Warning: ", each with the indented
-// lines that follow it.
+// The warnings on standard error, each from its line that begins with
+// "Warning: " to the next one.
 std::vector<std::string> warnings(const std::string& strErrorOutput) {
   std::vector<std::string> vstrWarnings;
   size_t ich = 0;
@@ -315,10 +316,23 @@ std::vector<std::string> warnings(const std::string& strErrorOutput) {
     const std::string strLine = strErrorOutput.substr(ich, ichEnd - ich);
     if (strLine.rfind("Warning: ", 0) == 0)
       vstrWarnings.push_back(strLine);
-    else if (strLine.rfind("  ", 0) == 0 && !vstrWarnings.empty())
+    else if (!vstrWarnings.empty())
       vstrWarnings.back() += "\n" + strLine;
   }
   return vstrWarnings;
+}
+
+const std::string kstrLookHere =
+    "Look for \"sounds.json\" in the folder where this program is located.\n";
+
+// The closing text as a run in that working directory shows it, away from the
+// program's folder: the "Look for" line names the folder.
+std::string awayFrom(const std::string& strOutput, const fs::path& pathHere) {
+  const size_t ich = strOutput.find(kstrLookHere);
+  if (ich == std::string::npos)
+    return strOutput;
+  return strOutput.substr(0, ich) + "Look for \"sounds.json\" in " + pathHere.u8string() + ".\n" +
+         strOutput.substr(ich + kstrLookHere.size());
 }
 
 class Kestrimo : public ::testing::TestWithParam<Case> {};
@@ -338,7 +352,7 @@ TEST_P(Kestrimo, RunsTheWholeDialogue) {
   const size_t ichPause = strOutput.find(kszPausePrompt);
   EXPECT_NE(ichPause, std::string::npos) << strOutput;
   strOutput = strOutput.substr(0, ichPause);
-  EXPECT_EQ(strOutput, lines(c.strExpectedOutput));
+  EXPECT_EQ(strOutput, lines(awayFrom(c.strExpectedOutput, pathHere)));
   if (c.strExpectedFile.empty()) {
     EXPECT_FALSE(fs::is_regular_file(pathHere / "sounds.json"));
   } else if (c.strExpectedFile == kstrEarlierFile) {
@@ -350,15 +364,12 @@ TEST_P(Kestrimo, RunsTheWholeDialogue) {
     EXPECT_TRUE(nlohmann::json::accept(strFile)) << strFile;
   }
 
-  // Standard error: the warnings expected and no other, and where the file went.
+  // Standard error: the warnings expected and no other.
   const std::string strErrors = unlines(run.strErrorOutput);
   const std::vector<std::string> vstrWarnings = warnings(strErrors);
   EXPECT_EQ(vstrWarnings.size(), c.vstrWarnings.size()) << strErrors;
   for (size_t i = 0; i < std::min(vstrWarnings.size(), c.vstrWarnings.size()); ++i)
     EXPECT_NE(vstrWarnings[i].find(c.vstrWarnings[i]), std::string::npos) << vstrWarnings[i];
-  const std::string strNote =
-      "Note: sounds.json was written to " + (pathHere / "sounds.json").u8string() + ",";
-  EXPECT_EQ(strErrors.find(strNote) != std::string::npos, c.iExpectedStatus == 0) << strErrors;
   removeTempFolder(pathHere);
 }
 

@@ -1,0 +1,128 @@
+#include "name_warnings.h"
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "keys_twice.h"
+#include "sound_name.h"
+#include "warning_text.h"
+
+namespace {
+
+enum class Trouble {
+  kSystemFile,  // made by Windows or macOS: delete it
+  kNotSound,    // no .ogg at all: convert it or take it out
+  kRefused,     // a character the game refuses: rename it
+  kNotFound,    // a second ".ogg" in the name, so its key differs: rename it
+};
+
+// A name that a warning shows, in list order.
+struct Shown {
+  Trouble trouble;
+  std::string_view svName;
+};
+
+char lowerAscii(char ch) {
+  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+// The names that a rename must not take: every listed name that ends in .ogg,
+// in lower case, since Windows and macOS do not tell names apart by case.
+std::unordered_map<std::string, uint32_t> namesTaken(const EntryNames& mszNames) {
+  std::unordered_map<std::string, uint32_t> mapTaken;
+  forEachEntryName(mszNames, [&](std::string_view svName) {
+    if (!endsInOggAnyCase(svName))
+      return;
+    std::string strLower(svName);
+    for (char& ch : strLower)
+      ch = lowerAscii(ch);
+    ++mapTaken[strLower];
+  });
+  return mapTaken;
+}
+
+// The renames of the shown names, in list order, each to a name that no other
+// file has and that no earlier rename took; where the name that the file should
+// have is taken, the line says so.
+std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<Shown>& vShown) {
+  const std::unordered_map<std::string, uint32_t> mapTaken = namesTaken(mszNames);
+  std::unordered_set<std::string> setGiven;
+  std::vector<std::string> vstrLines;
+  for (const Shown& shown : vShown) {
+    std::string strLine = shownName(shown.svName);
+    if (shown.trouble == Trouble::kSystemFile) {
+      vstrLines.push_back(strLine);
+      continue;
+    }
+    std::string strSelf(shown.svName);
+    for (char& ch : strSelf)
+      ch = lowerAscii(ch);
+    const auto isTaken = [&](const std::string& strName) {
+      const auto it = mapTaken.find(strName);
+      const uint32_t cOthers = it == mapTaken.end() ? 0 : it->second - (strName == strSelf ? 1 : 0);
+      return cOthers > 0 || setGiven.count(strName) > 0;
+    };
+    const std::string strWanted = gameName(shown.svName);
+    std::string strNew = strWanted;
+    for (int iNumber = 2; isTaken(strNew); ++iNumber)
+      strNew = gameName(shown.svName, iNumber);
+    setGiven.insert(strNew);
+    strLine += " -> " + strNew;
+    if (strNew != strWanted)
+      strLine += "   (" + strWanted + " is taken)";
+    vstrLines.push_back(strLine);
+  }
+  return vstrLines;
+}
+
+}  // namespace
+
+std::string warnAboutNames(const EntryNames& mszNames) {
+  // The common path, taken by every name of a good folder: one look at each
+  // character, one search for ".ogg".
+  std::vector<Shown> vShown;
+  size_t acAll[4] = {};
+  forEachEntryName(mszNames, [&](std::string_view svName) {
+    if (hasOnlyGameCharacters(svName) && isPlainSound(svName) && svName.substr(0, 2) != "._")
+      return;
+    const Trouble trouble = isSystemFile(svName)             ? Trouble::kSystemFile
+                            : !endsInOggAnyCase(svName)      ? Trouble::kNotSound
+                            : !hasOnlyGameCharacters(svName) ? Trouble::kRefused
+                                                             : Trouble::kNotFound;
+    if (acAll[static_cast<int>(trouble)]++ < kcShownPerWarning)
+      vShown.push_back({trouble, svName});
+  });
+
+  WarningList aLists[4];
+  if (!vShown.empty()) {
+    const std::vector<std::string> vstrLines = renames(mszNames, vShown);
+    for (size_t i = 0; i < vShown.size(); ++i)
+      addWarningLine(&aLists[static_cast<int>(vShown[i].trouble)], [&] { return vstrLines[i]; });
+  }
+  for (int iTrouble = 0; iTrouble < 4; ++iTrouble) {
+    // The names beyond the shown ones are only counted.
+    while (aLists[iTrouble].cAll < acAll[iTrouble])
+      addWarningLine(&aLists[iTrouble], [] { return std::string(); });
+  }
+  const auto list = [&](Trouble trouble) { return aLists[static_cast<int>(trouble)]; };
+  return warningText("the game will drop the whole sounds.json for these names.",
+                     "It takes only a-z, 0-9, _, - and . in a sound's name. Rename each file\n"
+                     "as shown:\n",
+                     list(Trouble::kRefused)) +
+         warningText("the game will not find these sounds.",
+                     "sounds.json takes every .ogg out of a name, and the game looks for\n"
+                     "custom/<what is left>.ogg. Rename each file as shown:\n",
+                     list(Trouble::kNotFound)) +
+         warningText("the game cannot play these files: they are not .ogg sounds.",
+                     "The game plays only Ogg Vorbis files. Convert each to one under the\n"
+                     "name shown, or take it out of the folder:\n",
+                     list(Trouble::kNotSound)) +
+         warningText("the game cannot play these files: the system made them.",
+                     "Windows or macOS puts them into folders by itself; they are no sounds.\n"
+                     "Delete them:\n",
+                     list(Trouble::kSystemFile)) +
+         warnAboutKeysTwice(mszNames);
+}

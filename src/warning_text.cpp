@@ -1,0 +1,58 @@
+#include "warning_text.h"
+
+#include <cstdint>
+
+#include "utf8.h"
+
+std::string warningText(std::string_view svHeadline, std::string_view svAdvice,
+                        const WarningList& list) {
+  if (list.cAll == 0)
+    return std::string();
+  std::string str = "Warning: ";
+  str += svHeadline;
+  str += '\n';
+  str += svAdvice;
+  str += list.strLines;
+  if (list.cAll > kcShownPerWarning)
+    str += "  and " + std::to_string(list.cAll - kcShownPerWarning) + " more\n";
+  return str;
+}
+
+namespace {
+
+constexpr char kszHexDigits[] = "0123456789abcdef";
+
+bool steersTerminal(uint32_t uch) {
+  return uch < 0x20 || (uch >= 0x7f && uch <= 0x9f) || uch == 0x200e || uch == 0x200f ||
+         (uch >= 0x202a && uch <= 0x202e) || (uch >= 0x2066 && uch <= 0x2069);
+}
+
+}  // namespace
+
+std::string shownName(std::string_view svName) {
+  std::string str;
+  str.reserve(svName.size());
+  for (size_t ich = 0; ich < svName.size();) {
+    const Utf8Char ch = nextUtf8Char(svName, ich);
+    if (!ch.fValid) {
+      for (size_t ib = ich; ib < ich + ch.cb; ++ib) {
+        const unsigned char uch = static_cast<unsigned char>(svName[ib]);
+        str += "\\x";
+        str += kszHexDigits[uch >> 4];
+        str += kszHexDigits[uch & 0xf];
+      }
+    } else if (ch.u < 0x80 && steersTerminal(ch.u)) {
+      str += "\\x";
+      str += kszHexDigits[ch.u >> 4];
+      str += kszHexDigits[ch.u & 0xf];
+    } else if (steersTerminal(ch.u)) {
+      str += "\\u";
+      for (int iShift = 12; iShift >= 0; iShift -= 4)
+        str += kszHexDigits[(ch.u >> iShift) & 0xf];
+    } else {
+      str.append(svName, ich, ch.cb);
+    }
+    ich += ch.cb;
+  }
+  return str;
+}
