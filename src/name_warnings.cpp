@@ -57,6 +57,11 @@ std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<S
       vstrLines.push_back(strLine);
       continue;
     }
+    // Written into the sound folder by an earlier run: no sound to convert.
+    if (shown.svName == "sounds.json") {
+      vstrLines.push_back(strLine + "   (an earlier run's: take it out)");
+      continue;
+    }
     std::string strSelf(shown.svName);
     for (char& ch : strSelf)
       ch = lowerAscii(ch);

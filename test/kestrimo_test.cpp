@@ -206,7 +206,7 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document({"here", "sounds.json"}),
-       {"sounds.json -> sounds.ogg"}},
+       {"sounds.json   (an earlier run's: take it out)"}},
       {"names of 255 bytes, the most a file system allows",
        [](const fs::path& p) {
          return withSeparator(
@@ -374,6 +374,239 @@ TEST_P(Kestrimo, RunsTheWholeDialogue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Kestrimo, ::testing::ValuesIn(cases()), ByLabel());
+
+const bool kfWindows = std::string(kszLineEnd) == "\r\n";
+const char kchSeparator = static_cast<char>(fs::path::preferred_separator);
+
+// The lines of a text, without their line feeds.
+std::vector<std::string> linesOf(const std::string& str) {
+  std::vector<std::string> vstrLines;
+  size_t ich = 0;
+  for (size_t ichEnd; (ichEnd = str.find('\n', ich)) != std::string::npos; ich = ichEnd + 1)
+    vstrLines.push_back(str.substr(ich, ichEnd - ich));
+  if (ich < str.size())
+    vstrLines.push_back(str.substr(ich));
+  return vstrLines;
+}
+
+// A console 80 columns wide breaks no line of the warnings, but where a path or a
+// name makes it longer.
+void expectEachLineFits(const std::string& strErrors, const std::string& strLongPart) {
+  for (const std::string& strLine : linesOf(strErrors)) {
+    if (!strLongPart.empty() && strLine.find(strLongPart) != std::string::npos)
+      continue;
+    EXPECT_LE(strLine.size(), 79u) << strLine;
+  }
+}
+
+// A typed line that lists nothing, or not the folder meant; the warning's last
+// line is what to type instead, and typed back in it lists the folder.
+struct TypedCase {
+  const char* szLabel;
+  // The line to type, from the working directory and the sound folder in it.
+  std::function<std::string(const fs::path& pathHere, const fs::path& pathSounds)> fnTyped;
+  const char* szHeadline;               // the warning's first line
+  std::vector<std::string> vstrWhy;     // pieces of the lines that follow it
+  bool fSuggests = true;                // whether it ends with a path to type
+  bool fBesideSound = false;            // a sounds.ogg beside the folder
+  bool fWindowsReadsAsLineEnd = false;  // Windows takes the line as meant: no warning
+};
+
+std::string withSep(const fs::path& path) {
+  return path.string() + kchSeparator;
+}
+
+const char kszNoSound[] = "Warning: sounds.json holds no sound.";
+
+std::vector<TypedCase> typedCases() {
+  const std::string strBom = "\xef\xbb\xbf";
+  return {
+      {"quotes at both ends",
+       [](const fs::path&, const fs::path& s) { return "\"" + withSep(s) + "\""; },
+       kszNoSound,
+       {"The path is in quotes"}},
+      {"a single quote at one end",
+       [](const fs::path&, const fs::path& s) { return "'" + withSep(s); },
+       kszNoSound,
+       {"The path is in quotes"}},
+      {"quotes with spaces around them and no final separator",
+       [](const fs::path&, const fs::path& s) { return "  \"" + s.string() + "\" "; },
+       kszNoSound,
+       {"The path is in quotes", "spaces or tabs", "lacks the final"}},
+      {"spaces and tabs at either end",
+       [](const fs::path&, const fs::path& s) { return " \t" + withSep(s) + "\t "; },
+       kszNoSound,
+       {"spaces or tabs"}},
+      {"no final separator, nothing listed",
+       [](const fs::path&, const fs::path& s) { return s.string(); },
+       kszNoSound,
+       {"lacks the final"}},
+      {"no final separator beside a file that begins with the folder's name",
+       [](const fs::path&, const fs::path& s) { return s.string(); },
+       "Warning: sounds.json names the files beside the folder, not those in it.",
+       {"lacks the final"},
+       true,
+       true},
+      {"a byte-order mark",
+       [strBom](const fs::path&, const fs::path& s) { return strBom + withSep(s); },
+       kszNoSound,
+       {"byte-order mark"}},
+      {"a NUL byte after the folder",
+       [](const fs::path&, const fs::path& s) { return withSep(s) + std::string(1, '\0') + "x"; },
+       kszNoSound,
+       {"NUL byte"}},
+      {"a NUL byte before the folder is whole",
+       [](const fs::path&, const fs::path& s) {
+         return withSep(s / "Nowhere") + std::string(1, '\0') + "x";
+       },
+       kszNoSound,
+       {"NUL byte", "does not exist"},
+       false},
+      {"a carriage return at the end",
+       [](const fs::path&, const fs::path& s) { return withSep(s) + "\r"; },
+       kszNoSound,
+       {"carriage return (a line end written on Windows)"},
+       true,
+       false,
+       true},
+      {"the home folder as a shell would expand it",
+       [](const fs::path& h, const fs::path&) {
+         return typedHomeFolder(h) + kchSeparator + "sounds" + kchSeparator;
+       },
+       kszNoSound,
+       {"does not expand"}},
+      {"everything at once",
+       [strBom](const fs::path& h, const fs::path&) {
+         return strBom + " \"" + typedHomeFolder(h) + kchSeparator + "sounds\" \r";
+       },
+       kszNoSound,
+       {"byte-order mark", "quotes", "spaces or tabs", "does not expand", "lacks the final"}},
+  };
+}
+
+class KestrimoTypedPath : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
+  const TypedCase& c = GetParam();
+  const fs::path pathHere = makeTempFolder();
+  const fs::path pathSounds = pathHere / "sounds";
+  fs::create_directory(pathSounds);
+  writeFile(pathSounds / "rain.ogg", "");
+  writeFile(pathSounds / "thunder.ogg", "");
+  if (c.fBesideSound)
+    writeFile(pathHere / "sounds.ogg", "");
+  const std::string strListed = withBlocksInOrder(document({"rain", "thunder"}));
+
+  const ProgramRun run = runProgram(g_strProgram, c.fnTyped(pathHere, pathSounds) + "\n", pathHere);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  const std::string strErrors = unlines(run.strErrorOutput);
+  if (kfWindows && c.fWindowsReadsAsLineEnd) {
+    EXPECT_EQ(strErrors, "");
+    EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")), strListed);
+    removeTempFolder(pathHere);
+    return;
+  }
+  const std::vector<std::string> vstrWarnings = warnings(strErrors);
+  ASSERT_EQ(vstrWarnings.size(), 1u) << strErrors;
+  const std::vector<std::string> vstrLines = linesOf(vstrWarnings[0]);
+  EXPECT_EQ(vstrLines.front(), c.szHeadline);
+  for (const std::string& strWhy : c.vstrWhy)
+    EXPECT_NE(vstrWarnings[0].find(strWhy), std::string::npos) << vstrWarnings[0];
+  expectEachLineFits(strErrors, pathHere.u8string());
+  const std::string& strLast = vstrLines.back();
+  ASSERT_EQ(strLast.rfind("    ", 0) == 0, c.fSuggests) << vstrWarnings[0];
+  if (c.fSuggests) {
+    // Typed back in as shown, the suggestion lists the folder and warns of nothing.
+    const std::string strSuggested = strLast.substr(4);
+    const ProgramRun runAgain = runProgram(g_strProgram, strSuggested + "\n", pathHere);
+    ASSERT_EQ(runAgain.strError, "");
+    EXPECT_EQ(runAgain.iExitStatus, 0);
+    EXPECT_EQ(unlines(runAgain.strErrorOutput), "") << "typed: " << strSuggested;
+    EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")), strListed)
+        << "typed: " << strSuggested;
+  }
+  removeTempFolder(pathHere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KestrimoTypedPath, ::testing::ValuesIn(typedCases()), ByLabel());
+
+// The "Look for" line of the closing text, from where the program was started.
+struct ClosingCase {
+  const char* szLabel;
+  // Makes the working directory, from the temporary folder and the folder that
+  // holds a copy of the program.
+  std::function<fs::path(const fs::path& pathHere, const fs::path& pathProgram)> fnWorking;
+  bool fProgramFolder;  // the working directory is the program's folder
+};
+
+class KestrimoClosing : public ::testing::TestWithParam<ClosingCase> {};
+
+TEST_P(KestrimoClosing, NamesTheFolderWhereTheFileWent) {
+  const ClosingCase& c = GetParam();
+  const fs::path pathHere = makeTempFolder();
+  const fs::path pathProgram = pathHere / "program";
+  fs::create_directory(pathProgram);
+  const fs::path pathCopy = pathProgram / fs::path(g_strProgram).filename();
+  fs::copy_file(g_strProgram, pathCopy);
+  std::error_code ec;
+  const fs::path pathWorking = c.fnWorking(pathHere, pathProgram);
+  if (pathWorking.empty())
+    GTEST_SKIP() << "this system makes no link to a folder";
+  const ProgramRun run = runProgram(pathCopy.string(), "\n", pathWorking);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  EXPECT_TRUE(fs::is_regular_file(pathWorking / "sounds.json"));
+  const std::string strClosing =
+      c.fProgramFolder ? kstrClosing : awayFrom(kstrClosing, pathWorking);
+  const std::string strOutput = unlines(run.strOutput);
+  EXPECT_EQ(strOutput.substr(0, std::min(strOutput.find(kszPausePrompt), strOutput.size())),
+            kstrWelcome + strClosing);
+  EXPECT_EQ(run.strErrorOutput.find("Note:"), std::string::npos) << run.strErrorOutput;
+  removeTempFolder(pathHere);
+}
+
+const ClosingCase kClosingCases[] = {
+    {"from the program's folder", [](const fs::path&, const fs::path& p) { return p; }, true},
+    {"from another folder",
+     [](const fs::path& h, const fs::path&) {
+       fs::create_directory(h / "pack");
+       return h / "pack";
+     },
+     false},
+    {"from a folder of the same name elsewhere",
+     [](const fs::path& h, const fs::path&) {
+       fs::create_directories(h / "other" / "program");
+       return h / "other" / "program";
+     },
+     false},
+    {"through a link to the program's folder",
+     [](const fs::path& h, const fs::path& p) {
+       std::error_code ec;
+       fs::create_directory_symlink(p, h / "link", ec);
+       return ec ? fs::path() : h / "link";
+     },
+     true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, KestrimoClosing, ::testing::ValuesIn(kClosingCases), ByLabel());
+
+// One short name of each kind that warns: each line fits an 80-column console,
+// and no character of a name steers the terminal.
+TEST(KestrimoScreen, EachLineOfTheWarningsFitsAnEightyColumnConsole) {
+  const fs::path pathHere = makeTempFolder();
+  const fs::path pathSounds = makeFolderOf(
+      pathHere, {"Ambient Rain.ogg", "my.oggfile.ogg", "music.mp3", "Thumbs.db", "._rain.ogg",
+                 "rain.ogg", "rain", "nel\xc2\x85.ogg", "rlo\xe2\x80\xae.ogg", "caf\xc3\xa9.ogg"});
+  const ProgramRun run = runProgram(g_strProgram, withSep(pathSounds) + "\n", pathHere);
+  ASSERT_EQ(run.strError, "");
+  const std::string strErrors = unlines(run.strErrorOutput);
+  EXPECT_EQ(warnings(strErrors).size(), 5u) << strErrors;
+  expectEachLineFits(strErrors, "");
+  EXPECT_EQ(strErrors.find("\xc2\x85"), std::string::npos) << strErrors;
+  EXPECT_EQ(strErrors.find("\xe2\x80\xae"), std::string::npos) << strErrors;
+  EXPECT_NE(strErrors.find("rlo\\u202e.ogg -> rlo_.ogg"), std::string::npos) << strErrors;
+  removeTempFolder(pathHere);
+}
 
 }  // namespace
 

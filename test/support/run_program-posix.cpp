@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,4 +130,9 @@ ProgramRun runProgramWith(const std::string& strProgram, const std::string& strI
     run.strError = "killed by signal " + std::to_string(WTERMSIG(iStatus));
   }
   return run;
+}
+
+std::string typedHomeFolder(const std::filesystem::path& pathHome) {
+  setenv("HOME", pathHome.c_str(), 1);
+  return "~";
 }
