@@ -89,8 +89,8 @@ Mended mend(const std::string& strTyped, bool fListedAny) {
       const ExpandedPath expanded = expandAsShellWould(str);
       if (!expanded.strWhat.empty() && findIsFolder(folderOf(expanded.strPath))) {
         str = expanded.strPath;
-        mended.strWhy += "The program does not expand " + shownName(expanded.strWhat) +
-                         " as a shell does: type the path in full.\n";
+        mended.strWhy += "The program takes the path as typed, and does not expand " +
+                         shownName(expanded.strWhat) + ".\n";
       }
     }
   }

@@ -474,13 +474,13 @@ std::vector<TypedCase> typedCases() {
          return typedHomeFolder(h) + kchSeparator + "sounds" + kchSeparator;
        },
        kszNoSound,
-       {"does not expand"}},
+       {"does not expand "}},
       {"everything at once",
        [strBom](const fs::path& h, const fs::path&) {
          return strBom + " \"" + typedHomeFolder(h) + kchSeparator + "sounds\" \r";
        },
        kszNoSound,
-       {"byte-order mark", "quotes", "spaces or tabs", "does not expand", "lacks the final"}},
+       {"byte-order mark", "quotes", "spaces or tabs", "does not expand ", "lacks the final"}},
   };
 }
 
