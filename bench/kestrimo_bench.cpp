@@ -85,7 +85,7 @@ void BM_WarnAboutNames(benchmark::State& state) {
   state.counters["warning_bytes"] = static_cast<double>(cbWarnings);
 }
 BENCHMARK(BM_WarnAboutNames)
-    ->ArgsProduct({{1000000}, {0, 1}})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->ArgNames({"names", "bad"})
     ->Unit(benchmark::kMillisecond);
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string_view>
+#include <deque>
 #include <unordered_map>
-#include <vector>
+#include <utility>
 
 #include "document.h"
 #include "sound_name.h"
@@ -13,82 +13,111 @@
 
 namespace {
 
-// The names that give one key, in list order.
+// One key and the names that give it. Names are views into the list, so their
+// order there is the order of their addresses.
 struct KeyNames {
-  std::string_view svKey;    // the key as the first of its names gives it, read as UTF-8
-  std::string_view svFirst;  // the first name
-  std::vector<std::string_view> vsvOthers;  // the rest, only where the key is named twice
+  std::string_view svKey;    // as the game reads it
+  std::string_view svFirst;  // the first odd name that gives it
+  const char* pchLeast;      // the name that comes first in the list
+  uint32_t cNames;
 };
 
-// The key of a name that is not plain, as the game reads it.
-std::string keyAsRead(std::string_view svName) {
-  std::string strKey(svName.size(), '\0');
-  strKey.resize(static_cast<size_t>(putSoundKey(&strKey[0], svName) - strKey.data()));
-  return asReadAsUtf8(strKey);
+// Storage for the keys of the odd names, in blocks that never grow once made,
+// so that the table's views into it stay valid; one allocation a block and not
+// one a key.
+struct KeyStore {
+  std::deque<std::string> dqBlocks;
+};
+
+std::string_view storeKey(KeyStore* pStore, std::string_view svKey) {
+  constexpr size_t kcbBlock = 65536;
+  std::deque<std::string>& dq = pStore->dqBlocks;
+  if (dq.empty() || dq.back().capacity() - dq.back().size() < svKey.size()) {
+    dq.emplace_back();
+    dq.back().reserve(std::max(kcbBlock, svKey.size()));
+  }
+  std::string& strBlock = dq.back();
+  const size_t ich = strBlock.size();
+  strBlock.append(svKey);
+  return std::string_view(strBlock).substr(ich, svKey.size());
 }
 
 }  // namespace
 
-std::string warnAboutKeysTwice(const EntryNames& mszNames) {
-  // Only the names that are not plain go into the table; a plain name is looked
-  // up in it, and only when there is something to look up.
-  std::vector<std::string_view> vsvOdd;
-  forEachEntryName(mszNames, [&](std::string_view svName) {
-    if (!isPlainAsciiSound(svName))
-      vsvOdd.push_back(svName);
-  });
+std::string warnAboutKeysTwice(const std::vector<std::string_view>& vsvOdd,
+                               const EntryNames& mszNames) {
   if (vsvOdd.empty())
     return std::string();
 
-  // The keys live in storage of their own, which the table's views point into.
-  std::vector<std::string> vstrKeys;
-  vstrKeys.reserve(vsvOdd.size());
+  KeyStore store;
   std::vector<KeyNames> vKeys;
   std::unordered_map<std::string_view, uint32_t> mapKeys;
   mapKeys.reserve(vsvOdd.size());
-  const auto addName = [&](std::string_view svKey, std::string_view svName) {
-    const auto [it, fNew] = mapKeys.emplace(svKey, static_cast<uint32_t>(vKeys.size()));
-    if (fNew)
-      vKeys.push_back({svKey, svName, {}});
-    else
-      vKeys[it->second].vsvOthers.push_back(svName);
-  };
+  // The names of a key after its first, with the key's place in vKeys.
+  std::vector<std::pair<uint32_t, std::string_view>> vOthers;
+  std::string strKey;
   for (const std::string_view svName : vsvOdd) {
-    vstrKeys.push_back(keyAsRead(svName));
-    addName(vstrKeys.back(), svName);
+    strKey.resize(svName.size());
+    strKey.resize(static_cast<size_t>(putSoundKey(&strKey[0], svName) - strKey.data()));
+    // ASCII reads as itself; only the rest is decoded.
+    const std::string strRead = bytesOf(strKey).fAscii ? std::string() : asReadAsUtf8(strKey);
+    const std::string_view svRead = bytesOf(strKey).fAscii ? std::string_view(strKey) : strRead;
+    const auto it = mapKeys.find(svRead);
+    if (it == mapKeys.end()) {
+      const std::string_view svKey = storeKey(&store, svRead);
+      mapKeys.emplace(svKey, static_cast<uint32_t>(vKeys.size()));
+      vKeys.push_back({svKey, svName, svName.data(), 1});
+    } else {
+      ++vKeys[it->second].cNames;
+      vOthers.emplace_back(it->second, svName);
+    }
   }
-  // A plain name's key is its name without ".ogg", already as the game reads it.
+  // A plain name's key is its name without ".ogg", and ASCII reads as itself.
   forEachEntryName(mszNames, [&](std::string_view svName) {
     if (!isPlainAsciiSound(svName))
       return;
-    const auto it = mapKeys.find(svName.substr(0, svName.size() - 4));
-    if (it != mapKeys.end())
-      vKeys[it->second].vsvOthers.push_back(svName);
+    const auto it = mapKeys.find(svName.substr(0, svName.size() - ksvOgg.size()));
+    if (it == mapKeys.end())
+      return;
+    KeyNames& key = vKeys[it->second];
+    ++key.cNames;
+    key.pchLeast = std::min(key.pchLeast, svName.data());
+    vOthers.emplace_back(it->second, svName);
   });
 
-  // Names are views into the list, so their order there is the order of their
-  // addresses.
-  const auto less = [](std::string_view a, std::string_view b) { return a.data() < b.data(); };
-  WarningList list;
-  std::vector<KeyNames*> vpTwice;
-  for (KeyNames& key : vKeys) {
-    if (key.vsvOthers.empty())
-      continue;
-    key.vsvOthers.push_back(key.svFirst);
-    std::sort(key.vsvOthers.begin(), key.vsvOthers.end(), less);
-    vpTwice.push_back(&key);
+  // The keys named twice, in the order of their first names; the names of the
+  // shown ones in list order.
+  std::vector<uint32_t> viTwice;
+  for (uint32_t iKey = 0; iKey < vKeys.size(); ++iKey) {
+    if (vKeys[iKey].cNames > 1)
+      viTwice.push_back(iKey);
   }
-  std::sort(vpTwice.begin(), vpTwice.end(), [&](const KeyNames* pA, const KeyNames* pB) {
-    return less(pA->vsvOthers.front(), pB->vsvOthers.front());
-  });
-  for (const KeyNames* pKey : vpTwice) {
+  const size_t cShown = std::min(viTwice.size(), kcShownPerWarning);
+  std::partial_sort(
+      viTwice.begin(), viTwice.begin() + static_cast<std::ptrdiff_t>(cShown), viTwice.end(),
+      [&](uint32_t iA, uint32_t iB) { return vKeys[iA].pchLeast < vKeys[iB].pchLeast; });
+  std::unordered_map<uint32_t, std::vector<std::string_view>> mapShown;
+  for (size_t i = 0; i < cShown; ++i)
+    mapShown[viTwice[i]].push_back(vKeys[viTwice[i]].svFirst);
+  for (const auto& [iKey, svName] : vOthers) {
+    const auto it = mapShown.find(iKey);
+    if (it != mapShown.end())
+      it->second.push_back(svName);
+  }
+
+  WarningList list;
+  for (size_t i = 0; i < viTwice.size(); ++i) {
     addWarningLine(&list, [&] {
-      std::string strLine = "\"" + shownName(pKey->svKey) + "\" from ";
-      const size_t cShown = std::min(pKey->vsvOthers.size(), kcShownPerWarning);
-      for (size_t i = 0; i < cShown; ++i)
-        strLine += (i == 0 ? "" : ", ") + shownName(pKey->vsvOthers[i]);
-      if (pKey->vsvOthers.size() > cShown)
-        strLine += " and " + std::to_string(pKey->vsvOthers.size() - cShown) + " more";
+      const KeyNames& key = vKeys[viTwice[i]];
+      std::vector<std::string_view>& vsvNames = mapShown[viTwice[i]];
+      std::sort(vsvNames.begin(), vsvNames.end(),
+                [](std::string_view a, std::string_view b) { return a.data() < b.data(); });
+      std::string strLine = "\"" + shownName(key.svKey) + "\" from ";
+      const size_t cNamesShown = std::min(vsvNames.size(), kcShownPerWarning);
+      for (size_t iName = 0; iName < cNamesShown; ++iName)
+        strLine += (iName == 0 ? "" : ", ") + shownName(vsvNames[iName]);
+      if (vsvNames.size() > cNamesShown)
+        strLine += " and " + std::to_string(vsvNames.size() - cNamesShown) + " more";
       return strLine;
     });
   }

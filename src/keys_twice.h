@@ -5,13 +5,18 @@
 #define KESTRIMO_KEYS_TWICE_H_
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "listing.h"
 
 // The warning about keys that more than one name gives, each with its names in
-// list order; empty when every key is its own. A folder of plain names (ASCII,
-// "<key>.ogg" with no other ".ogg" in it) costs one look at each name: two such
-// names can only meet in a key if they are equal, which no folder allows.
-std::string warnAboutKeysTwice(const EntryNames& mszNames);
+// list order; empty when every key is its own. vsvOdd holds the names of the
+// list that are not plain ASCII sounds (isPlainAsciiSound), in list order: only
+// they can give a key that another name gives, since two plain ASCII names meet
+// in a key only if they are the same name, which no folder holds. So a folder of
+// plain names costs nothing here, and the rest costs one look-up a plain name.
+std::string warnAboutKeysTwice(const std::vector<std::string_view>& vsvOdd,
+                               const EntryNames& mszNames);
 
 #endif  // KESTRIMO_KEYS_TWICE_H_

@@ -29,17 +29,37 @@ char lowerAscii(char ch) {
   return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
 }
 
-// The names that a rename must not take: every listed name that ends in .ogg,
-// in lower case, since Windows and macOS do not tell names apart by case.
-std::unordered_map<std::string, uint32_t> namesTaken(const EntryNames& mszNames) {
+// The listed names that a rename could take, in lower case, since Windows and
+// macOS do not tell names apart by case: those that are a wanted name, or one
+// with a number behind its stem, and the longest, which a rename cuts short.
+// Only names of the right lengths are looked at further, so that a folder of a
+// million names makes a few copies and not a million.
+std::unordered_map<std::string, uint32_t> namesTaken(
+    const EntryNames& mszNames, const std::unordered_set<std::string_view>& setStems) {
+  constexpr size_t kcchNumberMost = 8;  // "_" and seven digits
+  std::vector<bool> vfLength(256 + 1, false);
+  for (const std::string_view svStem : setStems) {
+    for (size_t cch = svStem.size() + ksvOgg.size();
+         cch <= std::min<size_t>(256, svStem.size() + ksvOgg.size() + kcchNumberMost); ++cch)
+      vfLength[cch] = true;
+  }
   std::unordered_map<std::string, uint32_t> mapTaken;
+  std::string strLower;
   forEachEntryName(mszNames, [&](std::string_view svName) {
-    if (!endsInOggAnyCase(svName))
+    const bool fLong = svName.size() >= 250;
+    if ((!fLong && !vfLength[svName.size()]) || !endsInOggAnyCase(svName))
       return;
-    std::string strLower(svName);
+    strLower.assign(svName);
     for (char& ch : strLower)
       ch = lowerAscii(ch);
-    ++mapTaken[strLower];
+    std::string_view svStem(strLower);
+    svStem.remove_suffix(ksvOgg.size());
+    const size_t ichNumber = svStem.find_last_not_of("0123456789");
+    const bool fNumbered = ichNumber != std::string_view::npos && ichNumber + 1 < svStem.size() &&
+                           svStem[ichNumber] == '_';
+    if (fLong || setStems.count(svStem) > 0 ||
+        (fNumbered && setStems.count(svStem.substr(0, ichNumber)) > 0))
+      ++mapTaken[strLower];
   });
   return mapTaken;
 }
@@ -48,7 +68,15 @@ std::unordered_map<std::string, uint32_t> namesTaken(const EntryNames& mszNames)
 // file has and that no earlier rename took; where the name that the file should
 // have is taken, the line says so.
 std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<Shown>& vShown) {
-  const std::unordered_map<std::string, uint32_t> mapTaken = namesTaken(mszNames);
+  std::vector<std::string> vstrWanted;
+  vstrWanted.reserve(vShown.size());
+  std::unordered_set<std::string_view> setStems;
+  for (const Shown& shown : vShown) {
+    vstrWanted.push_back(gameName(shown.svName));
+    setStems.insert(
+        std::string_view(vstrWanted.back()).substr(0, vstrWanted.back().size() - ksvOgg.size()));
+  }
+  const std::unordered_map<std::string, uint32_t> mapTaken = namesTaken(mszNames, setStems);
   std::unordered_set<std::string> setGiven;
   std::vector<std::string> vstrLines;
   for (const Shown& shown : vShown) {
@@ -89,14 +117,20 @@ std::string warnAboutNames(const EntryNames& mszNames) {
   // The common path, taken by every name of a good folder: one look at each
   // character, one search for ".ogg".
   std::vector<Shown> vShown;
+  std::vector<std::string_view> vsvOdd;  // the names that are not plain ASCII sounds
   size_t acAll[4] = {};
   forEachEntryName(mszNames, [&](std::string_view svName) {
-    if (hasOnlyGameCharacters(svName) && isPlainSound(svName) && svName.substr(0, 2) != "._")
+    const NameBytes bytes = bytesOf(svName);
+    const bool fPlain = isPlainSound(svName);
+    if (!fPlain || !bytes.fAscii)
+      vsvOdd.push_back(svName);
+    if (bytes.fGameOnly && fPlain && svName.substr(0, 2) != "._")
       return;
-    const Trouble trouble = isSystemFile(svName)             ? Trouble::kSystemFile
-                            : !endsInOggAnyCase(svName)      ? Trouble::kNotSound
-                            : !hasOnlyGameCharacters(svName) ? Trouble::kRefused
-                                                             : Trouble::kNotFound;
+    // The rare path: what is wrong.
+    const Trouble trouble = isSystemFile(svName)        ? Trouble::kSystemFile
+                            : !endsInOggAnyCase(svName) ? Trouble::kNotSound
+                            : !bytes.fGameOnly          ? Trouble::kRefused
+                                                        : Trouble::kNotFound;
     if (acAll[static_cast<int>(trouble)]++ < kcShownPerWarning)
       vShown.push_back({trouble, svName});
   });
@@ -129,5 +163,5 @@ std::string warnAboutNames(const EntryNames& mszNames) {
                      "Windows or macOS puts them into folders by itself; they are no sounds.\n"
                      "Delete them:\n",
                      list(Trouble::kSystemFile)) +
-         warnAboutKeysTwice(mszNames);
+         warnAboutKeysTwice(vsvOdd, mszNames);
 }

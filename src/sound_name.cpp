@@ -1,6 +1,7 @@
 #include "sound_name.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "utf8.h"
 
@@ -27,12 +28,35 @@ bool equalsAnyCase(std::string_view svA, std::string_view svB) {
 
 }  // namespace
 
-bool hasOnlyGameCharacters(std::string_view svName) {
-  for (const char ch : svName) {
-    if (!isGameCharacter(ch))
-      return false;
+namespace {
+
+// For each byte, what it is not: one that the game takes, one of ASCII. Kept in
+// a table, so that a name is one look-up a byte and no branch.
+enum : uint8_t { kNotGame = 1, kNotAscii = 2 };
+
+struct ByteKinds {
+  uint8_t auKind[256];
+  constexpr ByteKinds() : auKind() {
+    for (int ch = 0; ch < 256; ++ch) {
+      const bool fGame = (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' ||
+                         ch == '-' || ch == '.';
+      auKind[ch] = static_cast<uint8_t>((fGame ? 0 : kNotGame) | (ch >= 0x80 ? kNotAscii : 0));
+    }
   }
-  return true;
+};
+constexpr ByteKinds kByteKinds;
+
+}  // namespace
+
+NameBytes bytesOf(std::string_view svName) {
+  uint8_t uKinds = 0;
+  for (const char ch : svName)
+    uKinds |= kByteKinds.auKind[static_cast<unsigned char>(ch)];
+  return {(uKinds & kNotGame) == 0, (uKinds & kNotAscii) == 0};
+}
+
+bool hasOnlyGameCharacters(std::string_view svName) {
+  return bytesOf(svName).fGameOnly;
 }
 
 // An earlier ".ogg" cannot overlap the last one, since no end of ".ogg" begins
@@ -44,11 +68,7 @@ bool isPlainSound(std::string_view svName) {
 }
 
 bool isPlainAsciiSound(std::string_view svName) {
-  for (const char ch : svName) {
-    if (static_cast<unsigned char>(ch) >= 0x80)
-      return false;
-  }
-  return isPlainSound(svName);
+  return bytesOf(svName).fAscii && isPlainSound(svName);
 }
 
 bool endsInOggAnyCase(std::string_view svName) {

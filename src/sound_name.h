@@ -8,8 +8,14 @@
 
 constexpr std::string_view ksvOgg = ".ogg";
 
-// Whether every character is one the game takes in a sound's name and path:
-// a-z, 0-9, "_", "-" and ".".
+// What one look at each byte of a name tells.
+struct NameBytes {
+  bool fGameOnly;  // every character is one the game takes: a-z, 0-9, "_", "-", "."
+  bool fAscii;
+};
+NameBytes bytesOf(std::string_view svName);
+
+// Whether every character is one the game takes in a sound's name and path.
 bool hasOnlyGameCharacters(std::string_view svName);
 
 // Whether the name is "<key>.ogg" with no other ".ogg" in it, so that the key
