@@ -9,6 +9,7 @@
 #include "listing.h"
 #include "name_warnings.h"
 #include "typed_path.h"
+#include "warning_text.h"
 #include "writer.h"
 
 namespace {
@@ -69,16 +70,14 @@ int main() {
   // Double-clicked, the program runs in its own folder, and the line says so;
   // started from anywhere else, it names the folder where the file went.
   const std::string strAway = outputFolderAwayFromProgram();
+  const std::string strLookFor =
+      strAway.empty() ? "Look for \"sounds.json\" in the folder where this program is located.\n"
+                      : "Look for \"sounds.json\" in " + shownName(strAway) + ".\n";
   std::cout << std::flush;
-  writeOutputText(
-      "\n"
-      "File created!\n" +
-      (strAway.empty() ? std::string("Look for \"sounds.json\" in the folder where this program is "
-                                     "located.\n")
-                       : "Look for \"sounds.json\" in " + strAway + ".\n") +
-      "Thanks for using Orvandel's Kestrimo!\n"
-      "Good luck with your map!\n"
-      "\n");
+  writeOutputText("\nFile created!\n" + strLookFor +
+                  "Thanks for using Orvandel's Kestrimo!\n"
+                  "Good luck with your map!\n"
+                  "\n");
   pauseConsole();
   return 0;
 }
