@@ -30,12 +30,6 @@ void check(bool fHolds, const char* szWhat) {
   }
 }
 
-std::string lower(std::string str) {
-  for (char& ch : str)
-    ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-  return str;
-}
-
 void checkShownSafely(const std::string& strText) {
   for (size_t ich = 0; ich < strText.size();) {
     const Utf8Char ch = nextUtf8Char(strText, ich);
@@ -52,7 +46,7 @@ void checkShownSafely(const std::string& strText) {
 void checkRenames(const std::string& strText, const std::vector<std::string>& vstrNames) {
   std::set<std::string> setLowerNames;
   for (const std::string& strName : vstrNames)
-    setLowerNames.insert(lower(strName));
+    setLowerNames.insert(lowerAscii(strName));
   std::set<std::string> setGiven;
   size_t ich = 0;
   for (size_t ichEnd; (ichEnd = strText.find('\n', ich)) != std::string::npos; ich = ichEnd + 1) {
@@ -70,7 +64,7 @@ void checkRenames(const std::string& strText, const std::vector<std::string>& vs
       // Only the file itself may have that name, in another case.
       bool fSelf = false;
       for (const std::string& strName : vstrNames)
-        fSelf = fSelf || (lower(strName) == strNew && shownName(strName) == strShownOld);
+        fSelf = fSelf || (lowerAscii(strName) == strNew && shownName(strName) == strShownOld);
       check(fSelf, "a rename is to the name of another listed file");
     }
   }

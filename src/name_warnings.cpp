@@ -25,10 +25,6 @@ struct Shown {
   std::string_view svName;
 };
 
-char lowerAscii(char ch) {
-  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
 // The listed names that a rename could take, in lower case, since Windows and
 // macOS do not tell names apart by case: those that are a wanted name, or one
 // with a number behind its stem, and the longest, which a rename cuts short.
@@ -49,9 +45,11 @@ std::unordered_map<std::string, uint32_t> namesTaken(
     const bool fLong = svName.size() >= 250;
     if ((!fLong && !vfLength[svName.size()]) || !endsInOggAnyCase(svName))
       return;
+    // Lowered in a buffer kept from name to name, so that no name costs an
+    // allocation (lowerAscii makes a new string).
     strLower.assign(svName);
     for (char& ch : strLower)
-      ch = lowerAscii(ch);
+      ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
     std::string_view svStem(strLower);
     svStem.remove_suffix(ksvOgg.size());
     const size_t ichNumber = svStem.find_last_not_of("0123456789");
@@ -90,9 +88,7 @@ std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<S
       vstrLines.push_back(strLine + "   (an earlier run's: take it out)");
       continue;
     }
-    std::string strSelf(shown.svName);
-    for (char& ch : strSelf)
-      ch = lowerAscii(ch);
+    const std::string strSelf = lowerAscii(shown.svName);
     const auto isTaken = [&](const std::string& strName) {
       const auto it = mapTaken.find(strName);
       const uint32_t cOthers = it == mapTaken.end() ? 0 : it->second - (strName == strSelf ? 1 : 0);
@@ -146,7 +142,9 @@ std::string warnAboutNames(const EntryNames& mszNames) {
     while (aLists[iTrouble].cAll < acAll[iTrouble])
       addWarningLine(&aLists[iTrouble], [] { return std::string(); });
   }
-  const auto list = [&](Trouble trouble) { return aLists[static_cast<int>(trouble)]; };
+  const auto list = [&](Trouble trouble) -> const WarningList& {
+    return aLists[static_cast<int>(trouble)];
+  };
   return warningText("the game will drop the whole sounds.json for these names.",
                      "It takes only a-z, 0-9, _, - and . in a sound's name. Rename each file\n"
                      "as shown:\n",

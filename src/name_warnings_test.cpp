@@ -184,9 +184,8 @@ TEST(WarnAboutNamesAdvice, LeavesAFolderWithoutWarningWhenFollowed) {
     EXPECT_EQ(warnAboutNames(packEntryNames(vstrAfter)), "");
     // No two names left are one file where letter case does not count.
     std::set<std::string> setLower;
-    for (std::string str : vstrAfter) {
-      std::transform(str.begin(), str.end(), str.begin(),
-                     [](char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch; });
+    for (const std::string& strAfter : vstrAfter) {
+      const std::string str = lowerAscii(strAfter);
       EXPECT_TRUE(setLower.insert(str).second) << str;
     }
   }

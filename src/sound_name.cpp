@@ -12,7 +12,7 @@ bool isGameCharacter(char ch) {
          ch == '.';
 }
 
-char lowerAscii(char ch) {
+char lowerChar(char ch) {
   return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
 }
 
@@ -20,7 +20,7 @@ bool equalsAnyCase(std::string_view svA, std::string_view svB) {
   if (svA.size() != svB.size())
     return false;
   for (size_t ich = 0; ich < svA.size(); ++ich) {
-    if (lowerAscii(svA[ich]) != lowerAscii(svB[ich]))
+    if (lowerChar(svA[ich]) != lowerChar(svB[ich]))
       return false;
   }
   return true;
@@ -71,6 +71,13 @@ bool isPlainAsciiSound(std::string_view svName) {
   return bytesOf(svName).fAscii && isPlainSound(svName);
 }
 
+std::string lowerAscii(std::string_view svName) {
+  std::string str(svName);
+  for (char& ch : str)
+    ch = lowerChar(ch);
+  return str;
+}
+
 bool endsInOggAnyCase(std::string_view svName) {
   return svName.size() >= ksvOgg.size() &&
          equalsAnyCase(svName.substr(svName.size() - ksvOgg.size()), ksvOgg);
@@ -99,7 +106,7 @@ std::string gameName(std::string_view svName, int iNumber) {
   bool fReplaced = false;
   for (size_t ich = 0; ich < svStem.size();) {
     const Utf8Char ch = nextUtf8Char(svStem, ich);
-    const char chLower = lowerAscii(svStem[ich]);
+    const char chLower = lowerChar(svStem[ich]);
     if (ch.cb == 1 && isGameCharacter(chLower)) {
       strStem += chLower;
       fReplaced = false;

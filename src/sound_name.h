@@ -26,6 +26,10 @@ bool isPlainSound(std::string_view svName);
 // read, so two such names meet in a key only if they are the same name.
 bool isPlainAsciiSound(std::string_view svName);
 
+// The name with its ASCII letters in lower case, as names are compared where
+// letter case does not tell them apart (Windows, macOS) and as renames have them.
+std::string lowerAscii(std::string_view svName);
+
 // Whether the name ends in ".ogg" in any letter case.
 bool endsInOggAnyCase(std::string_view svName);
 
