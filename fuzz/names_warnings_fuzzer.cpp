@@ -48,10 +48,18 @@ void checkRenames(const std::string& strText, const std::vector<std::string>& vs
   for (const std::string& strName : vstrNames)
     setLowerNames.insert(lowerAscii(strName));
   std::set<std::string> setGiven;
+  bool fRenames = false;
   size_t ich = 0;
   for (size_t ichEnd; (ichEnd = strText.find('\n', ich)) != std::string::npos; ich = ichEnd + 1) {
     const std::string strLine = strText.substr(ich, ichEnd - ich);
-    const size_t ichArrow = strLine.find(" -> ");
+    // Only the warnings that rename show renames; a name elsewhere may hold
+    // an arrow of its own.
+    if (strLine.compare(0, 9, "Warning: ") == 0)
+      fRenames = strLine.find("system made") == std::string::npos &&
+                 strLine.find("named twice") == std::string::npos;
+    if (!fRenames)
+      continue;
+    const size_t ichArrow = strLine.rfind(" -> ");  // a new name holds no arrow; an old one may
     if (strLine.compare(0, 2, "  ") != 0 || ichArrow == std::string::npos)
       continue;
     const std::string strShownOld = strLine.substr(2, ichArrow - 2);

@@ -172,7 +172,7 @@ TEST(WarnAboutNamesAdvice, LeavesAFolderWithoutWarningWhenFollowed) {
     for (size_t ich = 0, ichEnd; (ichEnd = strText.find('\n', ich)) != std::string::npos;
          ich = ichEnd + 1) {
       const std::string strLine = strText.substr(ich, ichEnd - ich);
-      const size_t ichArrow = strLine.find(" -> ");
+      const size_t ichArrow = strLine.rfind(" -> ");  // a new name holds no arrow; an old one may
       if (strLine.rfind("  ", 0) != 0 || ichArrow == std::string::npos)
         continue;
       std::string strNew = strLine.substr(ichArrow + 4);
