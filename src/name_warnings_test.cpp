@@ -105,6 +105,14 @@ const NamesCase kNamesCases[] = {
          kszTwice +
          "  \"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\" from \\xed\\xa0\\x80.ogg, "
          "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.ogg\n"},
+    // Windows holds names in UTF-16; a lone surrogate, which no UTF-8 can hold,
+    // becomes U+FFFD, so two names of a folder can come out as the same bytes.
+    {"names that the conversion to UTF-8 made the same bytes",
+     {"a\xef\xbf\xbd.ogg", "a\xef\xbf\xbd.ogg"},
+     std::string(kszRefused) +
+         "  a\xef\xbf\xbd.ogg -> a_.ogg\n"
+         "  a\xef\xbf\xbd.ogg -> a__2.ogg   (a_.ogg is taken)\n" +
+         kszTwice + "  \"a\xef\xbf\xbd\" from a\xef\xbf\xbd.ogg, a\xef\xbf\xbd.ogg\n"},
     {"a plain name and an odd one with the same key",
      {"b.ogg", "a.ogg", "a.ogg.ogg"},
      std::string(kszNotFound) + "  a.ogg.ogg -> a_2.ogg   (a.ogg is taken)\n" + kszTwice +
