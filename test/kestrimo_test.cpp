@@ -552,7 +552,7 @@ TEST_P(KestrimoClosing, NamesTheFolderWhereTheFileWent) {
   std::error_code ec;
   const fs::path pathWorking = c.fnWorking(pathHere, pathProgram);
   if (pathWorking.empty())
-    GTEST_SKIP() << "this system makes no link to a folder";
+    GTEST_SKIP() << "this system has no such second way to the folder";
   const ProgramRun run = runProgram(pathCopy.string(), "\n", pathWorking);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
@@ -580,6 +580,12 @@ const ClosingCase kClosingCases[] = {
        return h / "other" / "program";
      },
      false},
+    {"through another letter case of the program's folder",
+     [](const fs::path&, const fs::path& p) {
+       // Only where letter case does not tell folders apart.
+       return kfWindows ? p.parent_path() / "PROGRAM" : fs::path();
+     },
+     true},
     {"through a link to the program's folder",
      [](const fs::path& h, const fs::path& p) {
        std::error_code ec;
