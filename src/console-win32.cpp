@@ -140,11 +140,11 @@ namespace {
 // it, which a second drive letter, a short 8.3 name or another letter case of
 // the same folder share. False when the folder cannot be opened.
 bool folderIdentity(const std::wstring& wstrFolder, BY_HANDLE_FILE_INFORMATION* pInfo) {
-  // Opening a folder needs backup semantics; no access right is asked for, so
-  // that a folder the user may only list can be told all the same.
-  const HANDLE h =
-      CreateFileW(wstrFolder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  // Opening a folder needs backup semantics; only the right to read its
+  // attributes is asked for, which a folder the user may list grants.
+  const HANDLE h = CreateFileW(wstrFolder.c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE)
     return false;
   const bool fGot = GetFileInformationByHandle(h, pInfo) != 0;
