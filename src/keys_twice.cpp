@@ -22,16 +22,11 @@ struct KeyNames {
   uint32_t cNames;
 };
 
-// Storage for the keys of the odd names, in blocks that never grow once made,
-// so that the table's views into it stay valid; one allocation a block and not
-// one a key.
-struct KeyStore {
-  std::deque<std::string> dqBlocks;
-};
-
-std::string_view storeKey(KeyStore* pStore, std::string_view svKey) {
+// Keeps a key in storage of its own, in blocks that never grow once made, so
+// that the table's views into it stay valid: one allocation a block, not a key.
+std::string_view storeKey(std::deque<std::string>* pdqBlocks, std::string_view svKey) {
   constexpr size_t kcbBlock = 65536;
-  std::deque<std::string>& dq = pStore->dqBlocks;
+  std::deque<std::string>& dq = *pdqBlocks;
   if (dq.empty() || dq.back().capacity() - dq.back().size() < svKey.size()) {
     dq.emplace_back();
     dq.back().reserve(std::max(kcbBlock, svKey.size()));
@@ -49,7 +44,7 @@ std::string warnAboutKeysTwice(const std::vector<std::string_view>& vsvOdd,
   if (vsvOdd.empty())
     return std::string();
 
-  KeyStore store;
+  std::deque<std::string> dqKeyBlocks;
   std::vector<KeyNames> vKeys;
   std::unordered_map<std::string_view, uint32_t> mapKeys;
   mapKeys.reserve(vsvOdd.size());
@@ -64,7 +59,7 @@ std::string warnAboutKeysTwice(const std::vector<std::string_view>& vsvOdd,
     const std::string_view svRead = bytesOf(strKey).fAscii ? std::string_view(strKey) : strRead;
     const auto it = mapKeys.find(svRead);
     if (it == mapKeys.end()) {
-      const std::string_view svKey = storeKey(&store, svRead);
+      const std::string_view svKey = storeKey(&dqKeyBlocks, svRead);
       mapKeys.emplace(svKey, static_cast<uint32_t>(vKeys.size()));
       vKeys.push_back({svKey, svName, svName.data(), 1});
     } else {

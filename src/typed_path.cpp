@@ -105,25 +105,25 @@ Mended mend(const std::string& strTyped, bool fListedAny) {
   return mended;
 }
 
-constexpr char kszNoSound[] = "Warning: sounds.json holds no sound.\n";
+constexpr std::string_view ksvNoSound = "sounds.json holds no sound.";
 
 }  // namespace
 
 std::string warnAboutTypedPath(const std::string& strFolderpath, bool fTooLong, bool fListedAny,
                                const ListingReport& report) {
   if (fTooLong)
-    return std::string(kszNoSound) + "The typed line is too long to be the path of a folder.\n";
+    return warningText(ksvNoSound, "The typed line is too long to be the path of a folder.\n");
   const Mended mended = mend(strFolderpath, fListedAny);
   // A suggestion is given only where it lists a folder: typed back, it must not
   // lead to the next warning.
   if (!mended.strWhy.empty() && !mended.strPath.empty() && isSeparator(mended.strPath.back()) &&
       findIsFolder(mended.strPath)) {
-    const std::string strHead =
-        !fListedAny ? kszNoSound
-        : mended.fOnlySeparator
-            ? "Warning: sounds.json names the files beside the folder, not those in it.\n"
-            : "Warning: sounds.json may not name the sounds you meant.\n";
-    return strHead + mended.strWhy + "Type this instead:\n    " + shownName(mended.strPath) + "\n";
+    const std::string_view svHeadline =
+        !fListedAny             ? ksvNoSound
+        : mended.fOnlySeparator ? "sounds.json names the files beside the folder, not those in it."
+                                : "sounds.json may not name the sounds you meant.";
+    return warningText(
+        svHeadline, mended.strWhy + "Type this instead:\n    " + shownName(mended.strPath) + "\n");
   }
   if (fListedAny)
     return std::string();
@@ -142,5 +142,5 @@ std::string warnAboutTypedPath(const std::string& strFolderpath, bool fTooLong, 
         std::string(1, kszPathSeparators[0]) + ".\n";
   else
     strWhy = strWhere + " holds no file that the path matches.\n";
-  return kszNoSound + mended.strWhy + strWhy;
+  return warningText(ksvNoSound, mended.strWhy + strWhy);
 }

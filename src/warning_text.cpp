@@ -4,14 +4,19 @@
 
 #include "utf8.h"
 
+std::string warningText(std::string_view svHeadline, std::string_view svLines) {
+  std::string str = "Warning: ";
+  str += svHeadline;
+  str += '\n';
+  str += svLines;
+  return str;
+}
+
 std::string warningText(std::string_view svHeadline, std::string_view svAdvice,
                         const WarningList& list) {
   if (list.cAll == 0)
     return std::string();
-  std::string str = "Warning: ";
-  str += svHeadline;
-  str += '\n';
-  str += svAdvice;
+  std::string str = warningText(svHeadline, svAdvice);
   str += list.strLines;
   if (list.cAll > kcShownPerWarning)
     str += "  and " + std::to_string(list.cAll - kcShownPerWarning) + " more\n";

@@ -37,6 +37,10 @@ void addWarningLine(WarningList* pList, FnMakeLine fnMakeLine) {
 std::string warningText(std::string_view svHeadline, std::string_view svAdvice,
                         const WarningList& list);
 
+// A warning that concerns no list of names: "Warning: " and the headline, then
+// the lines that say why and what to do (each ended by a line feed).
+std::string warningText(std::string_view svHeadline, std::string_view svLines);
+
 // A name or path as it can be shown on a terminal: its text, but every
 // character that could break the line or steer the terminal escaped, so that a
 // name cannot clear the screen, move the cursor or turn the text around. These
