@@ -2,7 +2,17 @@
 // console: a first line "Warning: " and what the game will do, then the
 // explanation and the advice on lines of their own, then the names the warning
 // concerns, each indented by two spaces, at most kcShownPerWarning of them and a
-// count of the rest.
+// count of the rest. Every fixed line is at most 79 characters ("Warning: "
+// included), so that only a long name or path makes a line wrap. A check of
+// its own makes its warning so:
+//
+//   WarningList list;
+//   forEachEntryName(mszNames, [&](std::string_view svName) {
+//     if (isSilent(svName))
+//       addWarningLine(&list, [&] { return shownName(svName); });
+//   });
+//   strWarnings += warningText("the game will play these sounds silent.",
+//                              "They hold no sound. Record them again:\n", list);
 #ifndef KESTRIMO_WARNING_TEXT_H_
 #define KESTRIMO_WARNING_TEXT_H_
 
