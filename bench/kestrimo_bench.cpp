@@ -14,7 +14,7 @@
 
 #include "document.h"
 #include "listing.h"
-#include "warnings.h"
+#include "name_warnings.h"
 #include "wildcard.h"
 #include "writer.h"
 
@@ -86,7 +86,7 @@ void BM_WarnAboutNames(benchmark::State& state) {
   state.counters["warning_bytes"] = static_cast<double>(cbWarnings);
 }
 BENCHMARK(BM_WarnAboutNames)
-    ->ArgsProduct({{1000000}, {0, 1}})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->ArgNames({"names", "bad"})
     ->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -96,22 +97,34 @@ void writeErrorText(const std::string& strText) {
   fflush(stderr);
 }
 
+void writeOutputText(const std::string& strText) {
+  fwrite(strText.data(), 1, strText.size(), stdout);
+  fflush(stdout);
+}
+
 std::string outputFolderAwayFromProgram() {
+  // The same folder is the same device and inode, however the two paths are
+  // spelt: through a link, a bind mount, or ".." from elsewhere.
+  struct stat stWorking;
+  if (stat(".", &stWorking) != 0)
+    return std::string();
   char* const szWorking = realpath(".", nullptr);
   if (szWorking == nullptr)
     return std::string();
-  std::string strWorking = szWorking;
+  const std::string strWorking = szWorking;
   free(szWorking);
   // Where the system does not tell the program's own path (no /proc), the path is
-  // given all the same: a note too many costs less than a file not found.
+  // given all the same: a path too many costs less than a file not found.
   char* const szProgram = realpath("/proc/self/exe", nullptr);
-  std::string strProgramFolder;
-  if (szProgram != nullptr) {
-    strProgramFolder = szProgram;
-    free(szProgram);
-    strProgramFolder.erase(strProgramFolder.rfind('/'));
-    if (strProgramFolder.empty())
-      strProgramFolder = "/";
-  }
-  return strProgramFolder == strWorking ? std::string() : strWorking;
+  if (szProgram == nullptr)
+    return strWorking;
+  std::string strProgramFolder = szProgram;
+  free(szProgram);
+  strProgramFolder.erase(strProgramFolder.rfind('/'));
+  if (strProgramFolder.empty())
+    strProgramFolder = "/";
+  struct stat stProgram;
+  const bool fSame = stat(strProgramFolder.c_str(), &stProgram) == 0 &&
+                     stProgram.st_dev == stWorking.st_dev && stProgram.st_ino == stWorking.st_ino;
+  return fSame ? std::string() : strWorking;
 }

@@ -126,30 +126,59 @@ void pauseConsole() {
   (void)std::system("PAUSE");
 }
 
-void writeErrorText(const std::string& strText) {
-  const HANDLE hErr = GetStdHandle(STD_ERROR_HANDLE);
-  if (hErr == nullptr || hErr == INVALID_HANDLE_VALUE)
+namespace {
+
+// Writes UTF-8 text to a standard handle: as UTF-16 to a console, which shows it
+// as it is, where narrow text would pass through its code page and lose every
+// letter that the code page lacks; as bytes elsewhere.
+void writeTextTo(DWORD dwStdHandle, const std::string& strText) {
+  const HANDLE h = GetStdHandle(dwStdHandle);
+  if (h == nullptr || h == INVALID_HANDLE_VALUE)
     return;
   std::string strOut;
   appendWithCrLf(&strOut, strText);
   DWORD dwMode;
-  if (isConsole(hErr, &dwMode)) {
-    // The console shows UTF-16 as it is, where narrow text would pass through its
-    // code page and lose every letter that the code page lacks.
+  if (isConsole(h, &dwMode)) {
     const std::wstring wstrOut = toUtf16(strOut);
     for (size_t iwch = 0; iwch < wstrOut.size();) {
       DWORD cwch = 0;
       const DWORD cwchWant = static_cast<DWORD>(std::min<size_t>(wstrOut.size() - iwch, 8192));
-      if (!WriteConsoleW(hErr, wstrOut.data() + iwch, cwchWant, &cwch, nullptr) || cwch == 0)
+      if (!WriteConsoleW(h, wstrOut.data() + iwch, cwchWant, &cwch, nullptr) || cwch == 0)
         return;
       iwch += cwch;
     }
     return;
   }
-  (void)writeAllToHandle(hErr, strOut.data(), strOut.size());
+  (void)writeAllToHandle(h, strOut.data(), strOut.size());
+}
+
+}  // namespace
+
+void writeErrorText(const std::string& strText) {
+  writeTextTo(STD_ERROR_HANDLE, strText);
+}
+
+void writeOutputText(const std::string& strText) {
+  writeTextTo(STD_OUTPUT_HANDLE, strText);
 }
 
 namespace {
+
+// The identity of a folder: the volume's serial number and the folder's index on
+// it, which a second drive letter, a short 8.3 name or another letter case of
+// the same folder share. False when the folder cannot be opened.
+bool folderIdentity(const std::wstring& wstrFolder, BY_HANDLE_FILE_INFORMATION* pInfo) {
+  // Opening a folder needs backup semantics; only the right to read its
+  // attributes is asked for, which a folder the user may list grants.
+  const HANDLE h = CreateFileW(wstrFolder.c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    return false;
+  const bool fGot = GetFileInformationByHandle(h, pInfo) != 0;
+  CloseHandle(h);
+  return fGot;
+}
 
 // The full path of a folder, without a final separator but at a drive's root.
 std::wstring fullFolderPath(const std::wstring& wstrPath) {
@@ -178,14 +207,13 @@ std::string outputFolderAwayFromProgram() {
     wstrProgram.resize(wstrProgram.size() * 2);
   }
   const size_t iwchSlash = wstrProgram.find_last_of(L"\\/");
-  const std::wstring wstrProgramFolder = iwchSlash == std::wstring::npos
-                                             ? std::wstring()
-                                             : fullFolderPath(wstrProgram.substr(0, iwchSlash + 1));
-  // Windows names are the same whatever their letter case.
-  const bool fSame =
-      !wstrProgramFolder.empty() &&
-      CompareStringOrdinal(wstrWorking.c_str(), static_cast<int>(wstrWorking.size()),
-                           wstrProgramFolder.c_str(), static_cast<int>(wstrProgramFolder.size()),
-                           TRUE) == CSTR_EQUAL;
+  BY_HANDLE_FILE_INFORMATION infoWorking, infoProgram;
+  // Where either cannot be told, the path is given: a path too many costs less
+  // than a file not found.
+  const bool fSame = iwchSlash != std::wstring::npos && folderIdentity(L".", &infoWorking) &&
+                     folderIdentity(wstrProgram.substr(0, iwchSlash + 1), &infoProgram) &&
+                     infoWorking.dwVolumeSerialNumber == infoProgram.dwVolumeSerialNumber &&
+                     infoWorking.nFileIndexHigh == infoProgram.nFileIndexHigh &&
+                     infoWorking.nFileIndexLow == infoProgram.nFileIndexLow;
   return fSame ? std::string() : toUtf8(wstrWorking);
 }

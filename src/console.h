@@ -41,8 +41,13 @@ void pauseConsole();
 // console's own wide output where there is one, as bytes elsewhere.
 void writeErrorText(const std::string& strText);
 
+// Writes UTF-8 text to standard output as writeErrorText writes it to standard
+// error, for the one line of it that holds a path.
+void writeOutputText(const std::string& strText);
+
 // The full path of the working directory, where sounds.json is written, when it
-// is not the folder that holds the program; empty when it is that folder.
+// is not the folder that holds the program; empty when it is that folder. The
+// same folder is told by what the file system knows it by, not by its path.
 std::string outputFolderAwayFromProgram();
 
 #endif  // KESTRIMO_CONSOLE_H_

@@ -2,14 +2,18 @@
 // sounds.json that names each of them, for a Minecraft resource pack.
 
 #include <iostream>
+#include <new>
 #include <string>
+#include <system_error>
 
 #include "console.h"
 #include "document.h"
 #include "listing.h"
-#include "sound_warnings.h"
+#include "name_warnings.h"
 #include "reasons.h"
-#include "warnings.h"
+#include "sound_warnings.h"
+#include "typed_path.h"
+#include "warning_text.h"
 #include "writer.h"
 
 namespace {
@@ -24,6 +28,39 @@ int endWithError(const char* szError, const std::string& strReason = std::string
     writeErrorText(strReason);
   pauseConsole();
   return -1;
+}
+
+// What the run writes and shows besides its fixed texts.
+struct RunTexts {
+  std::string strDocument;
+  std::string strWarnings;  // what the game will make of the file, for standard error
+  std::string strLookFor;   // the closing line that says where the file went
+  bool fMade = false;       // false: the memory ran out
+};
+
+// All of it is made before sounds.json is touched, so that a folder too big for
+// the memory left ends the run with the earlier file as it was, and not half-way.
+RunTexts makeRunTexts(const std::string& strFolderpath, bool fTooLong,
+                      const FolderListing& listing) {
+  RunTexts texts;
+  try {
+    const EntryNames& mszNames = listing.mszNames;
+    texts.strDocument = buildSoundDefinitions(mszNames);
+    texts.strWarnings =
+        warnAboutNames(mszNames) +
+        warnAboutSoundFiles(mszNames, lookIntoSoundFiles(strFolderpath, mszNames)) +
+        warnAboutTypedPath(strFolderpath, fTooLong, !mszNames.empty(), listing.report);
+    // Double-clicked, the program runs in its own folder, and the line says so;
+    // started from anywhere else, it names the folder where the file goes.
+    const std::string strAway = outputFolderAwayFromProgram();
+    texts.strLookFor =
+        strAway.empty() ? "Look for \"sounds.json\" in the folder where this program is located.\n"
+                        : "Look for \"sounds.json\" in " + shownName(strAway) + ".\n";
+    texts.fMade = true;
+  } catch (const std::bad_alloc&) {
+    texts = RunTexts();
+  }
+  return texts;
 }
 
 }  // namespace
@@ -45,29 +82,17 @@ int main() {
   // A line too long to name a folder lists nothing, as a folder that is not there.
   const std::string chFolderpath = strFolderpath + "*";
   const FolderListing listing = fTooLong ? FolderListing() : listFolderEntries(chFolderpath);
-  const EntryNames& mszNames = listing.mszNames;
-  const ListingReport& report = listing.report;
-  if (report.eRead)
+  if (listing.report.eRead)
     return endWithError("Error reading the sound folder",
-                        reasonLine(report.strFolder, report.eRead));
-  const std::string strText = buildSoundDefinitions(mszNames);
+                        reasonLine(listing.report.strFolder, listing.report.eRead));
 
-  const WriteResult written = writeSoundDefinitions(strText);
+  const RunTexts texts = makeRunTexts(strFolderpath, fTooLong, listing);
+  if (!texts.fMade)
+    return endWithError(
+        "Error writing file for output",
+        reasonLine("sounds.json", std::make_error_code(std::errc::not_enough_memory)));
 
-  // What the game will make of the file goes to standard error, after the written
-  // text and before what follows, so that the two keep their order on a console.
-  std::string strWarnings = warnAboutNames(mszNames);
-  strWarnings += warnAboutSoundFiles(mszNames, lookIntoSoundFiles(strFolderpath, mszNames));
-  if (mszNames.empty())
-    strWarnings +=
-        warnAboutEmptyListing(strFolderpath, fTooLong, report, lookUpTypedPath(strFolderpath));
-  if (written.outcome == WriteOutcome::kWritten)
-    strWarnings += noteWhereWritten(outputFolderAwayFromProgram()) + noteAfterWrite(written);
-  if (!strWarnings.empty()) {
-    std::cout << std::flush;
-    writeErrorText(strWarnings);
-  }
-
+  const WriteResult written = writeSoundDefinitions(texts.strDocument);
   switch (written.outcome) {
     case WriteOutcome::kOpenFailed:
       return endWithError("Error opening file for output", noteAfterWrite(written));
@@ -76,13 +101,20 @@ int main() {
     case WriteOutcome::kWritten: break;
   }
 
-  std::cout << "\n"
-               "File created!\n"
-               "Look for \"sounds.json\" in the folder where this program is located.\n"
-               "Thanks for using Orvandel's Kestrimo!\n"
-               "Good luck with your map!\n"
-               "\n"
-            << std::flush;
+  // What the game will make of the file goes to standard error, after the written
+  // text and before what follows, so that the two keep their order on a console.
+  // A file that was not written has nothing to warn about.
+  const std::string strNotes = texts.strWarnings + noteAfterWrite(written);
+  if (!strNotes.empty()) {
+    std::cout << std::flush;
+    writeErrorText(strNotes);
+  }
+
+  std::cout << std::flush;
+  writeOutputText("\nFile created!\n" + texts.strLookFor +
+                  "Thanks for using Orvandel's Kestrimo!\n"
+                  "Good luck with your map!\n"
+                  "\n");
   pauseConsole();
   return 0;
 }

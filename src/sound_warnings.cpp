@@ -7,8 +7,9 @@
 #include <thread>
 
 #include "find.h"
+#include "sound_name.h"
 #include "soundfile.h"
-#include "warnings.h"
+#include "warning_text.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void lookIntoBlock(const EntryNames& mszNames, const std::string& strPrefix, con
     const size_t cchName = std::min(svRest.find('\0'), svRest.size());
     const std::string_view svName = svRest.substr(0, cchName);
     svRest.remove_prefix(std::min(cchName + 1, svRest.size()));
-    if (!isFoundByGame(svName))
+    if (!(hasOnlyGameCharacters(svName) && isPlainSound(svName)))
       continue;
     strPath.resize(strPrefix.size());
     strPath += svName;
@@ -61,27 +62,9 @@ void lookIntoBlock(const EntryNames& mszNames, const std::string& strPrefix, con
   }
 }
 
-// One warning or note: its lines, the first kcShownPerWarning of the names it
-// concerns, how many there are in all.
-struct SoundWarning {
-  std::string strHeadline;  // one or more lines, each ended
-  std::string strAdvice;    // after the names; may be empty
-  std::string strLines;
-  size_t cAll = 0;
-};
-
-void addSoundLine(SoundWarning* pWarning, std::string_view svName, const std::string& strWhat) {
-  if (pWarning->cAll++ < kcShownPerWarning)
-    pWarning->strLines += "  " + std::string(svName) + "   (" + strWhat + ")\n";
-}
-
-std::string soundWarningText(const SoundWarning& warning) {
-  if (warning.cAll == 0)
-    return std::string();
-  std::string str = warning.strHeadline + warning.strLines;
-  if (warning.cAll > kcShownPerWarning)
-    str += "  and " + std::to_string(warning.cAll - kcShownPerWarning) + " more\n";
-  return str + warning.strAdvice;
+// One line of a list: the name and what was found, "  door.ogg   (MP3)".
+void addSoundLine(WarningList* pList, std::string_view svName, const std::string& strWhat) {
+  addWarningLine(pList, [&] { return shownName(svName) + "   (" + strWhat + ")"; });
 }
 
 }  // namespace
@@ -133,19 +116,9 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const EntryNames
 }
 
 std::string warnAboutSoundFiles(const EntryNames& mszNames, const SoundLooks& looks) {
-  SoundWarning silent{
-      "Warning: the game will not play these files, and their sounds stay silent:\n",
-      "Renaming a file to .ogg does not convert it: export each as Ogg Vorbis.\n",
-      {}};
-  SoundWarning unreadable{
-      "Warning: these files could not be read, so they may not play in the game:\n",
-      "Check that the files are there and can be opened, and run Kestrimo again.\n",
-      {}};
-  SoundWarning channels{
-      "Note: these sounds have two or more channels, so the game plays them at the\n"
-      "listener, as loud wherever they start: right for music and ambience.\n",
-      "Make them mono if they are meant to sound from a place in the world.\n",
-      {}};
+  WarningList silent;
+  WarningList unreadable;
+  WarningList channels;
   uint32_t iName = 0;
   size_t iError = 0;
   forEachEntryName(mszNames, [&](std::string_view svName) {
@@ -153,11 +126,13 @@ std::string warnAboutSoundFiles(const EntryNames& mszNames, const SoundLooks& lo
     if (look.outcome == SoundLookOutcome::kFailed) {
       while (iError < looks.vErrors.size() && looks.vErrors[iError].first < iName)
         ++iError;
-      if (unreadable.cAll < kcShownPerWarning && iError < looks.vErrors.size() &&
-          looks.vErrors[iError].first == iName)
-        addSoundLine(&unreadable, svName, soundFileErrorText(looks.vErrors[iError].second));
-      else
-        ++unreadable.cAll;
+      const bool fHasError = iError < looks.vErrors.size() && looks.vErrors[iError].first == iName;
+      addWarningLine(&unreadable, [&] {
+        return shownName(svName) + "   (" +
+               (fHasError ? soundFileErrorText(looks.vErrors[iError].second)
+                          : std::string("could not be read")) +
+               ")";
+      });
     } else if (look.outcome == SoundLookOutcome::kRead) {
       if (look.facts.kind != SoundKind::kVorbis)
         addSoundLine(&silent, svName, soundKindText(look.facts.kind));
@@ -166,5 +141,15 @@ std::string warnAboutSoundFiles(const EntryNames& mszNames, const SoundLooks& lo
     }
     ++iName;
   });
-  return soundWarningText(silent) + soundWarningText(unreadable) + soundWarningText(channels);
+  return warningText("the game will not play these files: they stay silent.",
+                     "The game plays only Ogg Vorbis, and renaming a file to .ogg does not\n"
+                     "convert it. Export each as Ogg Vorbis again:\n",
+                     silent) +
+         warningText("the game may not play these files: they could not be read.",
+                     "Check that each is there and may be opened, then run Kestrimo again:\n",
+                     unreadable) +
+         noteText("the game plays these sounds at the listener, as loud anywhere.",
+                  "They have two or more channels: right for music and ambience. Make them\n"
+                  "mono if they are meant to sound from a place in the world:\n",
+                  channels);
 }

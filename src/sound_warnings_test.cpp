@@ -38,17 +38,18 @@ TEST(WarnAboutSoundFiles, NamesEachFileWithWhatItHoldsInTheListingsOrder) {
   looks.vErrors = {{4, 2}};  // ENOENT and ERROR_FILE_NOT_FOUND alike
   const std::vector<std::string> vstrLines = linesOf(warnAboutSoundFiles(mszNames, looks));
   const std::vector<std::string> vstrExpected = {
-      "Warning: the game will not play these files, and their sounds stay silent:",
+      "Warning: the game will not play these files: they stay silent.",
+      "The game plays only Ogg Vorbis, and renaming a file to .ogg does not",
+      "convert it. Export each as Ogg Vorbis again:",
       "  door.ogg   (MP3)",
       "  step.ogg   (empty)",
-      "Renaming a file to .ogg does not convert it: export each as Ogg Vorbis.",
-      "Warning: these files could not be read, so they may not play in the game:",
+      "Warning: the game may not play these files: they could not be read.",
+      "Check that each is there and may be opened, then run Kestrimo again:",
       "  gone.ogg   (" + soundFileErrorText(2) + ")",
-      "Check that the files are there and can be opened, and run Kestrimo again.",
-      "Note: these sounds have two or more channels, so the game plays them at the",
-      "listener, as loud wherever they start: right for music and ambience.",
+      "Note: the game plays these sounds at the listener, as loud anywhere.",
+      "They have two or more channels: right for music and ambience. Make them",
+      "mono if they are meant to sound from a place in the world:",
       "  song.ogg   (2 channels)",
-      "Make them mono if they are meant to sound from a place in the world.",
   };
   EXPECT_EQ(vstrLines, vstrExpected);
   EXPECT_NE(soundFileErrorText(2), "");
@@ -68,13 +69,15 @@ TEST(WarnAboutSoundFiles, ShowsTenNamesOfEachAndCountsTheRest) {
   }
   const std::vector<std::string> vstrLines =
       linesOf(warnAboutSoundFiles(packEntryNames(vstrNames), looks));
-  ASSERT_EQ(vstrLines.size(), 3u * (1 + 10 + 1 + 1) + 1);
-  EXPECT_EQ(vstrLines[1], "  s1.ogg   (Opus)");
-  EXPECT_EQ(vstrLines[10], "  s19.ogg   (Opus)");
-  EXPECT_EQ(vstrLines[11], "  and 2 more");
-  EXPECT_EQ(vstrLines[24], "  and 2 more");
-  EXPECT_EQ(vstrLines[29], "  s2.ogg   (6 channels)");
-  EXPECT_EQ(vstrLines[38], "  and 3 more");
+  // Each: its first line, its advice (two lines, one for the unreadable), ten
+  // names and "and N more".
+  ASSERT_EQ(vstrLines.size(), (1 + 2 + 10 + 1) + (1 + 1 + 10 + 1) + (1 + 2 + 10 + 1));
+  EXPECT_EQ(vstrLines[3], "  s1.ogg   (Opus)");
+  EXPECT_EQ(vstrLines[12], "  s19.ogg   (Opus)");
+  EXPECT_EQ(vstrLines[13], "  and 2 more");
+  EXPECT_EQ(vstrLines[26], "  and 2 more");
+  EXPECT_EQ(vstrLines[30], "  s0.ogg   (6 channels)");
+  EXPECT_EQ(vstrLines[40], "  and 3 more");
   for (const std::string& strLine : vstrLines)
     EXPECT_LE(strLine.size(), 79u) << strLine;
 }

@@ -107,7 +107,21 @@ std::vector<Case> cases() {
        0,
        "{\n    \"caf\xe9\": {\n    \"sounds\": [\n      \"custom/caf\xe9\"\n    ]\n  },\n"
        "    \"\xff\xfe\": {\n    \"sounds\": [\n      \"custom/\xff\xfe\"\n    ]\n  }\n}\n",
-       "other characters"},
+       "  \\xff\\xfe.ogg -> _.ogg\n"},
+      {"keys that differ only in bytes that are no UTF-8 are named twice",
+       [](const fs::path& p) {
+         const fs::path path = p / "Odd";
+         fs::create_directory(path);
+         for (const char* sz : {"a\xfe.ogg", "a\xff.ogg"})
+           writeFile(path / sz, "");
+         return path.string() + "/\n";
+       },
+       {},
+       kstrWelcome + kstrCreated,
+       0,
+       "{\n    \"a\xfe\": {\n    \"sounds\": [\n      \"custom/a\xfe\"\n    ]\n  },\n"
+       "    \"a\xff\": {\n    \"sounds\": [\n      \"custom/a\xff\"\n    ]\n  }\n}\n",
+       "  \"a\xef\xbf\xbd\" from a\\xfe.ogg, a\\xff.ogg\n"},
       {"a line that ends in a carriage return lists nothing, and says why",
        [folderLine](const fs::path& p) {
          std::string str = folderLine(makeSounds(p, 3));

@@ -80,6 +80,28 @@ check "unreadable sound folder: earlier sounds.json kept" "$earlier" "$(cat "$he
 chmod 755 "$here/unreadable/Sounds"
 [ "$(id -u)" -eq 0 ] && "${as_user[@]}" "${user_env[@]}" wineserver -k 2>/dev/null
 
+# The closing line: the program's own folder is told by what Windows knows it by,
+# not by its path. Started as Z:\...\program\kestrimo.exe in that folder reached
+# as Y:\ (Wine takes the most specific drive for the working directory), it is in
+# its own folder; from another folder, the line names that one. Y: is made for
+# this run only, as winecfg would make it, and taken away at the end.
+dosdevices="${WINEPREFIX:-$HOME/.wine}/dosdevices"
+if [ -d "$dosdevices" ] && [ ! -e "$dosdevices/y:" ]; then
+  mkdir -p "$here/program" "$here/pack"
+  cp "$exe" "$here/program/kestrimo.exe"
+  ln -s "$here/program" "$dosdevices/y:"
+  trap 'rm -f "$dosdevices/y:"; rm -rf "$here"' EXIT
+  look_here=$'Look for "sounds.json" in the folder where this program is located.\r'
+  output=$(cd "$here/program" && printf '\n' | "$wine" "Z:${here//\//\\}\\program\\kestrimo.exe" 2>/dev/null | grep '^Look for')
+  check "second drive letter for the program's folder: its own folder" "$look_here" "$output"
+  output=$(cd "$here/pack" && printf '\n' | "$wine" 'Y:\kestrimo.exe' 2>/dev/null | grep '^Look for')
+  check "second drive letter, started elsewhere: that folder named" \
+    "Look for \"sounds.json\" in Z:${here//\//\\}\\pack."$'\r' "$output"
+  rm -f "$dosdevices/y:"
+else
+  echo "skipped: no dosdevices folder, or y: is taken"
+fi
+
 # Under the Japanese ANSI code page (932), where the second byte of many letters is
 # 0x5C, the backslash: names reach sounds.json as UTF-8, and a path piped in code
 # page 932 reaches the listing.

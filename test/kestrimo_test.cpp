@@ -172,31 +172,31 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document(vstrSoundKeys),
-       {"capital letters", "custom/notes.txt.ogg"}},
+       {"Crow.OGG -> crow.ogg", "notes.txt -> notes.ogg"}},
       {"without the separator the files beside the folder that begin with its name are listed",
        [](const fs::path& p) { return makeSoundFolder(p).string() + "\n"; },
        kstrWelcome + kstrClosing,
        0,
        document({"Soundscape"}),
-       {"capital letters"}},
+       {"Soundscape.ogg -> soundscape.ogg", "names the files beside the folder"}},
       {"input that ends without a line end is the whole path",
        [](const fs::path& p) { return withSeparator(makeSoundFolder(p)); },
        kstrWelcome + kstrClosing,
        0,
        document(vstrSoundKeys),
-       {"capital letters", "custom/notes.txt.ogg"}},
+       {"Crow.OGG -> crow.ogg", "notes.txt -> notes.ogg"}},
       {"quotes around the path match nothing",
        [](const fs::path& p) { return "\"" + withSeparator(makeSoundFolder(p)) + "\"\n"; },
        kstrWelcome + kstrClosing,
        0,
        document({}),
-       {"typed in quotes"}},
+       {"The path is in quotes"}},
       {"a leading space stays part of the path",
        [](const fs::path& p) { return " " + withSeparator(makeSoundFolder(p)) + "\n"; },
        kstrWelcome + kstrClosing,
        0,
        document({}),
-       {"does not exist"}},
+       {"spaces or tabs"}},
       {"missing folder gives the empty document",
        [](const fs::path& p) { return withSeparator(p / "Nowhere") + "\n"; },
        kstrWelcome + kstrClosing,
@@ -212,7 +212,7 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document({"here", "sounds.json"}),
-       {"custom/sounds.json.ogg"}},
+       {"sounds.json   (an earlier run's: take it out)"}},
       {"names of 255 bytes, the most a file system allows",
        [](const fs::path& p) {
          return withSeparator(
@@ -222,7 +222,7 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document({std::string(251, 'a'), std::string(255, 'b')}),
-       {"the game looks for custom/bbb"}},
+       {"not .ogg sounds"}},
       {"names of dots and ogg only",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, {"...ogg", ".ogg.ogg", "..oggogg", "x.oggg"})) + "\n";
@@ -230,7 +230,7 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document({"..", "", "", "xg"}),
-       {"custom/.ogg)", "\"\" from "}},
+       {".ogg.ogg -> sound.ogg", "..oggogg -> ..ogg", "\"\" from "}},
       {"a folder of 10,000 files",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, numberedNames(10000, ".ogg"))) + "\n";
@@ -253,7 +253,7 @@ std::vector<Case> cases() {
        kstrWelcome + "Error opening file for output\n",
        kExitFailure,
        "",
-       {"capital letters", "custom/notes.txt.ogg"}},
+       {}},
       {"a failed write keeps the earlier file",
        [](const fs::path& p) {
          writeFile(p / "sounds.json", kstrEarlierFile);
@@ -273,7 +273,7 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document(vstrUnicodeKeys),
-       {"other characters"}},
+       {"caf\xc3\xa9.ogg -> caf_.ogg"}},
       {"names the game refuses or will not find, and keys written twice",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, {"Ambient Rain.ogg", "Thumbs.db", "desktop.ini",
@@ -283,7 +283,8 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document({"Ambient Rain", "Thumbs.db", "a", "a", "desktop.ini", "myfile", "rain.OGG"}),
-       {"Ambient Rain.ogg   (capital letters, spaces)", "custom/myfile.ogg", "\"a\" from a"}},
+       {"Ambient Rain.ogg -> ambient_rain.ogg", "my.oggfile.ogg -> my_oggfile.ogg", "a -> a_2.ogg",
+        "Thumbs.db", "\"a\" from a"}},
       {"a warning shows ten names and counts the rest",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, numberedNames(25, ".OGG"))) + "\n";
@@ -291,13 +292,13 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document(numberedNames(25, ".OGG")),
-       {"and 15 more", "and 15 more"}},
+       {"and 15 more"}},
       {"a folder typed without its final separator",
        [](const fs::path& p) { return makeFolderOf(p, {"rain.ogg"}).string() + "\n"; },
        kstrWelcome + kstrClosing,
        0,
        document({}),
-       {"Type it as: "}},
+       {"lacks the final"}},
       {"a folder of nothing but subfolders",
        [](const fs::path& p) {
          const fs::path path = makeFolderOf(p, {});
@@ -358,8 +359,8 @@ std::vector<Case> cases() {
   };
 }
 
-// The lines of standard error that begin with "Warning: ", each with the indented
-// lines that follow it.
+// The warnings on standard error, each from its line that begins with
+// "Warning: " to the next one.
 std::vector<std::string> warnings(const std::string& strErrorOutput) {
   std::vector<std::string> vstrWarnings;
   size_t ich = 0;
@@ -368,10 +369,23 @@ std::vector<std::string> warnings(const std::string& strErrorOutput) {
     const std::string strLine = strErrorOutput.substr(ich, ichEnd - ich);
     if (strLine.rfind("Warning: ", 0) == 0)
       vstrWarnings.push_back(strLine);
-    else if (strLine.rfind("  ", 0) == 0 && !vstrWarnings.empty())
+    else if (!vstrWarnings.empty())
       vstrWarnings.back() += "\n" + strLine;
   }
   return vstrWarnings;
+}
+
+const std::string kstrLookHere =
+    "Look for \"sounds.json\" in the folder where this program is located.\n";
+
+// The closing text as a run in that working directory shows it, away from the
+// program's folder: the "Look for" line names the folder.
+std::string awayFrom(const std::string& strOutput, const fs::path& pathHere) {
+  const size_t ich = strOutput.find(kstrLookHere);
+  if (ich == std::string::npos)
+    return strOutput;
+  return strOutput.substr(0, ich) + "Look for \"sounds.json\" in " + pathHere.u8string() + ".\n" +
+         strOutput.substr(ich + kstrLookHere.size());
 }
 
 class Kestrimo : public ::testing::TestWithParam<Case> {};
@@ -391,7 +405,7 @@ TEST_P(Kestrimo, RunsTheWholeDialogue) {
   const size_t ichPause = strOutput.find(kszPausePrompt);
   EXPECT_NE(ichPause, std::string::npos) << strOutput;
   strOutput = strOutput.substr(0, ichPause);
-  EXPECT_EQ(strOutput, lines(c.strExpectedOutput));
+  EXPECT_EQ(strOutput, lines(awayFrom(c.strExpectedOutput, pathHere)));
   if (c.strExpectedFile.empty()) {
     EXPECT_FALSE(fs::is_regular_file(pathHere / "sounds.json"));
   } else if (c.strExpectedFile == kstrEarlierFile) {
@@ -403,15 +417,12 @@ TEST_P(Kestrimo, RunsTheWholeDialogue) {
     EXPECT_TRUE(nlohmann::json::accept(strFile)) << strFile;
   }
 
-  // Standard error: the warnings expected and no other, and where the file went.
+  // Standard error: the warnings expected and no other.
   const std::string strErrors = unlines(run.strErrorOutput);
   const std::vector<std::string> vstrWarnings = warnings(strErrors);
   EXPECT_EQ(vstrWarnings.size(), c.vstrWarnings.size()) << strErrors;
   for (size_t i = 0; i < std::min(vstrWarnings.size(), c.vstrWarnings.size()); ++i)
     EXPECT_NE(vstrWarnings[i].find(c.vstrWarnings[i]), std::string::npos) << vstrWarnings[i];
-  const std::string strNote =
-      "Note: sounds.json was written to " + (pathHere / "sounds.json").u8string() + ",";
-  EXPECT_EQ(strErrors.find(strNote) != std::string::npos, c.iExpectedStatus == 0) << strErrors;
   if (c.fnExpectedNote != nullptr) {
     EXPECT_NE(strErrors.find(c.fnExpectedNote(pathHere)), std::string::npos) << strErrors;
   }
@@ -422,6 +433,244 @@ TEST_P(Kestrimo, RunsTheWholeDialogue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Kestrimo, ::testing::ValuesIn(cases()), ByLabel());
+
+const bool kfWindows = std::string(kszLineEnd) == "\r\n";
+const char kchSeparator = static_cast<char>(fs::path::preferred_separator);
+
+// The lines of a text, without their line feeds.
+std::vector<std::string> linesOf(const std::string& str) {
+  std::vector<std::string> vstrLines;
+  size_t ich = 0;
+  for (size_t ichEnd; (ichEnd = str.find('\n', ich)) != std::string::npos; ich = ichEnd + 1)
+    vstrLines.push_back(str.substr(ich, ichEnd - ich));
+  if (ich < str.size())
+    vstrLines.push_back(str.substr(ich));
+  return vstrLines;
+}
+
+// A console 80 columns wide breaks no line of the warnings, but where a path or a
+// name makes it longer.
+void expectEachLineFits(const std::string& strErrors, const std::string& strLongPart) {
+  for (const std::string& strLine : linesOf(strErrors)) {
+    if (!strLongPart.empty() && strLine.find(strLongPart) != std::string::npos)
+      continue;
+    EXPECT_LE(strLine.size(), 79u) << strLine;
+  }
+}
+
+// A typed line that lists nothing, or not the folder meant; the warning's last
+// line is what to type instead, and typed back in it lists the folder.
+struct TypedCase {
+  const char* szLabel;
+  // The line to type, from the working directory and the sound folder in it.
+  std::function<std::string(const fs::path& pathHere, const fs::path& pathSounds)> fnTyped;
+  const char* szHeadline;               // the warning's first line
+  std::vector<std::string> vstrWhy;     // pieces of the lines that follow it
+  bool fSuggests = true;                // whether it ends with a path to type
+  bool fBesideSound = false;            // a sounds.ogg beside the folder
+  bool fWindowsReadsAsLineEnd = false;  // Windows takes the line as meant: no warning
+};
+
+std::string withSep(const fs::path& path) {
+  return path.string() + kchSeparator;
+}
+
+const char kszNoSound[] = "Warning: sounds.json holds no sound.";
+
+std::vector<TypedCase> typedCases() {
+  const std::string strBom = "\xef\xbb\xbf";
+  return {
+      {"quotes at both ends",
+       [](const fs::path&, const fs::path& s) { return "\"" + withSep(s) + "\""; },
+       kszNoSound,
+       {"The path is in quotes"}},
+      {"a single quote at one end",
+       [](const fs::path&, const fs::path& s) { return "'" + withSep(s); },
+       kszNoSound,
+       {"The path is in quotes"}},
+      {"quotes with spaces around them and no final separator",
+       [](const fs::path&, const fs::path& s) { return "  \"" + s.string() + "\" "; },
+       kszNoSound,
+       {"The path is in quotes", "spaces or tabs", "lacks the final"}},
+      {"spaces and tabs at either end",
+       [](const fs::path&, const fs::path& s) { return " \t" + withSep(s) + "\t "; },
+       kszNoSound,
+       {"spaces or tabs"}},
+      {"no final separator, nothing listed",
+       [](const fs::path&, const fs::path& s) { return s.string(); },
+       kszNoSound,
+       {"lacks the final"}},
+      {"no final separator beside a file that begins with the folder's name",
+       [](const fs::path&, const fs::path& s) { return s.string(); },
+       "Warning: sounds.json names the files beside the folder, not those in it.",
+       {"lacks the final"},
+       true,
+       true},
+      {"a NUL byte after the folder",
+       [](const fs::path&, const fs::path& s) { return withSep(s) + std::string(1, '\0') + "x"; },
+       kszNoSound,
+       {"NUL byte"}},
+      {"a NUL byte before the folder is whole",
+       [](const fs::path&, const fs::path& s) {
+         return withSep(s / "Nowhere") + std::string(1, '\0') + "x";
+       },
+       kszNoSound,
+       {"NUL byte", "does not exist"},
+       false},
+      {"a carriage return at the end",
+       [](const fs::path&, const fs::path& s) { return withSep(s) + "\r"; },
+       kszNoSound,
+       {"carriage return (a line end written on Windows)"},
+       true,
+       false,
+       true},
+      {"the home folder as a shell would expand it",
+       [](const fs::path& h, const fs::path&) {
+         return typedHomeFolder(h) + kchSeparator + "sounds" + kchSeparator;
+       },
+       kszNoSound,
+       {"does not expand "}},
+      {"everything at once",
+       [strBom](const fs::path& h, const fs::path&) {
+         return strBom + " \"" + typedHomeFolder(h) + kchSeparator + "sounds\" \r";
+       },
+       kszNoSound,
+       {"quotes", "spaces or tabs", "does not expand ", "lacks the final"}},
+  };
+}
+
+class KestrimoTypedPath : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
+  const TypedCase& c = GetParam();
+  const fs::path pathHere = makeTempFolder();
+  const fs::path pathSounds = pathHere / "sounds";
+  fs::create_directory(pathSounds);
+  writeFile(pathSounds / "rain.ogg", kstrMonoVorbis);
+  writeFile(pathSounds / "thunder.ogg", kstrMonoVorbis);
+  if (c.fBesideSound)
+    writeFile(pathHere / "sounds.ogg", kstrMonoVorbis);
+  const std::string strListed = withBlocksInOrder(document({"rain", "thunder"}));
+
+  const ProgramRun run = runProgram(g_strProgram, c.fnTyped(pathHere, pathSounds) + "\n", pathHere);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  const std::string strErrors = unlines(run.strErrorOutput);
+  if (kfWindows && c.fWindowsReadsAsLineEnd) {
+    EXPECT_EQ(strErrors, "");
+    EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")), strListed);
+    removeTempFolder(pathHere);
+    return;
+  }
+  const std::vector<std::string> vstrWarnings = warnings(strErrors);
+  ASSERT_EQ(vstrWarnings.size(), 1u) << strErrors;
+  const std::vector<std::string> vstrLines = linesOf(vstrWarnings[0]);
+  EXPECT_EQ(vstrLines.front(), c.szHeadline);
+  for (const std::string& strWhy : c.vstrWhy)
+    EXPECT_NE(vstrWarnings[0].find(strWhy), std::string::npos) << vstrWarnings[0];
+  expectEachLineFits(strErrors, pathHere.u8string());
+  const std::string& strLast = vstrLines.back();
+  ASSERT_EQ(strLast.rfind("    ", 0) == 0, c.fSuggests) << vstrWarnings[0];
+  if (c.fSuggests) {
+    // Typed back in as shown, the suggestion lists the folder and warns of nothing.
+    const std::string strSuggested = strLast.substr(4);
+    const ProgramRun runAgain = runProgram(g_strProgram, strSuggested + "\n", pathHere);
+    ASSERT_EQ(runAgain.strError, "");
+    EXPECT_EQ(runAgain.iExitStatus, 0);
+    // The only line is the note that the first run's sounds.json was kept.
+    EXPECT_EQ(unlines(runAgain.strErrorOutput),
+              "Note: the earlier sounds.json was kept as sounds.json.bak.\n")
+        << "typed: " << strSuggested;
+    EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")), strListed)
+        << "typed: " << strSuggested;
+  }
+  removeTempFolder(pathHere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KestrimoTypedPath, ::testing::ValuesIn(typedCases()), ByLabel());
+
+// The "Look for" line of the closing text, from where the program was started.
+struct ClosingCase {
+  const char* szLabel;
+  // Makes the working directory, from the temporary folder and the folder that
+  // holds a copy of the program.
+  std::function<fs::path(const fs::path& pathHere, const fs::path& pathProgram)> fnWorking;
+  bool fProgramFolder;  // the working directory is the program's folder
+};
+
+class KestrimoClosing : public ::testing::TestWithParam<ClosingCase> {};
+
+TEST_P(KestrimoClosing, NamesTheFolderWhereTheFileWent) {
+  const ClosingCase& c = GetParam();
+  const fs::path pathHere = makeTempFolder();
+  const fs::path pathProgram = pathHere / "program";
+  fs::create_directory(pathProgram);
+  const fs::path pathCopy = pathProgram / fs::path(g_strProgram).filename();
+  fs::copy_file(g_strProgram, pathCopy);
+  std::error_code ec;
+  const fs::path pathWorking = c.fnWorking(pathHere, pathProgram);
+  if (pathWorking.empty())
+    GTEST_SKIP() << "this system has no such second way to the folder";
+  const ProgramRun run = runProgram(pathCopy.string(), "\n", pathWorking);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  EXPECT_TRUE(fs::is_regular_file(pathWorking / "sounds.json"));
+  const std::string strClosing =
+      c.fProgramFolder ? kstrClosing : awayFrom(kstrClosing, pathWorking);
+  const std::string strOutput = unlines(run.strOutput);
+  EXPECT_EQ(strOutput.substr(0, std::min(strOutput.find(kszPausePrompt), strOutput.size())),
+            kstrWelcome + strClosing);
+  EXPECT_EQ(run.strErrorOutput.find("Note:"), std::string::npos) << run.strErrorOutput;
+  removeTempFolder(pathHere);
+}
+
+const ClosingCase kClosingCases[] = {
+    {"from the program's folder", [](const fs::path&, const fs::path& p) { return p; }, true},
+    {"from another folder",
+     [](const fs::path& h, const fs::path&) {
+       fs::create_directory(h / "pack");
+       return h / "pack";
+     },
+     false},
+    {"from a folder of the same name elsewhere",
+     [](const fs::path& h, const fs::path&) {
+       fs::create_directories(h / "other" / "program");
+       return h / "other" / "program";
+     },
+     false},
+    {"through another letter case of the program's folder",
+     [](const fs::path&, const fs::path& p) {
+       // Only where letter case does not tell folders apart.
+       return kfWindows ? p.parent_path() / "PROGRAM" : fs::path();
+     },
+     true},
+    {"through a link to the program's folder",
+     [](const fs::path& h, const fs::path& p) {
+       std::error_code ec;
+       fs::create_directory_symlink(p, h / "link", ec);
+       return ec ? fs::path() : h / "link";
+     },
+     true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, KestrimoClosing, ::testing::ValuesIn(kClosingCases), ByLabel());
+
+// One short name of each kind that warns: each line fits an 80-column console,
+// and no character of a name steers the terminal.
+TEST(KestrimoScreen, EachLineOfTheWarningsFitsAnEightyColumnConsole) {
+  const fs::path pathHere = makeTempFolder();
+  const fs::path pathSounds = makeFolderOf(
+      pathHere, {"Ambient Rain.ogg", "my.oggfile.ogg", "music.mp3", "Thumbs.db", "._rain.ogg",
+                 "rain.ogg", "rain", "nel\xc2\x85.ogg", "rlo\xe2\x80\xae.ogg", "caf\xc3\xa9.ogg"});
+  const ProgramRun run = runProgram(g_strProgram, withSep(pathSounds) + "\n", pathHere);
+  ASSERT_EQ(run.strError, "");
+  const std::string strErrors = unlines(run.strErrorOutput);
+  EXPECT_EQ(warnings(strErrors).size(), 5u) << strErrors;
+  expectEachLineFits(strErrors, "");
+  EXPECT_EQ(strErrors.find("\xc2\x85"), std::string::npos) << strErrors;
+  EXPECT_EQ(strErrors.find("\xe2\x80\xae"), std::string::npos) << strErrors;
+  EXPECT_NE(strErrors.find("rlo\\u202e.ogg -> rlo_.ogg"), std::string::npos) << strErrors;
+  removeTempFolder(pathHere);
+}
 
 }  // namespace
 

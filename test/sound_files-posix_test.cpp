@@ -205,7 +205,9 @@ TEST(SoundFilesPermissions, AnUnreadableFileIsNamedWithTheReason) {
   chmod((pathSounds / "mp3.ogg").c_str(), 0644);
   ASSERT_TRUE(giveToChildUser(pathHere.c_str()));
   const SoundRun soundRun = runOn(pathHere, pathSounds, {{}, becomeChildUser});
-  EXPECT_NE(soundRun.strErrors.find("Warning: these files could not be read"), std::string::npos)
+  EXPECT_NE(soundRun.strErrors.find(
+                "Warning: the game may not play these files: they could not be read."),
+            std::string::npos)
       << soundRun.strErrors;
   EXPECT_NE(soundRun.strErrors.find("\n  secret.ogg   (Permission denied)\n"), std::string::npos)
       << soundRun.strErrors;

@@ -43,7 +43,8 @@ TEST(SoundFilesHeld, SharedFilesAreReadAndAFileHeldWithoutSharingIsNamed) {
       strErrors += ch;
   }
   EXPECT_NE(strErrors.find("\n  shared.ogg   (MP3)\n"), std::string::npos) << strErrors;
-  EXPECT_NE(strErrors.find("Warning: these files could not be read"), std::string::npos)
+  EXPECT_NE(strErrors.find("Warning: the game may not play these files: they could not be read."),
+            std::string::npos)
       << strErrors;
   EXPECT_NE(strErrors.find("\n  held.ogg   ("), std::string::npos) << strErrors;
   EXPECT_EQ(strErrors.find("held.ogg   (MP3)"), std::string::npos) << strErrors;

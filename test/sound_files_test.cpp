@@ -166,10 +166,8 @@ TEST(SoundFilesTogether, WarningsKeepTheListingsOrder) {
   EXPECT_EQ(strErrors.find("Loud.ogg   (empty)"), std::string::npos) << strErrors;
   EXPECT_EQ(strErrors.find("notes.txt   (empty)"), std::string::npos) << strErrors;
   // Every line of these warnings fits an 80-column console.
-  const size_t ichWhere = strErrors.find("Note: sounds.json was written");
   for (size_t ichLine = ichWarning, ichEnd;
-       (ichEnd = strErrors.find('\n', ichLine)) != std::string::npos && ichLine < ichWhere;
-       ichLine = ichEnd + 1)
+       (ichEnd = strErrors.find('\n', ichLine)) != std::string::npos; ichLine = ichEnd + 1)
     EXPECT_LT(ichEnd - ichLine, 80u) << strErrors.substr(ichLine, ichEnd - ichLine);
   removeTempFolder(pathHere);
 }

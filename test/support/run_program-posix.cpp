@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,11 +139,12 @@ ProgramRun runStarted(const std::string& strProgram, const std::string& strInput
 
 ProgramRun runProgramWith(const std::string& strProgram, const std::string& strInput,
                           const std::filesystem::path& pathFolder, const ProgramStart& start) {
-  // Run by root, a case may start the program as another user (becomeChildUser),
-  // who must reach it; but a clone under a folder of mode 0700, as mktemp -d makes
-  // one, keeps every other user out of the build. Root's runs start a copy of the
-  // program in a folder of its own that every user may enter.
-  if (getuid() != 0)
+  // Run by root, a case that sets up the child may start the program as another
+  // user (becomeChildUser), who must reach it; but a clone under a folder of mode
+  // 0700, as mktemp -d makes one, keeps every other user out of the build. Such
+  // runs start a copy of the program in a folder of its own that every user may
+  // enter. Other runs start the program where it is, so that its folder is its own.
+  if (getuid() != 0 || !start.fnInChild)
     return runStarted(strProgram, strInput, pathFolder, start);
   const fs::path pathCopyFolder = makeTempFolder();
   const fs::path pathCopy = pathCopyFolder / fs::path(strProgram).filename();
@@ -159,4 +161,9 @@ ProgramRun runProgramWith(const std::string& strProgram, const std::string& strI
     run = runStarted(pathCopy.string(), strInput, pathFolder, start);
   removeTempFolder(pathCopyFolder);
   return run;
+}
+
+std::string typedHomeFolder(const std::filesystem::path& pathHome) {
+  setenv("HOME", pathHome.c_str(), 1);
+  return "~";
 }

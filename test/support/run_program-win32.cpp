@@ -80,3 +80,8 @@ ProgramRun runProgram(const std::string& strProgram, const std::string& strInput
   CloseHandle(pi.hThread);
   return run;
 }
+
+std::string typedHomeFolder(const std::filesystem::path& pathHome) {
+  SetEnvironmentVariableW(L"USERPROFILE", pathHome.wstring().c_str());
+  return "%USERPROFILE%";
+}

@@ -32,4 +32,9 @@ extern const bool kfCanLimitFileSize;
 ProgramRun runProgram(const std::string& strProgram, const std::string& strInput,
                       const std::filesystem::path& pathFolder, long cbFileSizeLimit = 0);
 
+// Makes the folder the user's home folder for the programs started after, and
+// returns it as a user types it for a shell to expand: "~" on POSIX,
+// "%USERPROFILE%" on Windows.
+std::string typedHomeFolder(const std::filesystem::path& pathHome);
+
 #endif  // KESTRIMO_TEST_RUN_PROGRAM_H_

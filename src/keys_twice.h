@@ -1,0 +1,22 @@
+// Sounds named twice: two listed names whose keys the game reads as the same
+// text. The game takes the keys of sounds.json as UTF-8, so keys that differ only
+// in bytes that are no UTF-8 (each becomes U+FFFD) are the same sound to it.
+#ifndef KESTRIMO_KEYS_TWICE_H_
+#define KESTRIMO_KEYS_TWICE_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "listing.h"
+
+// The warning about keys that more than one name gives, each with its names in
+// list order; empty when every key is its own. vsvOdd holds the names of the
+// list that are not plain ASCII sounds (isPlainAsciiSound), in list order: only
+// they can give a key that another name gives, since two plain ASCII names meet
+// in a key only if they are the same name, which no folder holds. So a folder of
+// plain names costs nothing here, and the rest costs one look-up a plain name.
+std::string warnAboutKeysTwice(const std::vector<std::string_view>& vsvOdd,
+                               const EntryNames& mszNames);
+
+#endif  // KESTRIMO_KEYS_TWICE_H_

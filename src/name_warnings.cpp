@@ -1,0 +1,165 @@
+#include "name_warnings.h"
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "keys_twice.h"
+#include "sound_name.h"
+#include "warning_text.h"
+
+namespace {
+
+enum class Trouble {
+  kSystemFile,  // made by Windows or macOS: delete it
+  kNotSound,    // no .ogg at all: convert it or take it out
+  kRefused,     // a character the game refuses: rename it
+  kNotFound,    // a second ".ogg" in the name, so its key differs: rename it
+};
+
+// A name that a warning shows, in list order.
+struct Shown {
+  Trouble trouble;
+  std::string_view svName;
+};
+
+// The listed names that a rename could take, in lower case, since Windows and
+// macOS do not tell names apart by case: those that are a wanted name, or one
+// with a number behind its stem, and the longest, which a rename cuts short.
+// Only names of the right lengths are looked at further, so that a folder of a
+// million names makes a few copies and not a million.
+std::unordered_map<std::string, uint32_t> namesTaken(
+    const EntryNames& mszNames, const std::unordered_set<std::string_view>& setStems) {
+  constexpr size_t kcchNumberMost = 8;  // "_" and seven digits
+  std::vector<bool> vfLength(256 + 1, false);
+  for (const std::string_view svStem : setStems) {
+    for (size_t cch = svStem.size() + ksvOgg.size();
+         cch <= std::min<size_t>(256, svStem.size() + ksvOgg.size() + kcchNumberMost); ++cch)
+      vfLength[cch] = true;
+  }
+  std::unordered_map<std::string, uint32_t> mapTaken;
+  std::string strLower;
+  forEachEntryName(mszNames, [&](std::string_view svName) {
+    const bool fLong = svName.size() >= 250;
+    if ((!fLong && !vfLength[svName.size()]) || !endsInOggAnyCase(svName))
+      return;
+    // Lowered in a buffer kept from name to name, so that no name costs an
+    // allocation (lowerAscii makes a new string).
+    strLower.assign(svName);
+    for (char& ch : strLower)
+      ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+    std::string_view svStem(strLower);
+    svStem.remove_suffix(ksvOgg.size());
+    const size_t ichNumber = svStem.find_last_not_of("0123456789");
+    const bool fNumbered = ichNumber != std::string_view::npos && ichNumber + 1 < svStem.size() &&
+                           svStem[ichNumber] == '_';
+    if (fLong || setStems.count(svStem) > 0 ||
+        (fNumbered && setStems.count(svStem.substr(0, ichNumber)) > 0))
+      ++mapTaken[strLower];
+  });
+  return mapTaken;
+}
+
+// The renames of the shown names, in list order, each to a name that no other
+// file has and that no earlier rename took; where the name that the file should
+// have is taken, the line says so.
+std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<Shown>& vShown) {
+  std::vector<std::string> vstrWanted;
+  vstrWanted.reserve(vShown.size());
+  std::unordered_set<std::string_view> setStems;
+  for (const Shown& shown : vShown) {
+    vstrWanted.push_back(gameName(shown.svName));
+    setStems.insert(
+        std::string_view(vstrWanted.back()).substr(0, vstrWanted.back().size() - ksvOgg.size()));
+  }
+  const std::unordered_map<std::string, uint32_t> mapTaken = namesTaken(mszNames, setStems);
+  std::unordered_set<std::string> setGiven;
+  std::vector<std::string> vstrLines;
+  for (const Shown& shown : vShown) {
+    std::string strLine = shownName(shown.svName);
+    if (shown.trouble == Trouble::kSystemFile) {
+      vstrLines.push_back(strLine);
+      continue;
+    }
+    // Written into the sound folder by an earlier run: no sound to convert.
+    if (shown.svName == "sounds.json") {
+      vstrLines.push_back(strLine + "   (an earlier run's: take it out)");
+      continue;
+    }
+    const std::string strSelf = lowerAscii(shown.svName);
+    const auto isTaken = [&](const std::string& strName) {
+      const auto it = mapTaken.find(strName);
+      const uint32_t cOthers = it == mapTaken.end() ? 0 : it->second - (strName == strSelf ? 1 : 0);
+      return cOthers > 0 || setGiven.count(strName) > 0;
+    };
+    const std::string strWanted = gameName(shown.svName);
+    std::string strNew = strWanted;
+    for (int iNumber = 2; isTaken(strNew); ++iNumber)
+      strNew = gameName(shown.svName, iNumber);
+    setGiven.insert(strNew);
+    strLine += " -> " + strNew;
+    if (strNew != strWanted)
+      strLine += "   (" + strWanted + " is taken)";
+    vstrLines.push_back(strLine);
+  }
+  return vstrLines;
+}
+
+}  // namespace
+
+std::string warnAboutNames(const EntryNames& mszNames) {
+  // The common path, taken by every name of a good folder: one look at each
+  // character, one search for ".ogg".
+  std::vector<Shown> vShown;
+  std::vector<std::string_view> vsvOdd;  // the names that are not plain ASCII sounds
+  size_t acAll[4] = {};
+  forEachEntryName(mszNames, [&](std::string_view svName) {
+    const NameBytes bytes = bytesOf(svName);
+    const bool fPlain = isPlainSound(svName);
+    if (!fPlain || !bytes.fAscii)
+      vsvOdd.push_back(svName);
+    if (bytes.fGameOnly && fPlain && svName.substr(0, 2) != "._")
+      return;
+    // The rare path: what is wrong.
+    const Trouble trouble = isSystemFile(svName)        ? Trouble::kSystemFile
+                            : !endsInOggAnyCase(svName) ? Trouble::kNotSound
+                            : !bytes.fGameOnly          ? Trouble::kRefused
+                                                        : Trouble::kNotFound;
+    if (acAll[static_cast<int>(trouble)]++ < kcShownPerWarning)
+      vShown.push_back({trouble, svName});
+  });
+
+  WarningList aLists[4];
+  if (!vShown.empty()) {
+    const std::vector<std::string> vstrLines = renames(mszNames, vShown);
+    for (size_t i = 0; i < vShown.size(); ++i)
+      addWarningLine(&aLists[static_cast<int>(vShown[i].trouble)], [&] { return vstrLines[i]; });
+  }
+  for (int iTrouble = 0; iTrouble < 4; ++iTrouble) {
+    // The names beyond the shown ones are only counted.
+    while (aLists[iTrouble].cAll < acAll[iTrouble])
+      addWarningLine(&aLists[iTrouble], [] { return std::string(); });
+  }
+  const auto list = [&](Trouble trouble) -> const WarningList& {
+    return aLists[static_cast<int>(trouble)];
+  };
+  return warningText("the game will drop the whole sounds.json for these names.",
+                     "It takes only a-z, 0-9, _, - and . in a sound's name. Rename each file\n"
+                     "as shown:\n",
+                     list(Trouble::kRefused)) +
+         warningText("the game will not find these sounds.",
+                     "sounds.json takes every .ogg out of a name, and the game looks for\n"
+                     "custom/<what is left>.ogg. Rename each file as shown:\n",
+                     list(Trouble::kNotFound)) +
+         warningText("the game cannot play these files: they are not .ogg sounds.",
+                     "The game plays only Ogg Vorbis files. Convert each to one under the\n"
+                     "name shown, or take it out of the folder:\n",
+                     list(Trouble::kNotSound)) +
+         warningText("the game cannot play these files: the system made them.",
+                     "Windows or macOS puts them into folders by itself; they are no sounds.\n"
+                     "Delete them:\n",
+                     list(Trouble::kSystemFile)) +
+         warnAboutKeysTwice(vsvOdd, mszNames);
+}

@@ -1,0 +1,202 @@
+#include "name_warnings.h"
+#include "entry_names.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "sound_name.h"
+
+namespace {
+
+struct NamesCase {
+  const char* szLabel;
+  std::vector<std::string> vstrNames;
+  std::string strExpected;  // the whole text of the warnings
+};
+
+const char kszRefused[] =
+    "Warning: the game will drop the whole sounds.json for these names.\n"
+    "It takes only a-z, 0-9, _, - and . in a sound's name. Rename each file\n"
+    "as shown:\n";
+const char kszNotFound[] =
+    "Warning: the game will not find these sounds.\n"
+    "sounds.json takes every .ogg out of a name, and the game looks for\n"
+    "custom/<what is left>.ogg. Rename each file as shown:\n";
+const char kszNotSound[] =
+    "Warning: the game cannot play these files: they are not .ogg sounds.\n"
+    "The game plays only Ogg Vorbis files. Convert each to one under the\n"
+    "name shown, or take it out of the folder:\n";
+const char kszSystem[] =
+    "Warning: the game cannot play these files: the system made them.\n"
+    "Windows or macOS puts them into folders by itself; they are no sounds.\n"
+    "Delete them:\n";
+const char kszTwice[] =
+    "Warning: the game will refuse sounds.json: sounds named twice.\n"
+    "It takes each sound once. Keep one file of each key below, and rename\n"
+    "or take out the others:\n";
+
+class WarnAboutNames : public ::testing::TestWithParam<NamesCase> {};
+
+TEST_P(WarnAboutNames, TellsWhatTheGameWillDoAndWhatToDo) {
+  const NamesCase& c = GetParam();
+  EXPECT_EQ(warnAboutNames(packEntryNames(c.vstrNames)), c.strExpected);
+}
+
+const NamesCase kNamesCases[] = {
+    {"plain lower-case names", {"rain.ogg", "thunder_2.ogg", "a-b.c.ogg", "..ogg"}, ""},
+    {"capital letters and a space",
+     {"Ambient Rain.ogg", "rain.ogg"},
+     std::string(kszRefused) + "  Ambient Rain.ogg -> ambient_rain.ogg\n"},
+    {"a rename to the file's own name in lower case is no collision",
+     {"RAIN.OGG"},
+     std::string(kszRefused) + "  RAIN.OGG -> rain.ogg\n"},
+    // Where letter case does not tell names apart (Windows, macOS), Wind.ogg
+    // cannot become wind.ogg while WIND.ogg is there.
+    {"a rename does not take a listed name, whatever its case, and says so",
+     {"Rain.ogg", "rain.ogg", "Wind.ogg", "WIND.ogg"},
+     std::string(kszRefused) + "  Rain.ogg -> rain_2.ogg   (rain.ogg is taken)\n"
+                               "  Wind.ogg -> wind_2.ogg   (wind.ogg is taken)\n"
+                               "  WIND.ogg -> wind_3.ogg   (wind.ogg is taken)\n"},
+    {"two renames do not meet",
+     {"A B.ogg", "A  b.ogg", "a_b_2.ogg"},
+     std::string(kszRefused) + "  A B.ogg -> a_b.ogg\n"
+                               "  A  b.ogg -> a_b_3.ogg   (a_b.ogg is taken)\n"},
+    {"a second ogg in the name",
+     {"my.oggfile.ogg", "e.ogg.ogg", ".ogg.ogg", "..oggogg"},
+     std::string(kszNotFound) +
+         "  my.oggfile.ogg -> my_oggfile.ogg\n"
+         "  e.ogg.ogg -> e.ogg\n"
+         "  .ogg.ogg -> sound.ogg\n" +
+         kszNotSound + "  ..oggogg -> ..ogg\n" + kszTwice + "  \"\" from .ogg.ogg, ..oggogg\n"},
+    {"files that are not ogg at all are to be converted, not renamed to name.mp3.ogg",
+     {"music.mp3", "Intro.WAV", "x.o.ogggg", "notes", "sounds.json"},
+     std::string(kszNotSound) + "  music.mp3 -> music.ogg\n"
+                                "  Intro.WAV -> intro.ogg\n"
+                                "  x.o.ogggg -> x.o.ogg\n"
+                                "  notes -> notes.ogg\n"
+                                "  sounds.json   (an earlier run's: take it out)\n"},
+    {"a file without extension beside its ogg: converted name taken, key named twice",
+     {"rain.ogg", "rain"},
+     std::string(kszNotSound) + "  rain -> rain_2.ogg   (rain.ogg is taken)\n" + kszTwice +
+         "  \"rain\" from rain.ogg, rain\n"},
+    {"the files systems put into folders get their own warning and no rename",
+     {"Thumbs.db", "ehthumbs.db", "desktop.ini", "Desktop.ini", ".DS_Store", "._rain.ogg", "Icon\r",
+      "rain.ogg"},
+     std::string(kszSystem) +
+         "  Thumbs.db\n  ehthumbs.db\n  desktop.ini\n  Desktop.ini\n  .DS_Store\n  ._rain.ogg\n"
+         "  Icon\\x0d\n"},
+    {"keys that differ only in bytes that are no UTF-8 are the same key to the game",
+     {"a\xff.ogg", "a\xfe.ogg", "b.ogg"},
+     std::string(kszRefused) +
+         "  a\\xff.ogg -> a_.ogg\n"
+         "  a\\xfe.ogg -> a__2.ogg   (a_.ogg is taken)\n" +
+         kszTwice + "  \"a\xef\xbf\xbd\" from a\\xff.ogg, a\\xfe.ogg\n"},
+    {"an encoded surrogate is three bytes that are no UTF-8, as three replacement characters",
+     {"\xed\xa0\x80.ogg", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.ogg"},
+     std::string(kszRefused) +
+         "  \\xed\\xa0\\x80.ogg -> _.ogg\n"
+         "  \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.ogg -> __2.ogg   (_.ogg is taken)\n" +
+         kszTwice +
+         "  \"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\" from \\xed\\xa0\\x80.ogg, "
+         "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.ogg\n"},
+    // Windows holds names in UTF-16; a lone surrogate, which no UTF-8 can hold,
+    // becomes U+FFFD, so two names of a folder can come out as the same bytes.
+    {"names that the conversion to UTF-8 made the same bytes",
+     {"a\xef\xbf\xbd.ogg", "a\xef\xbf\xbd.ogg"},
+     std::string(kszRefused) +
+         "  a\xef\xbf\xbd.ogg -> a_.ogg\n"
+         "  a\xef\xbf\xbd.ogg -> a__2.ogg   (a_.ogg is taken)\n" +
+         kszTwice + "  \"a\xef\xbf\xbd\" from a\xef\xbf\xbd.ogg, a\xef\xbf\xbd.ogg\n"},
+    {"a plain name and an odd one with the same key",
+     {"b.ogg", "a.ogg", "a.ogg.ogg"},
+     std::string(kszNotFound) + "  a.ogg.ogg -> a_2.ogg   (a.ogg is taken)\n" + kszTwice +
+         "  \"a\" from a.ogg, a.ogg.ogg\n"},
+    {"controls that could steer the terminal are shown escaped",
+     {"bell\x07.ogg", "esc\x1b[2J.ogg", "del\x7f.ogg", "nel\xc2\x85.ogg", "csi\x9b.ogg",
+      "rlo\xe2\x80\xae.ogg", "lri\xe2\x81\xa6.ogg", "rlm\xe2\x80\x8f.ogg", "caf\xc3\xa9.ogg"},
+     std::string(kszRefused) + "  bell\\x07.ogg -> bell_.ogg\n"
+                               "  esc\\x1b[2J.ogg -> esc_2j.ogg\n"
+                               "  del\\x7f.ogg -> del_.ogg\n"
+                               "  nel\\u0085.ogg -> nel_.ogg\n"
+                               "  csi\\x9b.ogg -> csi_.ogg\n"
+                               "  rlo\\u202e.ogg -> rlo_.ogg\n"
+                               "  lri\\u2066.ogg -> lri_.ogg\n"
+                               "  rlm\\u200f.ogg -> rlm_.ogg\n"
+                               "  caf\xc3\xa9.ogg -> caf_.ogg\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNames, ::testing::ValuesIn(kNamesCases), ByLabel());
+
+TEST(WarnAboutNamesCounts, ShowsTenNamesAKindAndCountsTheRest) {
+  std::vector<std::string> vstrNames;
+  for (int i = 0; i < 1000; ++i) {
+    vstrNames.push_back("Loud_" + std::to_string(i) + ".ogg");
+    vstrNames.push_back("dup_" + std::to_string(i) + ".ogg");
+    vstrNames.push_back("dup_" + std::to_string(i));
+    vstrNames.push_back("._dup_" + std::to_string(i) + ".ogg");
+  }
+  const std::string strText = warnAboutNames(packEntryNames(vstrNames));
+  // Four warnings, each of its headline, two lines of advice, ten names and the
+  // count of the rest.
+  EXPECT_EQ(std::count(strText.begin(), strText.end(), '\n'), 4 * 14) << strText;
+  size_t cCounts = 0;
+  for (size_t ich = 0; (ich = strText.find("\n  and 990 more\n", ich)) != std::string::npos; ++ich)
+    ++cCounts;
+  EXPECT_EQ(cCounts, 4u) << strText;
+  EXPECT_NE(strText.find("  \"dup_0\" from dup_0.ogg, dup_0\n"), std::string::npos);
+  EXPECT_NE(strText.find("  dup_9 -> dup_9_2.ogg   (dup_9.ogg is taken)\n"), std::string::npos);
+}
+
+// Followed to the letter, the advice leaves a folder that gives no warning:
+// renamed files, converted files under the name shown, system files deleted.
+TEST(WarnAboutNamesAdvice, LeavesAFolderWithoutWarningWhenFollowed) {
+  const std::vector<std::string> vstrParts = {
+      "a", "B", " ", ".ogg", ".OGG", "_", "-", ".", "\xc3\xa9", "\xff", "x", "2", "._", ".mp3"};
+  std::mt19937 rng(20261222);
+  for (int iFolder = 0; iFolder < 2000; ++iFolder) {
+    std::set<std::string> setNames;
+    const size_t cNames = 1 + rng() % 8;
+    while (setNames.size() < cNames) {
+      std::string strName;
+      for (size_t cParts = 1 + rng() % 4; cParts > 0; --cParts)
+        strName += vstrParts[rng() % vstrParts.size()];
+      setNames.insert(strName);
+    }
+    const std::vector<std::string> vstrNames(setNames.begin(), setNames.end());
+    const std::string strText = warnAboutNames(packEntryNames(vstrNames));
+    SCOPED_TRACE(strText);
+    // Every name that a warning shows goes: renamed, converted or deleted.
+    std::set<std::string> setAfter;
+    for (const std::string& strName : vstrNames) {
+      if (hasOnlyGameCharacters(strName) && isPlainSound(strName) &&
+          strName.compare(0, 2, "._") != 0)
+        setAfter.insert(strName);
+    }
+    for (size_t ich = 0, ichEnd; (ichEnd = strText.find('\n', ich)) != std::string::npos;
+         ich = ichEnd + 1) {
+      const std::string strLine = strText.substr(ich, ichEnd - ich);
+      const size_t ichArrow = strLine.rfind(" -> ");  // a new name holds no arrow; an old one may
+      if (strLine.rfind("  ", 0) != 0 || ichArrow == std::string::npos)
+        continue;
+      std::string strNew = strLine.substr(ichArrow + 4);
+      strNew = strNew.substr(0, strNew.find(' '));
+      EXPECT_TRUE(hasOnlyGameCharacters(strNew) && isPlainSound(strNew)) << strNew;
+      EXPECT_TRUE(setAfter.insert(strNew).second) << strNew << " meets a name";
+    }
+    const std::vector<std::string> vstrAfter(setAfter.begin(), setAfter.end());
+    EXPECT_EQ(warnAboutNames(packEntryNames(vstrAfter)), "");
+    // No two names left are one file where letter case does not count.
+    std::set<std::string> setLower;
+    for (const std::string& strAfter : vstrAfter) {
+      const std::string str = lowerAscii(strAfter);
+      EXPECT_TRUE(setLower.insert(str).second) << str;
+    }
+  }
+}
+
+}  // namespace

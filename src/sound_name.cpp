@@ -1,0 +1,134 @@
+#include "sound_name.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "utf8.h"
+
+namespace {
+
+bool isGameCharacter(char ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' ||
+         ch == '.';
+}
+
+char lowerChar(char ch) {
+  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+bool equalsAnyCase(std::string_view svA, std::string_view svB) {
+  if (svA.size() != svB.size())
+    return false;
+  for (size_t ich = 0; ich < svA.size(); ++ich) {
+    if (lowerChar(svA[ich]) != lowerChar(svB[ich]))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// For each byte, what it is not: one that the game takes, one of ASCII. Kept in
+// a table, so that a name is one look-up a byte and no branch.
+enum : uint8_t { kNotGame = 1, kNotAscii = 2 };
+
+struct ByteKinds {
+  uint8_t auKind[256];
+  constexpr ByteKinds() : auKind() {
+    for (int ch = 0; ch < 256; ++ch) {
+      const bool fGame = (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' ||
+                         ch == '-' || ch == '.';
+      auKind[ch] = static_cast<uint8_t>((fGame ? 0 : kNotGame) | (ch >= 0x80 ? kNotAscii : 0));
+    }
+  }
+};
+constexpr ByteKinds kByteKinds;
+
+}  // namespace
+
+NameBytes bytesOf(std::string_view svName) {
+  uint8_t uKinds = 0;
+  for (const char ch : svName)
+    uKinds |= kByteKinds.auKind[static_cast<unsigned char>(ch)];
+  return {(uKinds & kNotGame) == 0, (uKinds & kNotAscii) == 0};
+}
+
+bool hasOnlyGameCharacters(std::string_view svName) {
+  return bytesOf(svName).fGameOnly;
+}
+
+// An earlier ".ogg" cannot overlap the last one, since no end of ".ogg" begins
+// it again.
+bool isPlainSound(std::string_view svName) {
+  return svName.size() >= ksvOgg.size() &&
+         svName.compare(svName.size() - ksvOgg.size(), ksvOgg.size(), ksvOgg) == 0 &&
+         svName.substr(0, svName.size() - ksvOgg.size()).find(ksvOgg) == std::string_view::npos;
+}
+
+bool isPlainAsciiSound(std::string_view svName) {
+  return bytesOf(svName).fAscii && isPlainSound(svName);
+}
+
+std::string lowerAscii(std::string_view svName) {
+  std::string str(svName);
+  for (char& ch : str)
+    ch = lowerChar(ch);
+  return str;
+}
+
+bool endsInOggAnyCase(std::string_view svName) {
+  return svName.size() >= ksvOgg.size() &&
+         equalsAnyCase(svName.substr(svName.size() - ksvOgg.size()), ksvOgg);
+}
+
+bool isSystemFile(std::string_view svName) {
+  return equalsAnyCase(svName, "Thumbs.db") || equalsAnyCase(svName, "ehthumbs.db") ||
+         equalsAnyCase(svName, "desktop.ini") || svName == ".DS_Store" ||
+         svName.substr(0, 2) == "._" || svName == "Icon\r";
+}
+
+std::string gameName(std::string_view svName, int iNumber) {
+  std::string_view svStem = svName;
+  const bool fOgg = endsInOggAnyCase(svStem);
+  while (endsInOggAnyCase(svStem))
+    svStem.remove_suffix(ksvOgg.size());
+  if (!fOgg) {
+    const size_t ichDot = svStem.rfind('.');
+    if (ichDot != std::string_view::npos && ichDot > 0)
+      svStem = svStem.substr(0, ichDot);
+  }
+  // Each character the game refuses becomes one "_", a run of them one "_" in
+  // all, so that "Ambient Rain" reads "ambient_rain" and a letter beyond ASCII
+  // does not turn into three.
+  std::string strStem;
+  bool fReplaced = false;
+  for (size_t ich = 0; ich < svStem.size();) {
+    const Utf8Char ch = nextUtf8Char(svStem, ich);
+    const char chLower = lowerChar(svStem[ich]);
+    if (ch.cb == 1 && isGameCharacter(chLower)) {
+      strStem += chLower;
+      fReplaced = false;
+    } else if (!fReplaced) {
+      strStem += '_';
+      fReplaced = true;
+    }
+    ich += ch.cb;
+  }
+  // A ".ogg" left inside would be taken out of the key as well.
+  for (size_t ich; (ich = strStem.find(ksvOgg)) != std::string::npos;)
+    strStem[ich] = '_';
+  // No file system takes a name longer than 255 bytes (Windows: characters,
+  // which are bytes here, as the name is ASCII).
+  const std::string strNumber = iNumber > 1 ? "_" + std::to_string(iNumber) : std::string();
+  strStem.resize(std::min(strStem.size(), 255 - ksvOgg.size() - strNumber.size()));
+  strStem += strNumber;
+  // A name that begins with "._" would be taken for what macOS leaves beside
+  // each file.
+  if (strStem.compare(0, 2, "._") == 0)
+    strStem.erase(0, 1);
+  if (strStem.empty())
+    strStem = "sound";
+  return strStem + std::string(ksvOgg);
+}

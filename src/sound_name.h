@@ -1,0 +1,50 @@
+// What the game makes of one listed name: the characters it takes, whether the
+// file is a sound it can find, and a name that it would take instead.
+#ifndef KESTRIMO_SOUND_NAME_H_
+#define KESTRIMO_SOUND_NAME_H_
+
+#include <string>
+#include <string_view>
+
+#include "document.h"
+
+// What one look at each byte of a name tells.
+struct NameBytes {
+  bool fGameOnly;  // every character is one the game takes: a-z, 0-9, "_", "-", "."
+  bool fAscii;
+};
+NameBytes bytesOf(std::string_view svName);
+
+// Whether every character is one the game takes in a sound's name and path.
+bool hasOnlyGameCharacters(std::string_view svName);
+
+// Whether the name is "<key>.ogg" with no other ".ogg" in it, so that the key
+// the document writes is the name without its ".ogg" and the game finds the file.
+bool isPlainSound(std::string_view svName);
+
+// A plain sound whose name is ASCII: its key is the same text whichever way it is
+// read, so two such names meet in a key only if they are the same name.
+bool isPlainAsciiSound(std::string_view svName);
+
+// The name with its ASCII letters in lower case, as names are compared where
+// letter case does not tell them apart (Windows, macOS) and as renames have them.
+std::string lowerAscii(std::string_view svName);
+
+// Whether the name ends in ".ogg" in any letter case.
+bool endsInOggAnyCase(std::string_view svName);
+
+// Whether the file is one that Windows or macOS puts into folders by itself:
+// Thumbs.db, ehthumbs.db, desktop.ini (any case), .DS_Store, the "._" files
+// that macOS writes beside each file on other file systems, and "Icon\r".
+bool isSystemFile(std::string_view svName);
+
+// The name the file would have to have for the game to take it: lower case,
+// every other character the game refuses as "_", every extension of the kind
+// Ogg ends in (".ogg", ".OGG") dropped, and, for a file that is no .ogg at all,
+// its last extension dropped too, then ".ogg". Never empty, never with a
+// second ".ogg", never beginning with "._". A number past 1 goes behind the
+// stem ("rain_2.ogg"), for a name that another file has. At most 255 bytes,
+// cut short where the stem is longer.
+std::string gameName(std::string_view svName, int iNumber = 1);
+
+#endif  // KESTRIMO_SOUND_NAME_H_
