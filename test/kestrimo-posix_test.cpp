@@ -497,4 +497,47 @@ TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
   removeTempFolder(pathHere);
 }
 
+// Whatever the memory left, the run ends as the program means it to: with the
+// file written, or with an error line and the earlier file as it was; never
+// aborted half-way. The limits step through the listing, the document, the
+// checks and the write of a folder of long names.
+TEST(KestrimoPosix, RunningOutOfMemoryAnywhereIsAnErrorThatKeepsTheEarlierFile) {
+  if (!kfCanLimitAddressSpace)
+    GTEST_SKIP() << "the sanitizer's own reservations need more than any limit here";
+  const fs::path pathHere = makeTempFolder();
+  const fs::path pathSounds = pathHere / "Sounds";
+  fs::create_directory(pathSounds);
+  for (int i = 0; i < 20000; ++i)
+    writeFile(pathSounds / (std::string(180, 'x') + "_" + std::to_string(i) + ".ogg"),
+              kstrMonoVorbis);
+  const std::string strTyped = pathSounds.string() + "/\n";
+  const ProgramRun runWhole = runProgramWith(g_strProgram, strTyped, pathHere, {});
+  ASSERT_EQ(runWhole.iExitStatus, 0) << runWhole.strErrorOutput;
+  const std::string strWhole = readFile(pathHere / "sounds.json");
+  for (long cMiB = 6; cMiB <= 40; cMiB += 2) {
+    SCOPED_TRACE(std::to_string(cMiB) + " MiB");
+    writeFile(pathHere / "sounds.json", kstrEarlierFile);
+    fs::remove(pathHere / "sounds.json.bak");
+    const ProgramStart start = {
+        {}, [cMiB] {
+          const rlimit limit = {static_cast<rlim_t>(cMiB << 20), static_cast<rlim_t>(cMiB << 20)};
+          setrlimit(RLIMIT_AS, &limit);
+        }};
+    const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere, start);
+    const std::string strFile = readFile(pathHere / "sounds.json");
+    if (run.iExitStatus == 0) {
+      EXPECT_EQ(strFile, strWhole);
+    } else {
+      ASSERT_EQ(run.iExitStatus, 255) << run.strError << run.strErrorOutput;
+      EXPECT_NE(run.strOutput.find("\nError "), std::string::npos) << run.strOutput;
+      EXPECT_NE(run.strErrorOutput.find("Cannot allocate memory"), std::string::npos)
+          << run.strErrorOutput;
+      EXPECT_EQ(strFile, kstrEarlierFile);
+    }
+    for (const std::string& strName : folderContent(pathHere))
+      EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
+  }
+  removeTempFolder(pathHere);
+}
+
 }  // namespace
