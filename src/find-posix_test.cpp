@@ -28,18 +28,7 @@ std::vector<std::string> list(const std::string& chFolderpath) {
   return vstrNames;
 }
 
-// AddressSanitizer reserves terabytes of address space at its start, so a test
-// built with it cannot run under a limit on address space.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTRIMO_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(KESTRIMO_TEST_ASAN)
-constexpr bool kfCanLimitAddressSpace = false;
-#else
-constexpr bool kfCanLimitAddressSpace = true;
-#endif
+constexpr bool kfCanLimitAddressSpace = !kfSanitized;
 
 // In a child: lets the address space grow by cb bytes beyond what it holds now.
 bool limitAddressSpaceToWhatIsUsedAnd(rlim_t cb) {

@@ -49,19 +49,8 @@ struct Case {
   bool fKeptBySanitizer = false;       // AddressSanitizer keeps its own handler for that signal
 };
 
-// AddressSanitizer reserves terabytes of address space at its start, so a program
-// built with it cannot run under a limit on address space; the suite built with
-// it leaves the limit out, and the megabyte cap alone keeps the read bounded.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTRIMO_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(KESTRIMO_TEST_ASAN)
-constexpr bool kfSanitized = true;
-#else
-constexpr bool kfSanitized = false;
-#endif
+// The suite built with AddressSanitizer leaves the limits on address space out,
+// and the megabyte cap alone keeps the read bounded.
 constexpr bool kfCanLimitAddressSpace = !kfSanitized;
 
 bool haveStrace() {

@@ -18,4 +18,18 @@ bool giveToChildUser(const char* szPath);
 // blocked, as a login shell hands them over, whatever the test runner had.
 void resetSignalsToDefault();
 
+// Whether the tests and the program are built with AddressSanitizer, which
+// reserves terabytes of address space at its start, so that neither can run
+// under a limit on address space, and keeps its own handlers for the faults.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRIMO_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(KESTRIMO_TEST_ASAN)
+inline constexpr bool kfSanitized = true;
+#else
+inline constexpr bool kfSanitized = false;
+#endif
+
 #endif  // KESTRIMO_TEST_CHILD_POSIX_H_
