@@ -41,7 +41,9 @@ void lookIntoBlock(const EntryNames& mszNames, const std::string& strPrefix, con
     const size_t cchName = std::min(svRest.find('\0'), svRest.size());
     const std::string_view svName = svRest.substr(0, cchName);
     svRest.remove_prefix(std::min(cchName + 1, svRest.size()));
-    if (!(hasOnlyGameCharacters(svName) && isPlainSound(svName)))
+    // Names already warned about are not looked into: the game refuses or will
+    // not find them, and what the system made is to be deleted.
+    if (!(hasOnlyGameCharacters(svName) && isPlainSound(svName)) || isSystemFile(svName))
       continue;
     strPath.resize(strPrefix.size());
     strPath += svName;

@@ -63,8 +63,10 @@ std::vector<KindCase> kindCases() {
        "  aiff.ogg   (AIFF)"},
       {"WebM", "webm.ogg", std::string("\x1a\x45\xdf\xa3\x9f\x42\x86\x81", 8),
        "  webm.ogg   (WebM)"},
-      {"AppleDouble beside the sound", "._door.ogg", std::string("\x00\x05\x16\x07\0\x02\0\0", 8),
-       "  ._door.ogg   (macOS metadata, not the sound)"},
+      // Named "._door.ogg", it is warned about as a file the system made instead.
+      {"AppleDouble copied under a sound's name", "door.ogg",
+       std::string("\x00\x05\x16\x07\0\x02\0\0", 8),
+       "  door.ogg   (macOS metadata, not the sound)"},
       {"Opus", "opus.ogg", oggPage(std::string("OpusHead\x01\x01\x38\x01\x44\xac\0\0\0\0\0", 19)),
        "  opus.ogg   (Opus)"},
       {"FLAC in Ogg", "oga.ogg",
@@ -118,6 +120,22 @@ TEST_P(SoundFiles, EachKindIsNamedWithWhatItHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SoundFiles, ::testing::ValuesIn(kindCases()), ByLabel());
+
+// What the system made beside a sound is warned about as that, once: it is not
+// looked into as a sound as well.
+TEST(SoundFilesOfTheSystem, AreNamedOnceAsMadeByTheSystem) {
+  const fs::path pathHere = makeTempFolder();
+  const fs::path path = pathHere / "Sounds";
+  fs::create_directory(path);
+  writeFile(path / "._door.ogg", std::string("\x00\x05\x16\x07\0\x02\0\0", 8));
+  writeFile(path / "door.ogg", kstrMonoVorbis);
+  const ProgramRun run = runProgram(g_strProgram, folderLine(path), pathHere);
+  ASSERT_EQ(run.strError, "");
+  const std::string strErrors = unlinesOf(run.strErrorOutput);
+  EXPECT_NE(strErrors.find("the system made them"), std::string::npos) << strErrors;
+  EXPECT_EQ(strErrors.find("._door.ogg"), strErrors.rfind("._door.ogg")) << strErrors;
+  removeTempFolder(pathHere);
+}
 
 // A folder of every kind at once, large enough to be read on several threads:
 // the warnings name the files in the order of sounds.json, which is the
