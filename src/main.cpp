@@ -7,8 +7,8 @@
 #include "console.h"
 #include "document.h"
 #include "listing.h"
-#include "sound_warnings.h"
 #include "reasons.h"
+#include "sound_warnings.h"
 #include "warnings.h"
 #include "writer.h"
 
