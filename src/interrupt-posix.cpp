@@ -8,8 +8,10 @@ namespace {
 
 // Only what a signal handler may touch: fixed buffers and flags, set while the
 // signals are held.
-char g_szTempFile[4096 + 64];
-volatile sig_atomic_t g_fTempFile = 0;
+// One path for each TempSlot.
+constexpr int kcTempSlots = 2;
+char g_aszTempFile[kcTempSlots][4096 + 64];
+volatile sig_atomic_t g_afTempFile[kcTempSlots] = {};
 termios g_tiSaved;
 termios g_tiChanged;
 volatile sig_atomic_t g_fTerminal = 0;         // the pause has registered its settings
@@ -121,8 +123,9 @@ void setAction(int iSignal, void (*pfnHandler)(int)) {
 }
 
 void onEndingSignal(int iSignal) {
-  if (g_fTempFile)
-    unlink(g_szTempFile);
+  for (int iSlot = 0; iSlot < kcTempSlots; ++iSlot)
+    if (g_afTempFile[iSlot])
+      unlink(g_aszTempFile[iSlot]);
   putTerminalBack();
   // The default action takes over once this handler returns and the signal,
   // raised again, is no longer blocked; a fault comes back at once.
@@ -189,17 +192,18 @@ void releaseInterrupts(const sigset_t* pSaved) {
   sigprocmask(SIG_SETMASK, pSaved, nullptr);
 }
 
-bool registerTempFile(const char* szPath) {
+bool registerTempFile(const char* szPath, TempSlot slot) {
+  const int iSlot = static_cast<int>(slot);
   const size_t cch = strlen(szPath);
-  if (cch >= sizeof g_szTempFile)
+  if (cch >= sizeof g_aszTempFile[iSlot])
     return false;
-  memcpy(g_szTempFile, szPath, cch + 1);
-  g_fTempFile = 1;
+  memcpy(g_aszTempFile[iSlot], szPath, cch + 1);
+  g_afTempFile[iSlot] = 1;
   return true;
 }
 
-void dropTempFile() {
-  g_fTempFile = 0;
+void dropTempFile(TempSlot slot) {
+  g_afTempFile[static_cast<int>(slot)] = 0;
 }
 
 bool registerTerminal(const termios& tiSaved, const termios& tiChanged) {

@@ -13,16 +13,19 @@ CRITICAL_SECTION* tempFileLock() {
   return &s_cs;
 }
 
-// Guarded by tempFileLock; a fixed buffer, so that registering cannot fail for
-// want of memory. 32,767 characters is the longest path Windows takes.
-wchar_t g_wszTempFile[32768];
-bool g_fTempFile = false;
+// Guarded by tempFileLock; fixed buffers, one for each TempSlot, so that
+// registering cannot fail for want of memory. 32,767 characters is the longest
+// path Windows takes.
+constexpr int kcTempSlots = 2;
+wchar_t g_awszTempFile[kcTempSlots][32768];
+bool g_afTempFile[kcTempSlots] = {};
 
 // Ctrl+C, Ctrl+Break, a closed console window, a logoff or a shutdown.
 BOOL WINAPI onConsoleControl(DWORD) {
   EnterCriticalSection(tempFileLock());
-  if (g_fTempFile)
-    DeleteFileW(g_wszTempFile);
+  for (int iSlot = 0; iSlot < kcTempSlots; ++iSlot)
+    if (g_afTempFile[iSlot])
+      DeleteFileW(g_awszTempFile[iSlot]);
   // The lock is never given back. The default handler then ends the program.
   return FALSE;
 }
@@ -45,17 +48,19 @@ void releaseInterrupts() {
   LeaveCriticalSection(tempFileLock());
 }
 
-bool registerTempFile(const char* szPath) {
+bool registerTempFile(const char* szPath, TempSlot slot) {
+  const int iSlot = static_cast<int>(slot);
   holdInterrupts();
-  const int cwch = MultiByteToWideChar(CP_UTF8, 0, szPath, -1, g_wszTempFile,
-                                       static_cast<int>(sizeof g_wszTempFile / sizeof(wchar_t)));
-  g_fTempFile = cwch > 0;
+  const int cwch =
+      MultiByteToWideChar(CP_UTF8, 0, szPath, -1, g_awszTempFile[iSlot],
+                          static_cast<int>(sizeof g_awszTempFile[iSlot] / sizeof(wchar_t)));
+  g_afTempFile[iSlot] = cwch > 0;
   releaseInterrupts();
   return cwch > 0;
 }
 
-void dropTempFile() {
+void dropTempFile(TempSlot slot) {
   holdInterrupts();
-  g_fTempFile = false;
+  g_afTempFile[static_cast<int>(slot)] = false;
   releaseInterrupts();
 }

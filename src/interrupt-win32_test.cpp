@@ -24,37 +24,44 @@ void pressCtrlC() {
 struct CtrlCCase {
   const char* szLabel;
   bool fHeldAndDropped;  // Ctrl+C comes while held, and the file is dropped before release
+  bool fBackupToo;       // a second file is registered, as while the backup is made
   bool fExpectRemoved;
 };
 
 const CtrlCCase kCtrlCCases[] = {
-    {"a registered file is removed", false, true},
+    {"a registered file is removed", false, false, true},
+    // The written document waits while the backup's second name is made.
+    {"the document and the backup's file are both removed", false, true, true},
     // As when the replace puts the file in place: Ctrl+C waits for it.
-    {"a hold keeps Ctrl+C waiting, and a file dropped meanwhile is kept", true, false},
+    {"a hold keeps Ctrl+C waiting, and a file dropped meanwhile is kept", true, false, false},
 };
 
 class InterruptWin32 : public ::testing::TestWithParam<CtrlCCase> {};
 
 TEST_P(InterruptWin32, CtrlCEndsTheProgramAndRemovesOnlyWhatIsRegistered) {
   const CtrlCCase& c = GetParam();
-  // The child runs the test again from its start, so the file has a name that
+  // The child runs the test again from its start, so the files have names that
   // both find: the row's own, in a folder of this suite's.
   const fs::path pathFolder = fs::temp_directory_path() / "kestrimo-interrupt-test";
   fs::create_directories(pathFolder);
   const fs::path pathFile =
       pathFolder / (caseName(c.szLabel) + "-\xc3\xa9t\xc3\xa9.tmp");  // names pass as UTF-8
+  const fs::path pathBackup = pathFolder / (caseName(c.szLabel) + "-backup.tmp");
   writeFile(pathFile, "x");
+  writeFile(pathBackup, "x");
   EXPECT_EXIT(
       {
         armInterruptCleanup();
         holdInterrupts();
-        registerTempFile(pathFile.u8string().c_str());
+        registerTempFile(pathFile.u8string().c_str(), TempSlot::kDocument);
+        if (c.fBackupToo)
+          registerTempFile(pathBackup.u8string().c_str(), TempSlot::kBackup);
         if (!c.fHeldAndDropped)
           releaseInterrupts();
         pressCtrlC();
         if (c.fHeldAndDropped) {
           Sleep(300);
-          dropTempFile();
+          dropTempFile(TempSlot::kDocument);
           releaseInterrupts();
         }
         Sleep(10000);
@@ -62,7 +69,10 @@ TEST_P(InterruptWin32, CtrlCEndsTheProgramAndRemovesOnlyWhatIsRegistered) {
       },
       [](int iStatus) { return iStatus != kiSurvived; }, "");
   EXPECT_EQ(fs::exists(pathFile), !c.fExpectRemoved);
+  // Removed where it was registered, and only there.
+  EXPECT_EQ(fs::exists(pathBackup), !(c.fBackupToo && c.fExpectRemoved));
   fs::remove(pathFile);
+  fs::remove(pathBackup);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InterruptWin32, ::testing::ValuesIn(kCtrlCCases), ByLabel());

@@ -147,19 +147,21 @@ std::string tempName(const std::string& strFolder) {
 }
 
 // Makes something new under a temporary name with fnMake (which returns a
-// descriptor, or 0, or -1 with errno set), registered for removal on a signal
-// from the moment it may exist. A name already taken is tried again with another.
+// descriptor, or 0, or -1 with errno set), registered in its slot for removal on
+// a signal from the moment it may exist. A name already taken is tried again
+// with another.
 template <typename Make>
-int makeUnderTempName(const std::string& strFolder, std::string* pstrName, Make fnMake) {
+int makeUnderTempName(const std::string& strFolder, TempSlot slot, std::string* pstrName,
+                      Make fnMake) {
   for (int cTries = 0; cTries < 100; ++cTries) {
     const std::string strName = tempName(strFolder);
     sigset_t setSaved;
     holdInterrupts(&setSaved);
     int iMade = -1;
-    if (registerTempFile(strName.c_str())) {
+    if (registerTempFile(strName.c_str(), slot)) {
       iMade = fnMake(strName.c_str());
       if (iMade < 0)
-        dropTempFile();
+        dropTempFile(slot);
     } else {
       errno = ENAMETOOLONG;
     }
@@ -244,15 +246,16 @@ int keepEarlierFile(OutputFile* pFile, bool fCopy) {
   std::string strMade;
   int iMade = -1;
   if (!fCopy) {
-    iMade = makeUnderTempName(pFile->strFolder, &strMade, [pFile](const char* szName) {
-      return link(pFile->strTarget.c_str(), szName);
-    });
+    iMade = makeUnderTempName(
+        pFile->strFolder, TempSlot::kBackup, &strMade,
+        [pFile](const char* szName) { return link(pFile->strTarget.c_str(), szName); });
     if (iMade < 0 && !isWithoutHardLinks(errno))
       return errno;
   }
   if (iMade < 0) {
-    const int fd = makeUnderTempName(
-        pFile->strFolder, &strMade, [](const char* szName) { return createNewFile(szName, 0600); });
+    const int fd =
+        makeUnderTempName(pFile->strFolder, TempSlot::kBackup, &strMade,
+                          [](const char* szName) { return createNewFile(szName, 0600); });
     if (fd < 0)
       return errno;
     bool fOk = copyEarlierFile(pFile, fd);
@@ -262,7 +265,7 @@ int keepEarlierFile(OutputFile* pFile, bool fCopy) {
       sigset_t setSaved;
       holdInterrupts(&setSaved);
       unlink(strMade.c_str());
-      dropTempFile();
+      dropTempFile(TempSlot::kBackup);
       releaseInterrupts(&setSaved);
       return errnoCopy != 0 ? errnoCopy : EIO;
     }
@@ -273,7 +276,7 @@ int keepEarlierFile(OutputFile* pFile, bool fCopy) {
   const int errnoRename = errno;
   if (!fRenamed)
     unlink(strMade.c_str());
-  dropTempFile();
+  dropTempFile(TempSlot::kBackup);
   releaseInterrupts(&setSaved);
   if (!fRenamed)
     return errnoRename;
@@ -300,7 +303,7 @@ void removeTempFile(OutputFile* pFile) {
   sigset_t setSaved;
   holdInterrupts(&setSaved);
   unlink(pFile->strTemp.c_str());
-  dropTempFile();
+  dropTempFile(TempSlot::kDocument);
   releaseInterrupts(&setSaved);
   pFile->strTemp.clear();
 }
@@ -340,7 +343,7 @@ FileError writeInPlace(OutputFile* pFile, const std::string& strText, int errnoR
 
 }  // namespace
 
-OutputOpened createOutputFile(const char* szPath, const std::string& strText) {
+OutputOpened createOutputFile(const char* szPath) {
   OutputOpened opened;
   OutputFile* pFile = new OutputFile;
   pFile->strGiven = szPath;
@@ -370,7 +373,7 @@ OutputOpened createOutputFile(const char* szPath, const std::string& strText) {
     close(fd);
   }
   // A folder in which no new file can be made (read-only, or not there) is told
-  // before the backup, which needs one too.
+  // before anything is made, with the folder's name.
   if (access(pFile->strFolder.c_str(), W_OK | X_OK) != 0) {
     opened.error =
         errorOf(pFile->fExists || errno != ENOENT ? pFile->strFolder : pFile->strTarget, errno);
@@ -383,23 +386,12 @@ OutputOpened createOutputFile(const char* szPath, const std::string& strText) {
   // reported, not kill the program by SIGXFSZ with the temporary file left.
   armInterruptCleanup();
   signal(SIGXFSZ, SIG_IGN);
-  if (pFile->fExists && !holdsText(pFile->strTarget, strText)) {
-    const int errnoBackup = keepEarlierFile(pFile, false);
-    if (errnoBackup != 0) {
-      opened.fWriteFailed = true;
-      opened.error = errorOf(pFile->strTarget + kszBackupSuffix, errnoBackup);
-      delete pFile;
-      return opened;
-    }
-  }
   // Mode 0666 lets the umask and the folder's default ACL decide, as for any
   // plain write.
-  pFile->fd = makeUnderTempName(pFile->strFolder, &pFile->strTemp,
+  pFile->fd = makeUnderTempName(pFile->strFolder, TempSlot::kDocument, &pFile->strTemp,
                                 [](const char* szName) { return createNewFile(szName, 0666); });
   if (pFile->fd < 0) {
     opened.error = errorOf(pFile->strFolder, errno);
-    // The backup just made stays: it holds what the file still holds.
-    opened.fWriteFailed = !pFile->strBackup.empty();
     delete pFile;
     return opened;
   }
@@ -433,12 +425,20 @@ FileError replaceWithOutputFile(OutputFile* pFile, const std::string& strText) {
   if (lstat(pFile->strTemp.c_str(), &st) != 0 || st.st_dev != pFile->idDevice ||
       st.st_ino != pFile->idInode)
     return errorOf(pFile->strTemp, ENOENT);
+  // Now that the new text is whole on the disk, and not before: a write that
+  // failed would otherwise have replaced an earlier backup with a copy of the
+  // file it did not replace.
+  if (pFile->fExists && !holdsText(pFile->strTarget, strText)) {
+    const int errnoBackup = keepEarlierFile(pFile, false);
+    if (errnoBackup != 0)
+      return errorOf(pFile->strTarget + kszBackupSuffix, errnoBackup);
+  }
   sigset_t setSaved;
   holdInterrupts(&setSaved);
   pFile->fPlaced = rename(pFile->strTemp.c_str(), pFile->strTarget.c_str()) == 0;
   const int errnoRename = errno;
   if (pFile->fPlaced) {
-    dropTempFile();
+    dropTempFile(TempSlot::kDocument);
     pFile->strTemp.clear();
   }
   releaseInterrupts(&setSaved);

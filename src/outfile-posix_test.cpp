@@ -149,33 +149,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenFailure, ::testing::ValuesIn(openFailureCase
 
 // The program ignores SIGXFSZ itself: past a file size limit a write fails with
 // EFBIG and the program says so, where the signal's default would kill it and
-// leave the temporary file behind.
+// leave the temporary file behind. Nothing was replaced, so nothing changed: an
+// earlier backup, perhaps of a file edited by hand, is the one thing the map
+// maker may need, and a failed write must not put a copy of sounds.json in its
+// place.
 struct FileSizeLimitCase {
   const char* szLabel;
   size_t cch;
+  const char* szEarlierBackup;  // null: none there
 };
 
 class FileSizeLimit : public WriterPosix,
                       public ::testing::WithParamInterface<FileSizeLimitCase> {};
 
-TEST_P(FileSizeLimit, WriteOverItFailsKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
+TEST_P(FileSizeLimit, WriteOverItFailsAndChangesNeitherTheFileNorItsBackup) {
+  const FileSizeLimitCase& c = GetParam();
+  std::set<std::string> setExpected = {"sounds.json"};
+  if (c.szEarlierBackup != nullptr) {
+    writeFile("sounds.json.bak", c.szEarlierBackup);
+    setExpected.insert("sounds.json.bak");
+  }
   const auto limitFileSize = [] {
     signal(SIGXFSZ, SIG_DFL);
     const rlimit limit = {4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
   };
-  const std::string strText(GetParam().cch, 'x');
+  const std::string strText(c.cch, 'x');
   EXPECT_EQ(writeInChild(strText, limitFileSize), (ChildWrite{WriteOutcome::kWriteFailed, false}));
   EXPECT_EQ(readFile("sounds.json"), "earlier run\n");
-  // The backup was made before the write: it holds what sounds.json still holds.
-  EXPECT_EQ(readFile("sounds.json.bak"), "earlier run\n");
-  EXPECT_EQ(folderContent("."), (std::set<std::string>{"sounds.json", "sounds.json.bak"}));
+  if (c.szEarlierBackup != nullptr) {
+    EXPECT_EQ(readFile("sounds.json.bak"), c.szEarlierBackup);
+  }
+  // No temporary file, and no backup where there was none.
+  EXPECT_EQ(folderContent("."), setExpected);
 }
 
 const FileSizeLimitCase kaFileSizeLimitCases[] = {
     // Only the final line end fails to go in: that too must be caught.
-    {"a text that fills the limit exactly", 4096},
-    {"a text far over the limit", 100000},
+    {"a text that fills the limit exactly", 4096, "the file edited by hand\n"},
+    {"a text far over the limit", 100000, "the file edited by hand\n"},
+    {"a text far over the limit with no earlier backup", 100000, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileSizeLimit, ::testing::ValuesIn(kaFileSizeLimitCases),
@@ -420,7 +433,7 @@ TEST_F(WriterPosix, BackupThatCannotBeMadeReplacesNothing) {
 // the place of sounds.json.
 TEST_F(WriterPosix, TemporaryFileSwappedForALinkWritesNothingThroughIt) {
   writeFile("victim", "the runner's own file\n");
-  const OutputOpened opened = createOutputFile("sounds.json", "{\n}");
+  const OutputOpened opened = createOutputFile("sounds.json");
   ASSERT_NE(opened.pFile, nullptr);
   std::string strTemp;
   for (const std::string& strName : folderContent("."))

@@ -20,16 +20,17 @@ struct OutputFile {
 
 namespace {
 
-// Registers the temporary name with the cleanup of Ctrl+C and the like, or
-// drops it (null). The caller holds the interrupts from the registration to the
-// file's making, so that the cleanup cannot fall between them. False when the
-// name cannot be registered; then no file of that name may be made.
-bool setTempFileToRemove(const std::wstring* pwstr) {
+// Registers the temporary name in its slot with the cleanup of Ctrl+C and the
+// like, or drops it (null). The caller holds the interrupts from the
+// registration to the file's making, so that the cleanup cannot fall between
+// them. False when the name cannot be registered; then no file of that name may
+// be made.
+bool setTempFileToRemove(TempSlot slot, const std::wstring* pwstr) {
   if (pwstr == nullptr) {
-    dropTempFile();
+    dropTempFile(slot);
     return true;
   }
-  return registerTempFile(toUtf8(*pwstr).c_str());
+  return registerTempFile(toUtf8(*pwstr).c_str(), slot);
 }
 
 // A name of the program's own beside sounds.json, that no user file has.
@@ -135,89 +136,81 @@ bool isWithoutHardLinks(DWORD dwError) {
 // is a whole file under that name: a second name for the earlier file (or a whole
 // copy of it, flushed) is made under a temporary name and then moved over the
 // backup in one step. ReplaceFileW's own backup would rename sounds.json away
-// first, and leave a moment with none.
-struct Kept {
-  DWORD dwError = ERROR_SUCCESS;  // of the step that failed
-  bool fFolderRefused = false;    // no new file could be made in the folder at all
-};
-
-Kept keepEarlierFileOnce(OutputFile* pFile) {
-  Kept kept;
+// first, and leave a moment with none. Returns the error of the step that failed.
+DWORD keepEarlierFileOnce(OutputFile* pFile) {
+  DWORD dwError = ERROR_SUCCESS;
   const std::wstring wstrBackup = pFile->wstrTarget + kwszBackupSuffix;
   std::wstring wstrMade;
   bool fMade = false;
   for (int cTries = 0; cTries < 100 && !fMade; ++cTries) {
     wstrMade = tempName(pFile->wstrTarget);
     holdInterrupts();
-    if (!setTempFileToRemove(&wstrMade)) {
+    if (!setTempFileToRemove(TempSlot::kBackup, &wstrMade)) {
       releaseInterrupts();
-      kept.dwError = ERROR_FILENAME_EXCED_RANGE;
-      return kept;
+      return ERROR_FILENAME_EXCED_RANGE;
     }
     fMade = CreateHardLinkW(wstrMade.c_str(), pFile->wstrTarget.c_str(), nullptr);
-    kept.dwError = fMade ? ERROR_SUCCESS : GetLastError();
+    dwError = fMade ? ERROR_SUCCESS : GetLastError();
     releaseInterrupts();
-    if (!fMade && isWithoutHardLinks(kept.dwError)) {
+    if (!fMade && isWithoutHardLinks(dwError)) {
       // CopyFileW gives the copy the earlier file's attributes.
       fMade = CopyFileW(pFile->wstrTarget.c_str(), wstrMade.c_str(), TRUE);
-      kept.dwError = fMade ? ERROR_SUCCESS : GetLastError();
+      dwError = fMade ? ERROR_SUCCESS : GetLastError();
       if (fMade) {
         const HANDLE hCopy = CreateFileW(wstrMade.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         const bool fFlushed = hCopy != INVALID_HANDLE_VALUE && FlushFileBuffers(hCopy);
-        kept.dwError = fFlushed ? ERROR_SUCCESS : GetLastError();
+        dwError = fFlushed ? ERROR_SUCCESS : GetLastError();
         if (hCopy != INVALID_HANDLE_VALUE)
           CloseHandle(hCopy);
         if (!fFlushed) {
           DeleteFileW(wstrMade.c_str());
-          setTempFileToRemove(nullptr);
-          return kept;
+          setTempFileToRemove(TempSlot::kBackup, nullptr);
+          return dwError;
         }
       }
     }
     if (!fMade) {
+      const bool fNameTaken = dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS;
       // A copy that failed part-way may have left its new file: the name was free.
-      if (kept.dwError != ERROR_FILE_EXISTS && kept.dwError != ERROR_ALREADY_EXISTS)
+      if (!fNameTaken)
         DeleteFileW(wstrMade.c_str());
-      setTempFileToRemove(nullptr);
-      if (kept.dwError != ERROR_FILE_EXISTS && kept.dwError != ERROR_ALREADY_EXISTS) {
-        kept.fFolderRefused =
-            kept.dwError == ERROR_ACCESS_DENIED || kept.dwError == ERROR_WRITE_PROTECT;
-        return kept;
-      }
+      setTempFileToRemove(TempSlot::kBackup, nullptr);
+      if (!fNameTaken)
+        return dwError;
     }
   }
   if (!fMade)
-    return kept;
+    return dwError;
   const bool fMoved = MoveFileExW(wstrMade.c_str(), wstrBackup.c_str(),
                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  kept.dwError = fMoved ? ERROR_SUCCESS : GetLastError();
+  dwError = fMoved ? ERROR_SUCCESS : GetLastError();
   if (!fMoved)
     DeleteFileW(wstrMade.c_str());
-  setTempFileToRemove(nullptr);
+  setTempFileToRemove(TempSlot::kBackup, nullptr);
   if (fMoved)
     pFile->strBackupName =
         pFile->wstrTarget == pFile->wstrGiven ? "sounds.json.bak" : toUtf8(wstrBackup);
-  return kept;
+  return dwError;
 }
 
 // A file held for a moment by another program is waited for, as the replace
 // waits for it. Whether it is held is asked first: Wine makes a second name of a
 // held file and then refuses it, and refuses to remove it again.
-Kept keepEarlierFile(OutputFile* pFile) {
-  Kept kept;
+DWORD keepEarlierFile(OutputFile* pFile) {
+  DWORD dwError = ERROR_SUCCESS;
   for (int cTries = 0; cTries < 40; ++cTries) {
     if (isHeld(pFile->wstrTarget)) {
-      kept.dwError = ERROR_SHARING_VIOLATION;
+      dwError = ERROR_SHARING_VIOLATION;
       Sleep(50);
       continue;
     }
-    kept = keepEarlierFileOnce(pFile);
-    if (kept.dwError != ERROR_SHARING_VIOLATION && kept.dwError != ERROR_LOCK_VIOLATION)
+    dwError = keepEarlierFileOnce(pFile);
+    if (dwError != ERROR_SHARING_VIOLATION && dwError != ERROR_LOCK_VIOLATION)
       break;
     Sleep(50);
   }
-  return kept;
+  return dwError;
 }
 
 // The file that a plain open of the path would write: links followed to their
@@ -280,7 +273,7 @@ DWORD resolveFinalPath(const std::wstring& wstrPath, std::wstring* pwstrFinal) {
 
 }  // namespace
 
-OutputOpened createOutputFile(const char* szPath, const std::string& strText) {
+OutputOpened createOutputFile(const char* szPath) {
   OutputOpened opened;
   OutputFile* pFile = new OutputFile;
   const std::wstring wstrGiven = toUtf16(szPath);
@@ -325,16 +318,6 @@ OutputOpened createOutputFile(const char* szPath, const std::string& strText) {
   }
 
   armInterruptCleanup();
-  if (pFile->fExists && !holdsText(pFile->wstrTarget, strText)) {
-    const Kept kept = keepEarlierFile(pFile);
-    if (kept.dwError != ERROR_SUCCESS) {
-      // A folder where no new file can be made cannot be written at all.
-      opened.fWriteFailed = !kept.fFolderRefused;
-      opened.error = errorOf(pFile->wstrTarget + kwszBackupSuffix, kept.dwError);
-      delete pFile;
-      return opened;
-    }
-  }
   DWORD dwError = ERROR_SUCCESS;
   for (int cTries = 0; cTries < 100; ++cTries) {
     pFile->wstrTemp = tempName(pFile->wstrTarget);
@@ -344,12 +327,12 @@ OutputOpened createOutputFile(const char* szPath, const std::string& strText) {
     // Held, so that the handler cannot run between the registration and the file.
     holdInterrupts();
     dwError = ERROR_FILENAME_EXCED_RANGE;
-    if (setTempFileToRemove(&pFile->wstrTemp)) {
+    if (setTempFileToRemove(TempSlot::kDocument, &pFile->wstrTemp)) {
       pFile->hFile = CreateFileW(pFile->wstrTemp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       dwError = GetLastError();
       if (pFile->hFile == INVALID_HANDLE_VALUE)
-        setTempFileToRemove(nullptr);
+        setTempFileToRemove(TempSlot::kDocument, nullptr);
     }
     releaseInterrupts();
     if (pFile->hFile != INVALID_HANDLE_VALUE) {
@@ -359,8 +342,7 @@ OutputOpened createOutputFile(const char* szPath, const std::string& strText) {
     if (dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS)
       break;
   }
-  // The backup just made stays: it holds what the file still holds.
-  opened.fWriteFailed = !pFile->strBackupName.empty();
+  // A folder where no new file can be made cannot be written at all.
   opened.error = errorOf(pFile->wstrTarget, dwError);
   delete pFile;
   return opened;
@@ -381,7 +363,15 @@ FileError writeOutputFile(OutputFile* pFile, const std::string& strText) {
   return {};
 }
 
-FileError replaceWithOutputFile(OutputFile* pFile, const std::string&) {
+FileError replaceWithOutputFile(OutputFile* pFile, const std::string& strText) {
+  // Now that the new text is whole on the disk, and not before: a write that
+  // failed would otherwise have replaced an earlier backup with a copy of the
+  // file it did not replace.
+  if (pFile->fExists && !holdsText(pFile->wstrTarget, strText)) {
+    const DWORD dwBackup = keepEarlierFile(pFile);
+    if (dwBackup != ERROR_SUCCESS)
+      return errorOf(pFile->wstrTarget + kwszBackupSuffix, dwBackup);
+  }
   const wchar_t* const wszTarget = pFile->wstrTarget.c_str();
   const wchar_t* const wszTemp = pFile->wstrTemp.c_str();
   DWORD dwLastError = ERROR_SUCCESS;
@@ -415,7 +405,7 @@ FileError replaceWithOutputFile(OutputFile* pFile, const std::string&) {
     }
     if (fDone) {
       pFile->fPlaced = true;
-      setTempFileToRemove(nullptr);
+      setTempFileToRemove(TempSlot::kDocument, nullptr);
     }
     releaseInterrupts();
     if (fDone) {
@@ -446,7 +436,7 @@ void closeOutputFile(OutputFile* pFile) {
     CloseHandle(pFile->hFile);
   if (!pFile->fPlaced) {
     DeleteFileW(pFile->wstrTemp.c_str());
-    setTempFileToRemove(nullptr);
+    setTempFileToRemove(TempSlot::kDocument, nullptr);
   }
   delete pFile;
 }

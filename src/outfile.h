@@ -23,28 +23,28 @@ struct FileError {
 
 struct OutputOpened {
   OutputFile* pFile = nullptr;  // null, with nothing on disk changed, on a failure
-  // The file may be written, but no backup or temporary file could be made:
-  // a failure to write it, not to open it.
-  bool fWriteFailed = false;
   FileError error;
 };
 
 // Decides whether szPath could be written as a plain overwrite would write it
 // (not a folder, not read-only, in a folder that exists and may be written). If
-// so, and the file is there with other content than strText would give, keeps it
-// as its name with ".bak" added, in its folder, replacing an earlier backup;
-// then makes the new, empty temporary file beside the file that szPath names,
-// with the permissions that file has or would get.
-OutputOpened createOutputFile(const char* szPath, const std::string& strText);
+// so, makes the new, empty temporary file beside the file that szPath names,
+// with the permissions that file has or would get; nothing else is changed yet.
+OutputOpened createOutputFile(const char* szPath);
 
 // Writes the text and one line end into the temporary file as a text stream
 // would, and checks every write, the flush to the disk and the close.
 FileError writeOutputFile(OutputFile* pFile, const std::string& strText);
 
-// Puts the written temporary file in place of the file, in one step. Where the
-// folder refuses that but the file itself may be written (POSIX: a shared folder
-// whose sticky bit keeps another user's file, a bind-mounted file), writes the
-// text into the file itself instead.
+// Once the text is written whole: where the file is there with other content
+// than the text, keeps it as its name with ".bak" added, in its folder,
+// replacing an earlier backup, and only then puts the written temporary file in
+// place of the file, in one step. A backup that cannot be made replaces nothing,
+// so that a run that fails leaves both the file and an earlier backup as they
+// were. Where the folder refuses the replace but the file itself may be written
+// (POSIX: a shared folder whose sticky bit keeps another user's file, a
+// bind-mounted file), writes the text into the file itself instead, after the
+// backup.
 FileError replaceWithOutputFile(OutputFile* pFile, const std::string& strText);
 
 // Where the earlier file was kept: the bare name when it sits beside the path

@@ -18,10 +18,12 @@ WriteResult failed(WriteOutcome outcome, const FileError& error) {
 }  // namespace
 
 WriteResult writeSoundDefinitions(const std::string& strText) {
-  const OutputOpened opened = createOutputFile(kszOutputName, strText);
+  const OutputOpened opened = createOutputFile(kszOutputName);
   if (opened.pFile == nullptr)
-    return failed(opened.fWriteFailed ? WriteOutcome::kWriteFailed : WriteOutcome::kOpenFailed,
-                  opened.error);
+    return failed(WriteOutcome::kOpenFailed, opened.error);
+  // The earlier file is kept only once the new text is safely on the disk: a
+  // write that fails (a full disk, a size limit) must leave an earlier backup,
+  // which may be the only copy of a file edited by hand, as it was.
   FileError error = writeOutputFile(opened.pFile, strText);
   if (!error.e)
     error = replaceWithOutputFile(opened.pFile, strText);

@@ -7,8 +7,10 @@
 
 enum class WriteOutcome {
   kWritten,
-  kOpenFailed,   // nothing was written and nothing on disk changed
-  kWriteFailed,  // an earlier sounds.json is kept as it was; no temporary file is left
+  kOpenFailed,  // nothing was written and nothing on disk changed
+  // An earlier sounds.json and sounds.json.bak are kept as they were (but see
+  // fEarlierOnlyInBackup); no temporary file is left.
+  kWriteFailed,
 };
 
 struct WriteResult {

@@ -57,15 +57,40 @@ bool haveStrace() {
   return std::system("strace -V >/dev/null 2>&1") == 0;
 }
 
-// strace, with a signal delivered as the program flushes its temporary file to
-// the disk: the whole document is written and not yet in place. The signal goes
-// by number, which strace takes for every signal, real-time ones too. No core
-// file is left in the folder of a signal that dumps one. The leak check of a
+// An earlier run's backup, perhaps of a file edited by hand: a run that replaces
+// nothing must leave it as it was.
+const std::string kstrEarlierBackup = "{\n  \"edited\": \"by hand\"\n}\n";
+
+// A failure strace injects into some system calls (a "?" before a name lets a
+// platform lack it), as "error=EPERM".
+struct Injected {
+  std::string strCalls;
+  std::string strWhat;
+};
+
+// strace, with a signal delivered at the szWhen'th call of one of the system
+// calls strCalls names, after the failures of vInjected. The signal goes by
+// number, which strace takes for every signal, real-time ones too. No core file
+// is left in the folder of a signal that dumps one. The leak check of a
 // sanitized build cannot run under strace, and would fail a run that ends well.
-ProgramStart signalAtFlush(int iSignal, int iIgnoredAtStart = 0) {
-  return {{"strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e",
-           "inject=fsync:signal=" + std::to_string(iSignal) + ":when=1"},
-          [iIgnoredAtStart] {
+ProgramStart signalAtCall(const std::string& strCalls, const char* szWhen, int iSignal,
+                          int iIgnoredAtStart = 0, const std::vector<Injected>& vInjected = {}) {
+  // strace changes only the calls it traces.
+  std::string strTraced = strCalls;
+  std::vector<std::string> vstrInjections;
+  for (const Injected& injected : vInjected) {
+    strTraced += "," + injected.strCalls;
+    vstrInjections.push_back("inject=" + injected.strCalls + ":" + injected.strWhat);
+  }
+  vstrInjections.push_back("inject=" + strCalls + ":signal=" + std::to_string(iSignal) +
+                           ":when=" + szWhen);
+  std::vector<std::string> vstrPrefix = {"strace",    "-f", "-o",
+                                         "/dev/null", "-e", "trace=" + strTraced};
+  for (const std::string& strInjection : vstrInjections) {
+    vstrPrefix.push_back("-e");
+    vstrPrefix.push_back(strInjection);
+  }
+  return {vstrPrefix, [iIgnoredAtStart] {
             const rlimit limit = {0, 0};
             setrlimit(RLIMIT_CORE, &limit);
             if (kfSanitized) {
@@ -78,6 +103,12 @@ ProgramStart signalAtFlush(int iSignal, int iIgnoredAtStart = 0) {
             if (iIgnoredAtStart != 0)
               signal(iIgnoredAtStart, SIG_IGN);
           }};
+}
+
+// At the program's first flush: the whole document is written into its
+// temporary file and not yet in place, and the earlier file not yet kept.
+ProgramStart signalAtFlush(int iSignal, int iIgnoredAtStart = 0) {
+  return signalAtCall("fsync", "1", iSignal, iIgnoredAtStart);
 }
 
 std::vector<Case> cases() {
@@ -277,18 +308,46 @@ std::vector<Case> cases() {
     {"SIGRTMAX at the flush", SIGRTMAX},
 #endif
   };
+  // Ended before anything was replaced: sounds.json and the earlier backup as
+  // they were, and no temporary file left.
+  const auto withEarlierBackup = [](const fs::path& p) {
+    const fs::path path = makeSounds(p, 2000);
+    writeFile(p / "sounds.json.bak", kstrEarlierBackup);
+    return path.string() + "/\n";
+  };
   for (const Signal& signal : vSignals) {
-    Case c = {signal.szLabel,
-              [](const fs::path& p) { return makeSounds(p, 2000).string() + "/\n"; },
-              signalAtFlush(signal.iSignal),
-              kstrWelcome,
-              -1000 - signal.iSignal,
-              kstrEarlierFile,
-              nullptr,
-              signal.iSignal};
+    Case c = {signal.szLabel, withEarlierBackup,      signalAtFlush(signal.iSignal),
+              kstrWelcome,    -1000 - signal.iSignal, kstrEarlierFile,
+              nullptr,        signal.iSignal,         kstrEarlierBackup};
     c.fKeptBySanitizer = signal.fKeptBySanitizer;
     vCases.push_back(c);
   }
+  // Later on, while the earlier file is being kept: two temporary files exist at
+  // once, the written document and the backup's second name (or copy), and both
+  // go. The signal waits for the step under way; once the backup has been
+  // renamed into place it holds the earlier sounds.json.
+  struct BackupSignal {
+    const char* szLabel;
+    const char* szCalls;
+    const char* szWhen;
+    std::vector<Injected> vInjected;
+    const std::string& strBackupAfter;
+  };
+  const BackupSignal kaBackupSignals[] = {
+      {"SIGTERM at the backup's link", "?link,linkat", "1", {}, kstrEarlierBackup},
+      // The second flush is the copy's, where the file system has no hard links.
+      {"SIGTERM at the backup copy's flush without hard links",
+       "fsync",
+       "2",
+       {{"?link,linkat", "error=EPERM"}},
+       kstrEarlierBackup},
+      {"SIGTERM at the backup's rename", "?rename,renameat,renameat2", "1", {}, kstrEarlierFile},
+  };
+  for (const BackupSignal& signal : kaBackupSignals)
+    vCases.push_back({signal.szLabel, withEarlierBackup,
+                      signalAtCall(signal.szCalls, signal.szWhen, SIGTERM, 0, signal.vInjected),
+                      kstrWelcome, -1000 - SIGTERM, kstrEarlierFile, nullptr, SIGTERM,
+                      signal.strBackupAfter});
   // Ignored by whoever started the program (nohup ignores SIGHUP; a shell's
   // background job SIGINT and SIGQUIT): the run goes on to its end.
   for (const Signal& signal :

@@ -28,18 +28,32 @@ mkdir -p "$here/open/sounds.json"
 output=$(cd "$here/open" && printf '\n' | "$wine" "$exe" 2>/dev/null; echo "status=$?")
 check "open failure: text, pause and status 255" "${welcome}Error opening file for output"$'\r\n'"${pause}status=255" "$output"
 
-# A write past the file size limit fails; the earlier file stays, no temporary
-# file is left. Windows has no SIGXFSZ: the write fails as on a full disk, which
-# is what ignoring it here gives Wine. The limit is in blocks of 512 bytes (bash's
-# ulimit -f in POSIX mode) or 1024; both are far below the document of 2,000 names.
-mkdir -p "$here/write/Sounds"
-(cd "$here/write/Sounds" && for i in $(seq 1 2000); do : > "sound_$i.ogg"; done)
-printf '%s\n' "$earlier" > "$here/write/sounds.json"
-output=$(cd "$here/write" && printf 'Z:%s\\\n' "${here//\//\\}\\write\\Sounds" |
-  (trap '' XFSZ; ulimit -f 16; "$wine" "$exe" 2>/dev/null); echo "status=$?")
-check "write failure: text, pause and status 255" "${welcome}Error writing file for output"$'\r\n'"${pause}status=255" "$output"
-check "write failure: earlier sounds.json kept" "$earlier" "$(cat "$here/write/sounds.json")"
-check "write failure: nothing else left" "Sounds sounds.json sounds.json.bak" "$(names "$here/write")"
+# A write past the file size limit fails, and nothing was replaced, so nothing
+# changed: the earlier file stays, an earlier backup too (with no earlier one,
+# none is made), and no temporary file is left. Windows has no SIGXFSZ: the
+# write fails as on a full disk, which is what ignoring it here gives Wine. The
+# limit is in blocks of 512 bytes (bash's ulimit -f in POSIX mode) or 1024; both
+# are far below the document of 2,000 names.
+mkdir -p "$here/Sounds"
+(cd "$here/Sounds" && for i in $(seq 1 2000); do : > "sound_$i.ogg"; done)
+backup='the file edited by hand'
+for kind in write write-with-backup; do
+  mkdir -p "$here/$kind"
+  printf '%s\n' "$earlier" > "$here/$kind/sounds.json"
+  expected="sounds.json"
+  if [ "$kind" = write-with-backup ]; then
+    printf '%s\n' "$backup" > "$here/$kind/sounds.json.bak"
+    expected="sounds.json sounds.json.bak"
+  fi
+  output=$(cd "$here/$kind" && printf 'Z:%s\\\n' "${here//\//\\}\\Sounds" |
+    (trap '' XFSZ; ulimit -f 16; "$wine" "$exe" 2>/dev/null); echo "status=$?")
+  check "$kind failure: text, pause and status 255" "${welcome}Error writing file for output"$'\r\n'"${pause}status=255" "$output"
+  check "$kind failure: earlier sounds.json kept" "$earlier" "$(cat "$here/$kind/sounds.json")"
+  if [ "$kind" = write-with-backup ]; then
+    check "$kind failure: earlier sounds.json.bak kept" "$backup" "$(cat "$here/$kind/sounds.json.bak")"
+  fi
+  check "$kind failure: nothing else left" "$expected" "$(names "$here/$kind")"
+done
 
 # A read-only working directory, for a user whom its permissions bind (Wine run by
 # root writes anywhere): an open failure, and nothing made in it.

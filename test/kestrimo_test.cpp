@@ -254,9 +254,10 @@ std::vector<Case> cases() {
        kExitFailure,
        "",
        {}},
-      {"a failed write keeps the earlier file",
+      {"a failed write keeps the earlier file and the earlier backup",
        [](const fs::path& p) {
          writeFile(p / "sounds.json", kstrEarlierFile);
+         writeFile(p / "sounds.json.bak", "edited by hand\n");
          const fs::path pathMany = p / "Many";
          fs::create_directory(pathMany);
          for (int i = 0; i < 100; ++i)
@@ -267,7 +268,9 @@ std::vector<Case> cases() {
        kExitFailure,
        kstrEarlierFile,
        {},
-       4096},
+       4096,
+       nullptr,
+       "edited by hand\n"},
       {"names beyond ASCII are written as UTF-8, each its own key",
        [](const fs::path& p) { return withSeparator(makeFolderOf(p, vstrUnicodeNames)) + "\n"; },
        kstrWelcome + kstrClosing,
@@ -429,6 +432,9 @@ TEST_P(Kestrimo, RunsTheWholeDialogue) {
   if (!c.strExpectedBackup.empty()) {
     EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), c.strExpectedBackup);
   }
+  // However the run ended, no temporary file of the writer's is left.
+  for (const std::string& strName : folderContent(pathHere))
+    EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
   removeTempFolder(pathHere);
 }
 
