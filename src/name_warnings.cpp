@@ -116,13 +116,13 @@ std::string warnAboutNames(const EntryNames& mszNames) {
   std::vector<std::string_view> vsvOdd;  // the names that are not plain ASCII sounds
   size_t acAll[4] = {};
   forEachEntryName(mszNames, [&](std::string_view svName) {
-    const NameBytes bytes = bytesOf(svName);
-    const bool fPlain = isPlainSound(svName);
-    if (!fPlain || !bytes.fAscii)
-      vsvOdd.push_back(svName);
-    if (bytes.fGameOnly && fPlain && svName.substr(0, 2) != "._")
+    // A game-safe name is a plain ASCII sound too, so it is no odd one.
+    if (isGameSafeSound(svName))
       return;
     // The rare path: what is wrong.
+    const NameBytes bytes = bytesOf(svName);
+    if (!bytes.fAscii || !isPlainSound(svName))
+      vsvOdd.push_back(svName);
     const Trouble trouble = isSystemFile(svName)        ? Trouble::kSystemFile
                             : !endsInOggAnyCase(svName) ? Trouble::kNotSound
                             : !bytes.fGameOnly          ? Trouble::kRefused

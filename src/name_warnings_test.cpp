@@ -173,8 +173,7 @@ TEST(WarnAboutNamesAdvice, LeavesAFolderWithoutWarningWhenFollowed) {
     // Every name that a warning shows goes: renamed, converted or deleted.
     std::set<std::string> setAfter;
     for (const std::string& strName : vstrNames) {
-      if (hasOnlyGameCharacters(strName) && isPlainSound(strName) &&
-          strName.compare(0, 2, "._") != 0)
+      if (isGameSafeSound(strName))
         setAfter.insert(strName);
     }
     for (size_t ich = 0, ichEnd; (ichEnd = strText.find('\n', ich)) != std::string::npos;

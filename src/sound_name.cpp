@@ -67,6 +67,10 @@ bool isPlainSound(std::string_view svName) {
          svName.substr(0, svName.size() - ksvOgg.size()).find(ksvOgg) == std::string_view::npos;
 }
 
+bool isGameSafeSound(std::string_view svName) {
+  return hasOnlyGameCharacters(svName) && isPlainSound(svName) && svName.substr(0, 2) != "._";
+}
+
 bool isPlainAsciiSound(std::string_view svName) {
   return bytesOf(svName).fAscii && isPlainSound(svName);
 }

@@ -43,7 +43,7 @@ void lookIntoBlock(const EntryNames& mszNames, const std::string& strPrefix, con
     svRest.remove_prefix(std::min(cchName + 1, svRest.size()));
     // Names already warned about are not looked into: the game refuses or will
     // not find them, and what the system made is to be deleted.
-    if (!(hasOnlyGameCharacters(svName) && isPlainSound(svName)) || isSystemFile(svName))
+    if (!isGameSafeSound(svName))
       continue;
     strPath.resize(strPrefix.size());
     strPath += svName;
