@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "find.h"
+#include "reasons.h"
 #include "sound_name.h"
 #include "soundfile.h"
 #include "warning_text.h"
@@ -131,7 +132,8 @@ std::string warnAboutSoundFiles(const EntryNames& mszNames, const SoundLooks& lo
       const bool fHasError = iError < looks.vErrors.size() && looks.vErrors[iError].first == iName;
       addWarningLine(&unreadable, [&] {
         return shownName(svName) + "   (" +
-               (fHasError ? soundFileErrorText(looks.vErrors[iError].second)
+               (fHasError ? systemMessage(std::error_code(looks.vErrors[iError].second,
+                                                          std::system_category()))
                           : std::string("could not be read")) +
                ")";
       });

@@ -9,6 +9,7 @@
 #include "find.h"
 #include "folder.h"
 #include "ogg_pages.h"
+#include "reasons.h"
 #include "soundfile.h"
 
 namespace {
@@ -45,14 +46,14 @@ TEST(WarnAboutSoundFiles, NamesEachFileWithWhatItHoldsInTheListingsOrder) {
       "  step.ogg   (empty)",
       "Warning: the game may not play these files: they could not be read.",
       "Check that each is there and may be opened, then run Kestrimo again:",
-      "  gone.ogg   (" + soundFileErrorText(2) + ")",
+      "  gone.ogg   (" + systemMessage(std::error_code(2, std::system_category())) + ")",
       "Note: the game plays these sounds at the listener, as loud anywhere.",
       "They have two or more channels: right for music and ambience. Make them",
       "mono if they are meant to sound from a place in the world:",
       "  song.ogg   (2 channels)",
   };
   EXPECT_EQ(vstrLines, vstrExpected);
-  EXPECT_NE(soundFileErrorText(2), "");
+  EXPECT_NE(systemMessage(std::error_code(2, std::system_category())), "");
 }
 
 TEST(WarnAboutSoundFiles, ShowsTenNamesOfEachAndCountsTheRest) {
