@@ -45,11 +45,7 @@ std::unordered_map<std::string, uint32_t> namesTaken(
     const bool fLong = svName.size() >= 250;
     if ((!fLong && !vfLength[svName.size()]) || !endsInOggAnyCase(svName))
       return;
-    // Lowered in a buffer kept from name to name, so that no name costs an
-    // allocation (lowerAscii makes a new string).
-    strLower.assign(svName);
-    for (char& ch : strLower)
-      ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+    assignLowerAscii(&strLower, svName);
     std::string_view svStem(strLower);
     svStem.remove_suffix(ksvOgg.size());
     const size_t ichNumber = svStem.find_last_not_of("0123456789");

@@ -36,6 +36,10 @@ bool isPlainAsciiSound(std::string_view svName);
 // letter case does not tell them apart (Windows, macOS) and as renames have them.
 std::string lowerAscii(std::string_view svName);
 
+// The same into a string that the caller keeps from name to name, so that
+// lowering many names costs no allocation for each.
+void assignLowerAscii(std::string* pstrLower, std::string_view svName);
+
 // Whether the name ends in ".ogg" in any letter case.
 bool endsInOggAnyCase(std::string_view svName);
 
