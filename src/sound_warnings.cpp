@@ -26,13 +26,6 @@ struct Block {
   uint32_t iFirst;  // that name's place in the list
 };
 
-// The part of the typed path up to its last separator: the folder that the
-// listing looked in, to be put before each name. Empty for the working directory.
-std::string folderPrefix(const std::string& strFolderpath) {
-  const size_t ich = strFolderpath.find_last_of(kszPathSeparators);
-  return ich == std::string::npos ? std::string() : strFolderpath.substr(0, ich + 1);
-}
-
 void lookIntoBlock(const EntryNames& mszNames, const std::string& strPrefix, const Block& block,
                    SoundLooks* pLooks, std::vector<std::pair<uint32_t, int>>* pvErrors) {
   std::string strPath = strPrefix;
@@ -84,7 +77,8 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const EntryNames
     ++iName;
   });
   looks.vLooks.resize(iName);
-  const std::string strPrefix = folderPrefix(strFolderpath);
+  // The folder that the listing looked in, to be put before each name.
+  const std::string strPrefix = folderPartOf(strFolderpath);
 
   // Each thread takes the next block that no other has taken; each look has its
   // own place, so no two threads write the same memory.
