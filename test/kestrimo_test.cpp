@@ -100,23 +100,16 @@ struct Case {
 
 // A sound folder under the working directory, as a map maker's might be.
 fs::path makeSoundFolder(const fs::path& pathHere) {
-  const fs::path path = pathHere / "Sounds";
-  fs::create_directory(path);
-  for (const char* sz : {"rain.ogg", "thunder.ogg", "Crow.OGG", "notes.txt", ".hidden.ogg"})
-    writeFile(path / sz, kstrMonoVorbis);
-  fs::create_directory(path / "ambient");
-  writeFile(path / "ambient" / "wind.ogg", kstrMonoVorbis);
-  writeFile(pathHere / "Soundscape.ogg", kstrMonoVorbis);
+  const fs::path path = makeSoundsIn(
+      pathHere / "Sounds", {"rain.ogg", "thunder.ogg", "Crow.OGG", "notes.txt", ".hidden.ogg"});
+  makeSoundsIn(path / "ambient", {"wind.ogg"});
+  makeSoundsIn(pathHere, {"Soundscape.ogg"});
   return path;
 }
 
 // A folder under the working directory holding these sound files, named in UTF-8.
 fs::path makeFolderOf(const fs::path& pathHere, const std::vector<std::string>& vstrNames) {
-  const fs::path path = pathHere / "Hostile";
-  fs::create_directory(path);
-  for (const std::string& strName : vstrNames)
-    writeFile(path / fs::u8path(strName), kstrMonoVorbis);
-  return path;
+  return makeSoundsIn(pathHere / "Hostile", vstrNames);
 }
 
 // Letters beyond ASCII, and beyond any one ANSI code page of Windows.
@@ -507,10 +500,7 @@ class KestrimoTypedPath : public ::testing::TestWithParam<TypedCase> {};
 TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
   const TypedCase& c = GetParam();
   const fs::path pathHere = makeTempFolder();
-  const fs::path pathSounds = pathHere / "sounds";
-  fs::create_directory(pathSounds);
-  writeFile(pathSounds / "rain.ogg", kstrMonoVorbis);
-  writeFile(pathSounds / "thunder.ogg", kstrMonoVorbis);
+  const fs::path pathSounds = makeSoundsIn(pathHere / "sounds", {"rain.ogg", "thunder.ogg"});
   if (c.fBesideSound)
     writeFile(pathHere / "sounds.ogg", kstrMonoVorbis);
   const std::string strListed = withBlocksInOrder(document({"rain", "thunder"}));
