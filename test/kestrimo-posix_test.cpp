@@ -48,10 +48,6 @@ struct Case {
   bool fKeptBySanitizer = false;       // AddressSanitizer keeps its own handler for that signal
 };
 
-// The suite built with AddressSanitizer leaves the limits on address space out,
-// and the megabyte cap alone keeps the read bounded.
-constexpr bool kfCanLimitAddressSpace = !kfSanitized;
-
 bool haveStrace() {
   return std::system("strace -V >/dev/null 2>&1") == 0;
 }
@@ -182,6 +178,8 @@ std::vector<Case> cases() {
         [] {
           const int fd = open("/dev/zero", O_RDONLY);
           dup2(fd, STDIN_FILENO);
+          // Built with AddressSanitizer, the megabyte cap alone keeps the read
+          // bounded.
           const rlimit limit = {256 << 20, 256 << 20};
           if (kfCanLimitAddressSpace)
             setrlimit(RLIMIT_AS, &limit);
