@@ -329,10 +329,7 @@ std::vector<Case> cases() {
 // "Warning: " to the next one.
 std::vector<std::string> warnings(const std::string& strErrorOutput) {
   std::vector<std::string> vstrWarnings;
-  size_t ich = 0;
-  for (size_t ichEnd; (ichEnd = strErrorOutput.find('\n', ich)) != std::string::npos;
-       ich = ichEnd + 1) {
-    const std::string strLine = strErrorOutput.substr(ich, ichEnd - ich);
+  for (const std::string& strLine : linesOf(strErrorOutput)) {
     if (strLine.rfind("Warning: ", 0) == 0)
       vstrWarnings.push_back(strLine);
     else if (!vstrWarnings.empty())
