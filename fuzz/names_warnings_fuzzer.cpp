@@ -65,8 +65,7 @@ void checkRenames(const std::string& strText, const std::vector<std::string>& vs
     const std::string strShownOld = strLine.substr(2, ichArrow - 2);
     std::string strNew = strLine.substr(ichArrow + 4);
     strNew = strNew.substr(0, strNew.find(' '));
-    check(hasOnlyGameCharacters(strNew) && isPlainSound(strNew) && strNew.compare(0, 2, "._") != 0,
-          "a rename is to a name that warns");
+    check(isGameSafeSound(strNew), "a rename is to a name that warns");
     check(setGiven.insert(strNew).second, "two files are renamed to one name");
     if (setLowerNames.count(strNew) > 0) {
       // Only the file itself may have that name, in another case.

@@ -28,8 +28,6 @@ std::vector<std::string> list(const std::string& chFolderpath) {
   return vstrNames;
 }
 
-constexpr bool kfCanLimitAddressSpace = !kfSanitized;
-
 // In a child: lets the address space grow by cb bytes beyond what it holds now.
 bool limitAddressSpaceToWhatIsUsedAnd(rlim_t cb) {
   FILE* const pFile = fopen("/proc/self/statm", "r");

@@ -34,10 +34,8 @@ bool isNothingThere(DWORD dwError) {
 // The folder part of the pattern, or the working directory's full path where the
 // pattern has none, for the reason that names it.
 std::string folderOfPattern(const std::string& chFolderpath) {
-  const size_t ichSeparator = chFolderpath.find_last_of("\\/");
-  if (ichSeparator == std::string::npos)
-    return toUtf8(fullPath(L"."));
-  return chFolderpath.substr(0, ichSeparator + 1);
+  const std::string strFolder = folderPartOf(chFolderpath);
+  return strFolder.empty() ? toUtf8(fullPath(L".")) : strFolder;
 }
 
 }  // namespace

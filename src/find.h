@@ -34,4 +34,8 @@ bool findIsFolder(const std::string& strPath);
 // The characters that end a folder in a typed path; the first is the one to type.
 extern const char kszPathSeparators[];
 
+// The path up to and with its last separator: the folder that a listing of the
+// path looks in. Empty for a path without one, which lists the working directory.
+std::string folderPartOf(const std::string& strPath);
+
 #endif  // KESTRIMO_FIND_H_

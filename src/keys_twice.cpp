@@ -55,8 +55,9 @@ std::string warnAboutKeysTwice(const std::vector<std::string_view>& vsvOdd,
     strKey.resize(svName.size());
     strKey.resize(static_cast<size_t>(putSoundKey(&strKey[0], svName) - strKey.data()));
     // ASCII reads as itself; only the rest is decoded.
-    const std::string strRead = bytesOf(strKey).fAscii ? std::string() : asReadAsUtf8(strKey);
-    const std::string_view svRead = bytesOf(strKey).fAscii ? std::string_view(strKey) : strRead;
+    const bool fAscii = bytesOf(strKey).fAscii;
+    const std::string strRead = fAscii ? std::string() : asReadAsUtf8(strKey);
+    const std::string_view svRead = fAscii ? std::string_view(strKey) : strRead;
     const auto it = mapKeys.find(svRead);
     if (it == mapKeys.end()) {
       const std::string_view svKey = storeKey(&dqKeyBlocks, svRead);

@@ -40,3 +40,8 @@ FolderListing listFolderEntries(const std::string& chFolderpath) {
   listing.mszNames = std::move(mszNames);
   return listing;
 }
+
+std::string folderPartOf(const std::string& strPath) {
+  const size_t ich = strPath.find_last_of(kszPathSeparators);
+  return ich == std::string::npos ? std::string() : strPath.substr(0, ich + 1);
+}

@@ -45,11 +45,7 @@ std::unordered_map<std::string, uint32_t> namesTaken(
     const bool fLong = svName.size() >= 250;
     if ((!fLong && !vfLength[svName.size()]) || !endsInOggAnyCase(svName))
       return;
-    // Lowered in a buffer kept from name to name, so that no name costs an
-    // allocation (lowerAscii makes a new string).
-    strLower.assign(svName);
-    for (char& ch : strLower)
-      ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+    assignLowerAscii(&strLower, svName);
     std::string_view svStem(strLower);
     svStem.remove_suffix(ksvOgg.size());
     const size_t ichNumber = svStem.find_last_not_of("0123456789");
@@ -116,13 +112,13 @@ std::string warnAboutNames(const EntryNames& mszNames) {
   std::vector<std::string_view> vsvOdd;  // the names that are not plain ASCII sounds
   size_t acAll[4] = {};
   forEachEntryName(mszNames, [&](std::string_view svName) {
-    const NameBytes bytes = bytesOf(svName);
-    const bool fPlain = isPlainSound(svName);
-    if (!fPlain || !bytes.fAscii)
-      vsvOdd.push_back(svName);
-    if (bytes.fGameOnly && fPlain && svName.substr(0, 2) != "._")
+    // A game-safe name is a plain ASCII sound too, so it is no odd one.
+    if (isGameSafeSound(svName))
       return;
     // The rare path: what is wrong.
+    const NameBytes bytes = bytesOf(svName);
+    if (!bytes.fAscii || !isPlainSound(svName))
+      vsvOdd.push_back(svName);
     const Trouble trouble = isSystemFile(svName)        ? Trouble::kSystemFile
                             : !endsInOggAnyCase(svName) ? Trouble::kNotSound
                             : !bytes.fGameOnly          ? Trouble::kRefused

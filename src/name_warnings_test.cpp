@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "lines.h"
 #include "sound_name.h"
 
 namespace {
@@ -173,13 +174,10 @@ TEST(WarnAboutNamesAdvice, LeavesAFolderWithoutWarningWhenFollowed) {
     // Every name that a warning shows goes: renamed, converted or deleted.
     std::set<std::string> setAfter;
     for (const std::string& strName : vstrNames) {
-      if (hasOnlyGameCharacters(strName) && isPlainSound(strName) &&
-          strName.compare(0, 2, "._") != 0)
+      if (isGameSafeSound(strName))
         setAfter.insert(strName);
     }
-    for (size_t ich = 0, ichEnd; (ichEnd = strText.find('\n', ich)) != std::string::npos;
-         ich = ichEnd + 1) {
-      const std::string strLine = strText.substr(ich, ichEnd - ich);
+    for (const std::string& strLine : linesOf(strText)) {
       const size_t ichArrow = strLine.rfind(" -> ");  // a new name holds no arrow; an old one may
       if (strLine.rfind("  ", 0) != 0 || ichArrow == std::string::npos)
         continue;

@@ -178,6 +178,16 @@ int makeUnderTempName(const std::string& strFolder, TempSlot slot, std::string* 
   return -1;
 }
 
+// Removes a file made by makeUnderTempName, and its registration, with the
+// signals held, so that the cleanup removes no other file of that name.
+void removeMadeFile(const std::string& strName, TempSlot slot) {
+  sigset_t setSaved;
+  holdInterrupts(&setSaved);
+  unlink(strName.c_str());
+  dropTempFile(slot);
+  releaseInterrupts(&setSaved);
+}
+
 // Made with O_EXCL and O_NOFOLLOW, so that the file is new and this program's, and
 // from then on reached only through its descriptor.
 int createNewFile(const char* szName, mode_t uMode) {
@@ -262,11 +272,7 @@ int keepEarlierFile(OutputFile* pFile, bool fCopy) {
     const int errnoCopy = errno;
     fOk = close(fd) == 0 && fOk;
     if (!fOk) {
-      sigset_t setSaved;
-      holdInterrupts(&setSaved);
-      unlink(strMade.c_str());
-      dropTempFile(TempSlot::kBackup);
-      releaseInterrupts(&setSaved);
+      removeMadeFile(strMade, TempSlot::kBackup);
       return errnoCopy != 0 ? errnoCopy : EIO;
     }
   }
@@ -300,11 +306,7 @@ void flushFolder(const std::string& strFolder) {
 void removeTempFile(OutputFile* pFile) {
   if (pFile->strTemp.empty())
     return;
-  sigset_t setSaved;
-  holdInterrupts(&setSaved);
-  unlink(pFile->strTemp.c_str());
-  dropTempFile(TempSlot::kDocument);
-  releaseInterrupts(&setSaved);
+  removeMadeFile(pFile->strTemp, TempSlot::kDocument);
   pFile->strTemp.clear();
 }
 

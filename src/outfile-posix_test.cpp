@@ -210,7 +210,7 @@ TEST_P(KeptMode, ReplacedFileAndItsBackupKeepModeOwnerAndGroup) {
   if (c.fOfAnotherUser && getuid() != 0)
     GTEST_SKIP() << "only root may give a file to another user";
   if (c.fOfAnotherUser) {
-    ASSERT_EQ(chown("sounds.json", 65534, 65534), 0);
+    ASSERT_TRUE(giveToChildUser("sounds.json"));
   }
   chmod("sounds.json", c.uMode);
   const struct stat stEarlier = statOf("sounds.json");

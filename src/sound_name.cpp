@@ -7,7 +7,7 @@
 
 namespace {
 
-bool isGameCharacter(char ch) {
+constexpr bool isGameCharacter(char ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' ||
          ch == '.';
 }
@@ -26,10 +26,6 @@ bool equalsAnyCase(std::string_view svA, std::string_view svB) {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 // For each byte, what it is not: one that the game takes, one of ASCII. Kept in
 // a table, so that a name is one look-up a byte and no branch.
 enum : uint8_t { kNotGame = 1, kNotAscii = 2 };
@@ -38,8 +34,7 @@ struct ByteKinds {
   uint8_t auKind[256];
   constexpr ByteKinds() : auKind() {
     for (int ch = 0; ch < 256; ++ch) {
-      const bool fGame = (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' ||
-                         ch == '-' || ch == '.';
+      const bool fGame = isGameCharacter(static_cast<char>(ch));
       auKind[ch] = static_cast<uint8_t>((fGame ? 0 : kNotGame) | (ch >= 0x80 ? kNotAscii : 0));
     }
   }
@@ -67,15 +62,24 @@ bool isPlainSound(std::string_view svName) {
          svName.substr(0, svName.size() - ksvOgg.size()).find(ksvOgg) == std::string_view::npos;
 }
 
+bool isGameSafeSound(std::string_view svName) {
+  return hasOnlyGameCharacters(svName) && isPlainSound(svName) && svName.substr(0, 2) != "._";
+}
+
 bool isPlainAsciiSound(std::string_view svName) {
   return bytesOf(svName).fAscii && isPlainSound(svName);
 }
 
 std::string lowerAscii(std::string_view svName) {
-  std::string str(svName);
-  for (char& ch : str)
-    ch = lowerChar(ch);
+  std::string str;
+  assignLowerAscii(&str, svName);
   return str;
+}
+
+void assignLowerAscii(std::string* pstrLower, std::string_view svName) {
+  pstrLower->assign(svName);
+  for (char& ch : *pstrLower)
+    ch = lowerChar(ch);
 }
 
 bool endsInOggAnyCase(std::string_view svName) {

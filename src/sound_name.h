@@ -22,6 +22,12 @@ bool hasOnlyGameCharacters(std::string_view svName);
 // the document writes is the name without its ".ogg" and the game finds the file.
 bool isPlainSound(std::string_view svName);
 
+// Whether the game takes the name as it is: a plain sound with only the
+// characters the game takes, and not one of the "._" files that macOS writes
+// beside each file. Such a name gives no warning of its own, and it is the only
+// kind of name whose file the game will look for.
+bool isGameSafeSound(std::string_view svName);
+
 // A plain sound whose name is ASCII: its key is the same text whichever way it is
 // read, so two such names meet in a key only if they are the same name.
 bool isPlainAsciiSound(std::string_view svName);
@@ -29,6 +35,10 @@ bool isPlainAsciiSound(std::string_view svName);
 // The name with its ASCII letters in lower case, as names are compared where
 // letter case does not tell them apart (Windows, macOS) and as renames have them.
 std::string lowerAscii(std::string_view svName);
+
+// The same into a string that the caller keeps from name to name, so that
+// lowering many names costs no allocation for each.
+void assignLowerAscii(std::string* pstrLower, std::string_view svName);
 
 // Whether the name ends in ".ogg" in any letter case.
 bool endsInOggAnyCase(std::string_view svName);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "find.h"
+#include "reasons.h"
 #include "sound_name.h"
 #include "soundfile.h"
 #include "warning_text.h"
@@ -25,13 +26,6 @@ struct Block {
   uint32_t iFirst;  // that name's place in the list
 };
 
-// The part of the typed path up to its last separator: the folder that the
-// listing looked in, to be put before each name. Empty for the working directory.
-std::string folderPrefix(const std::string& strFolderpath) {
-  const size_t ich = strFolderpath.find_last_of(kszPathSeparators);
-  return ich == std::string::npos ? std::string() : strFolderpath.substr(0, ich + 1);
-}
-
 void lookIntoBlock(const EntryNames& mszNames, const std::string& strPrefix, const Block& block,
                    SoundLooks* pLooks, std::vector<std::pair<uint32_t, int>>* pvErrors) {
   std::string strPath = strPrefix;
@@ -43,7 +37,7 @@ void lookIntoBlock(const EntryNames& mszNames, const std::string& strPrefix, con
     svRest.remove_prefix(std::min(cchName + 1, svRest.size()));
     // Names already warned about are not looked into: the game refuses or will
     // not find them, and what the system made is to be deleted.
-    if (!(hasOnlyGameCharacters(svName) && isPlainSound(svName)) || isSystemFile(svName))
+    if (!isGameSafeSound(svName))
       continue;
     strPath.resize(strPrefix.size());
     strPath += svName;
@@ -83,7 +77,8 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const EntryNames
     ++iName;
   });
   looks.vLooks.resize(iName);
-  const std::string strPrefix = folderPrefix(strFolderpath);
+  // The folder that the listing looked in, to be put before each name.
+  const std::string strPrefix = folderPartOf(strFolderpath);
 
   // Each thread takes the next block that no other has taken; each look has its
   // own place, so no two threads write the same memory.
@@ -131,7 +126,8 @@ std::string warnAboutSoundFiles(const EntryNames& mszNames, const SoundLooks& lo
       const bool fHasError = iError < looks.vErrors.size() && looks.vErrors[iError].first == iName;
       addWarningLine(&unreadable, [&] {
         return shownName(svName) + "   (" +
-               (fHasError ? soundFileErrorText(looks.vErrors[iError].second)
+               (fHasError ? systemMessage(std::error_code(looks.vErrors[iError].second,
+                                                          std::system_category()))
                           : std::string("could not be read")) +
                ")";
       });

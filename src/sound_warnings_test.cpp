@@ -8,7 +8,9 @@
 
 #include "find.h"
 #include "folder.h"
+#include "lines.h"
 #include "ogg_pages.h"
+#include "reasons.h"
 #include "soundfile.h"
 
 namespace {
@@ -19,13 +21,9 @@ SoundLook readAs(SoundKind kind, uint8_t cChannels = 0) {
   return {SoundLookOutcome::kRead, {kind, cChannels}};
 }
 
-std::vector<std::string> linesOf(const std::string& str) {
-  std::vector<std::string> vstr;
-  size_t ich = 0;
-  for (size_t ichEnd; (ichEnd = str.find('\n', ich)) != std::string::npos; ich = ichEnd + 1)
-    vstr.push_back(str.substr(ich, ichEnd - ich));
-  EXPECT_EQ(ich, str.size()) << "the last line is not ended";
-  return vstr;
+std::vector<std::string> endedLinesOf(const std::string& str) {
+  EXPECT_TRUE(str.empty() || str.back() == '\n') << "the last line is not ended";
+  return linesOf(str);
 }
 
 TEST(WarnAboutSoundFiles, NamesEachFileWithWhatItHoldsInTheListingsOrder) {
@@ -36,7 +34,7 @@ TEST(WarnAboutSoundFiles, NamesEachFileWithWhatItHoldsInTheListingsOrder) {
                   readAs(SoundKind::kVorbis, 2),   readAs(SoundKind::kEmpty),
                   {SoundLookOutcome::kFailed, {}}, {SoundLookOutcome::kNotRegular, {}}};
   looks.vErrors = {{4, 2}};  // ENOENT and ERROR_FILE_NOT_FOUND alike
-  const std::vector<std::string> vstrLines = linesOf(warnAboutSoundFiles(mszNames, looks));
+  const std::vector<std::string> vstrLines = endedLinesOf(warnAboutSoundFiles(mszNames, looks));
   const std::vector<std::string> vstrExpected = {
       "Warning: the game will not play these files: they stay silent.",
       "The game plays only Ogg Vorbis, and renaming a file to .ogg does not",
@@ -45,14 +43,14 @@ TEST(WarnAboutSoundFiles, NamesEachFileWithWhatItHoldsInTheListingsOrder) {
       "  step.ogg   (empty)",
       "Warning: the game may not play these files: they could not be read.",
       "Check that each is there and may be opened, then run Kestrimo again:",
-      "  gone.ogg   (" + soundFileErrorText(2) + ")",
+      "  gone.ogg   (" + systemMessage(std::error_code(2, std::system_category())) + ")",
       "Note: the game plays these sounds at the listener, as loud anywhere.",
       "They have two or more channels: right for music and ambience. Make them",
       "mono if they are meant to sound from a place in the world:",
       "  song.ogg   (2 channels)",
   };
   EXPECT_EQ(vstrLines, vstrExpected);
-  EXPECT_NE(soundFileErrorText(2), "");
+  EXPECT_NE(systemMessage(std::error_code(2, std::system_category())), "");
 }
 
 TEST(WarnAboutSoundFiles, ShowsTenNamesOfEachAndCountsTheRest) {
@@ -68,7 +66,7 @@ TEST(WarnAboutSoundFiles, ShowsTenNamesOfEachAndCountsTheRest) {
     looks.vErrors.emplace_back(25 + i, 13);
   }
   const std::vector<std::string> vstrLines =
-      linesOf(warnAboutSoundFiles(packEntryNames(vstrNames), looks));
+      endedLinesOf(warnAboutSoundFiles(packEntryNames(vstrNames), looks));
   // Each: its first line, its advice (two lines, one for the unreadable), ten
   // names and "and N more".
   ASSERT_EQ(vstrLines.size(), (1 + 2 + 10 + 1) + (1 + 1 + 10 + 1) + (1 + 2 + 10 + 1));

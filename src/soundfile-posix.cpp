@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <system_error>
 
 #include "soundfile.h"
 
@@ -74,8 +73,4 @@ SoundFileRead readSoundFileStart(const std::string& strPath, char* pchBuffer, si
   }
   close(fd);
   return result;
-}
-
-std::string soundFileErrorText(int iError) {
-  return std::generic_category().message(iError);
 }

@@ -62,21 +62,3 @@ SoundFileRead readSoundFileStart(const std::string& strPath, char* pchBuffer, si
   CloseHandle(hFile);
   return result;
 }
-
-std::string soundFileErrorText(int iError) {
-  wchar_t* pwszText = nullptr;
-  const DWORD cwch = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(iError), 0, reinterpret_cast<wchar_t*>(&pwszText), 0, nullptr);
-  std::wstring wstrText = cwch > 0 && pwszText != nullptr ? std::wstring(pwszText, cwch) : L"";
-  if (pwszText != nullptr)
-    LocalFree(pwszText);
-  // The system's sentence ends in a full stop and a line end, which the warning
-  // puts in its own way.
-  while (!wstrText.empty() && (wstrText.back() == L'\r' || wstrText.back() == L'\n' ||
-                               wstrText.back() == L'.' || wstrText.back() == L' '))
-    wstrText.pop_back();
-  if (wstrText.empty())
-    return "error " + std::to_string(static_cast<unsigned long>(iError));
-  return toUtf8(wstrText);
-}

@@ -11,15 +11,13 @@
 enum class SoundFileRead : unsigned char {
   kRead,        // *pcbRead bytes were read: all of the file, or cbMost
   kNotRegular,  // not a regular file: not read
-  kFailed,      // could not be opened or read; *piError tells why
+  kFailed,      // could not be opened or read; *piError tells why, as errno's or
+                // GetLastError's value (systemMessage words it)
 };
 
 // Reads up to cbMost bytes from the start of the file at the path (UTF-8 on
 // Windows) into pchBuffer. Safe to call from several threads at once.
 SoundFileRead readSoundFileStart(const std::string& strPath, char* pchBuffer, size_t cbMost,
                                  size_t* pcbRead, int* piError);
-
-// The system's reason for an error that readSoundFileStart gave, in its words.
-std::string soundFileErrorText(int iError);
 
 #endif  // KESTRIMO_SOUNDFILE_H_

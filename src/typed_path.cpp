@@ -14,11 +14,8 @@ bool isSeparator(char ch) {
 // The folder that a listing of the path looks in: up to its last separator, or
 // the working directory.
 std::string folderOf(const std::string& strPath) {
-  for (size_t ich = strPath.size(); ich > 0; --ich) {
-    if (isSeparator(strPath[ich - 1]))
-      return strPath.substr(0, ich);
-  }
-  return ".";
+  const std::string strFolder = folderPartOf(strPath);
+  return strFolder.empty() ? "." : strFolder;
 }
 
 bool isBlank(char ch) {

@@ -45,6 +45,13 @@ std::string noteText(std::string_view svHeadline, std::string_view svAdvice,
 
 namespace {
 
+// "\xNN", for a byte that is shown by its value.
+void appendByteEscape(std::string* pstr, unsigned char uch) {
+  *pstr += "\\x";
+  *pstr += kszHexDigits[uch >> 4];
+  *pstr += kszHexDigits[uch & 0xf];
+}
+
 bool steersTerminal(uint32_t uch) {
   return uch < 0x20 || (uch >= 0x7f && uch <= 0x9f) || uch == 0x200e || uch == 0x200f ||
          (uch >= 0x202a && uch <= 0x202e) || (uch >= 0x2066 && uch <= 0x2069);
@@ -58,16 +65,10 @@ std::string shownName(std::string_view svName) {
   for (size_t ich = 0; ich < svName.size();) {
     const Utf8Char ch = nextUtf8Char(svName, ich);
     if (!ch.fValid) {
-      for (size_t ib = ich; ib < ich + ch.cb; ++ib) {
-        const unsigned char uch = static_cast<unsigned char>(svName[ib]);
-        str += "\\x";
-        str += kszHexDigits[uch >> 4];
-        str += kszHexDigits[uch & 0xf];
-      }
+      for (size_t ib = ich; ib < ich + ch.cb; ++ib)
+        appendByteEscape(&str, static_cast<unsigned char>(svName[ib]));
     } else if (ch.u < 0x80 && steersTerminal(ch.u)) {
-      str += "\\x";
-      str += kszHexDigits[ch.u >> 4];
-      str += kszHexDigits[ch.u & 0xf];
+      appendByteEscape(&str, static_cast<unsigned char>(ch.u));
     } else if (steersTerminal(ch.u)) {
       str += "\\u";
       for (int iShift = 12; iShift >= 0; iShift -= 4)

@@ -7,17 +7,14 @@
 
 #include "case_name.h"
 #include "folder.h"
-#include "run_program.h"
+#include "lines.h"
 
 namespace {
 
 using WriteSoundDefinitions = InTempFolder;
 
 std::string asWritten(const std::string& strText) {
-  std::string strFile;
-  for (const char ch : strText + "\n")
-    strFile += ch == '\n' ? std::string(kszLineEnd) : std::string(1, ch);
-  return strFile;
+  return lines(strText + "\n");
 }
 
 TEST_F(WriteSoundDefinitions, CreatesThenReplacesTheFileWhole) {

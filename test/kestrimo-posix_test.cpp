@@ -28,11 +28,10 @@ const std::string kstrCreated = "\nFile created!\n";
 // beside it.
 fs::path makeSounds(const fs::path& pathHere, int cFiles) {
   writeFile(pathHere / "sounds.json", kstrEarlierFile);
-  const fs::path path = pathHere / "Sounds";
-  fs::create_directory(path);
+  std::vector<std::string> vstrNames;
   for (int i = 0; i < cFiles; ++i)
-    writeFile(path / ("sound_" + std::to_string(i) + ".ogg"), kstrMonoVorbis);
-  return path;
+    vstrNames.push_back("sound_" + std::to_string(i) + ".ogg");
+  return makeSoundsIn(pathHere / "Sounds", vstrNames);
 }
 
 struct Case {
@@ -48,10 +47,6 @@ struct Case {
   bool fNeedsRoot = false;             // to leave a file of another user
   bool fKeptBySanitizer = false;       // AddressSanitizer keeps its own handler for that signal
 };
-
-// The suite built with AddressSanitizer leaves the limits on address space out,
-// and the megabyte cap alone keeps the read bounded.
-constexpr bool kfCanLimitAddressSpace = !kfSanitized;
 
 bool haveStrace() {
   return std::system("strace -V >/dev/null 2>&1") == 0;
@@ -116,11 +111,7 @@ std::vector<Case> cases() {
   std::vector<Case> vCases = {
       {"bytes that are no UTF-8 pass through unchanged",
        [](const fs::path& p) {
-         const fs::path path = p / "Odd";
-         fs::create_directory(path);
-         for (const char* sz : {"\xff\xfe.ogg", "caf\xe9.ogg"})
-           writeFile(path / sz, "");
-         return path.string() + "/\n";
+         return makeSoundsIn(p / "Odd", {"\xff\xfe.ogg", "caf\xe9.ogg"}).string() + "/\n";
        },
        {},
        kstrWelcome + kstrCreated,
@@ -130,11 +121,7 @@ std::vector<Case> cases() {
        "  \\xff\\xfe.ogg -> _.ogg\n"},
       {"keys that differ only in bytes that are no UTF-8 are named twice",
        [](const fs::path& p) {
-         const fs::path path = p / "Odd";
-         fs::create_directory(path);
-         for (const char* sz : {"a\xfe.ogg", "a\xff.ogg"})
-           writeFile(path / sz, "");
-         return path.string() + "/\n";
+         return makeSoundsIn(p / "Odd", {"a\xfe.ogg", "a\xff.ogg"}).string() + "/\n";
        },
        {},
        kstrWelcome + kstrCreated,
@@ -191,6 +178,8 @@ std::vector<Case> cases() {
         [] {
           const int fd = open("/dev/zero", O_RDONLY);
           dup2(fd, STDIN_FILENO);
+          // Built with AddressSanitizer, the megabyte cap alone keeps the read
+          // bounded.
           const rlimit limit = {256 << 20, 256 << 20};
           if (kfCanLimitAddressSpace)
             setrlimit(RLIMIT_AS, &limit);

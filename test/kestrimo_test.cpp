@@ -13,6 +13,7 @@
 #include "case_name.h"
 #include "dialogue.h"
 #include "folder.h"
+#include "lines.h"
 #include "ogg_pages.h"
 #include "run_program.h"
 
@@ -27,33 +28,6 @@ const std::string kstrEarlierFile = "earlier run\n";
 const std::string kstrMonoVorbis = vorbisFirstPage();
 
 namespace {
-
-// The text with each line feed as the platform's text streams write it.
-std::string lines(const std::string& str) {
-  std::string strOut;
-  for (const char ch : str) {
-    if (ch == '\n')
-      strOut += kszLineEnd;
-    else
-      strOut += ch;
-  }
-  return strOut;
-}
-
-// The text with each of the platform's line ends as a line feed.
-std::string unlines(const std::string& str) {
-  std::string strOut;
-  const std::string strLe = kszLineEnd;
-  for (size_t ich = 0; ich < str.size();) {
-    if (str.compare(ich, strLe.size(), strLe) == 0) {
-      strOut += '\n';
-      ich += strLe.size();
-    } else {
-      strOut += str[ich++];
-    }
-  }
-  return strOut;
-}
 
 const std::string kstrClosing =
     "\n"
@@ -126,27 +100,16 @@ struct Case {
 
 // A sound folder under the working directory, as a map maker's might be.
 fs::path makeSoundFolder(const fs::path& pathHere) {
-  const fs::path path = pathHere / "Sounds";
-  fs::create_directory(path);
-  for (const char* sz : {"rain.ogg", "thunder.ogg", "Crow.OGG", "notes.txt", ".hidden.ogg"})
-    writeFile(path / sz, kstrMonoVorbis);
-  fs::create_directory(path / "ambient");
-  writeFile(path / "ambient" / "wind.ogg", kstrMonoVorbis);
-  writeFile(pathHere / "Soundscape.ogg", kstrMonoVorbis);
+  const fs::path path = makeSoundsIn(
+      pathHere / "Sounds", {"rain.ogg", "thunder.ogg", "Crow.OGG", "notes.txt", ".hidden.ogg"});
+  makeSoundsIn(path / "ambient", {"wind.ogg"});
+  makeSoundsIn(pathHere, {"Soundscape.ogg"});
   return path;
-}
-
-std::string withSeparator(const fs::path& path) {
-  return path.string() + static_cast<char>(fs::path::preferred_separator);
 }
 
 // A folder under the working directory holding these sound files, named in UTF-8.
 fs::path makeFolderOf(const fs::path& pathHere, const std::vector<std::string>& vstrNames) {
-  const fs::path path = pathHere / "Hostile";
-  fs::create_directory(path);
-  for (const std::string& strName : vstrNames)
-    writeFile(path / fs::u8path(strName), kstrMonoVorbis);
-  return path;
+  return makeSoundsIn(pathHere / "Hostile", vstrNames);
 }
 
 // Letters beyond ASCII, and beyond any one ANSI code page of Windows.
@@ -366,10 +329,7 @@ std::vector<Case> cases() {
 // "Warning: " to the next one.
 std::vector<std::string> warnings(const std::string& strErrorOutput) {
   std::vector<std::string> vstrWarnings;
-  size_t ich = 0;
-  for (size_t ichEnd; (ichEnd = strErrorOutput.find('\n', ich)) != std::string::npos;
-       ich = ichEnd + 1) {
-    const std::string strLine = strErrorOutput.substr(ich, ichEnd - ich);
+  for (const std::string& strLine : linesOf(strErrorOutput)) {
     if (strLine.rfind("Warning: ", 0) == 0)
       vstrWarnings.push_back(strLine);
     else if (!vstrWarnings.empty())
@@ -443,17 +403,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Kestrimo, ::testing::ValuesIn(cases()), ByLabel(
 const bool kfWindows = std::string(kszLineEnd) == "\r\n";
 const char kchSeparator = static_cast<char>(fs::path::preferred_separator);
 
-// The lines of a text, without their line feeds.
-std::vector<std::string> linesOf(const std::string& str) {
-  std::vector<std::string> vstrLines;
-  size_t ich = 0;
-  for (size_t ichEnd; (ichEnd = str.find('\n', ich)) != std::string::npos; ich = ichEnd + 1)
-    vstrLines.push_back(str.substr(ich, ichEnd - ich));
-  if (ich < str.size())
-    vstrLines.push_back(str.substr(ich));
-  return vstrLines;
-}
-
 // A console 80 columns wide breaks no line of the warnings, but where a path or a
 // name makes it longer.
 void expectEachLineFits(const std::string& strErrors, const std::string& strLongPart) {
@@ -477,21 +426,17 @@ struct TypedCase {
   bool fWindowsReadsAsLineEnd = false;  // Windows takes the line as meant: no warning
 };
 
-std::string withSep(const fs::path& path) {
-  return path.string() + kchSeparator;
-}
-
 const char kszNoSound[] = "Warning: sounds.json holds no sound.";
 
 std::vector<TypedCase> typedCases() {
   const std::string strBom = "\xef\xbb\xbf";
   return {
       {"quotes at both ends",
-       [](const fs::path&, const fs::path& s) { return "\"" + withSep(s) + "\""; },
+       [](const fs::path&, const fs::path& s) { return "\"" + withSeparator(s) + "\""; },
        kszNoSound,
        {"The path is in quotes"}},
       {"a single quote at one end",
-       [](const fs::path&, const fs::path& s) { return "'" + withSep(s); },
+       [](const fs::path&, const fs::path& s) { return "'" + withSeparator(s); },
        kszNoSound,
        {"The path is in quotes"}},
       {"quotes with spaces around them and no final separator",
@@ -499,7 +444,7 @@ std::vector<TypedCase> typedCases() {
        kszNoSound,
        {"The path is in quotes", "spaces or tabs", "lacks the final"}},
       {"spaces and tabs at either end",
-       [](const fs::path&, const fs::path& s) { return " \t" + withSep(s) + "\t "; },
+       [](const fs::path&, const fs::path& s) { return " \t" + withSeparator(s) + "\t "; },
        kszNoSound,
        {"spaces or tabs"}},
       {"no final separator, nothing listed",
@@ -513,18 +458,20 @@ std::vector<TypedCase> typedCases() {
        true,
        true},
       {"a NUL byte after the folder",
-       [](const fs::path&, const fs::path& s) { return withSep(s) + std::string(1, '\0') + "x"; },
+       [](const fs::path&, const fs::path& s) {
+         return withSeparator(s) + std::string(1, '\0') + "x";
+       },
        kszNoSound,
        {"NUL byte"}},
       {"a NUL byte before the folder is whole",
        [](const fs::path&, const fs::path& s) {
-         return withSep(s / "Nowhere") + std::string(1, '\0') + "x";
+         return withSeparator(s / "Nowhere") + std::string(1, '\0') + "x";
        },
        kszNoSound,
        {"NUL byte", "does not exist"},
        false},
       {"a carriage return at the end",
-       [](const fs::path&, const fs::path& s) { return withSep(s) + "\r"; },
+       [](const fs::path&, const fs::path& s) { return withSeparator(s) + "\r"; },
        kszNoSound,
        {"carriage return (a line end written on Windows)"},
        true,
@@ -550,10 +497,7 @@ class KestrimoTypedPath : public ::testing::TestWithParam<TypedCase> {};
 TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
   const TypedCase& c = GetParam();
   const fs::path pathHere = makeTempFolder();
-  const fs::path pathSounds = pathHere / "sounds";
-  fs::create_directory(pathSounds);
-  writeFile(pathSounds / "rain.ogg", kstrMonoVorbis);
-  writeFile(pathSounds / "thunder.ogg", kstrMonoVorbis);
+  const fs::path pathSounds = makeSoundsIn(pathHere / "sounds", {"rain.ogg", "thunder.ogg"});
   if (c.fBesideSound)
     writeFile(pathHere / "sounds.ogg", kstrMonoVorbis);
   const std::string strListed = withBlocksInOrder(document({"rain", "thunder"}));
@@ -667,7 +611,7 @@ TEST(KestrimoScreen, EachLineOfTheWarningsFitsAnEightyColumnConsole) {
   const fs::path pathSounds = makeFolderOf(
       pathHere, {"Ambient Rain.ogg", "my.oggfile.ogg", "music.mp3", "Thumbs.db", "._rain.ogg",
                  "rain.ogg", "rain", "nel\xc2\x85.ogg", "rlo\xe2\x80\xae.ogg", "caf\xc3\xa9.ogg"});
-  const ProgramRun run = runProgram(g_strProgram, withSep(pathSounds) + "\n", pathHere);
+  const ProgramRun run = runProgram(g_strProgram, withSeparator(pathSounds) + "\n", pathHere);
   ASSERT_EQ(run.strError, "");
   const std::string strErrors = unlines(run.strErrorOutput);
   EXPECT_EQ(warnings(strErrors).size(), 5u) << strErrors;

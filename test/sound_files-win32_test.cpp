@@ -10,6 +10,7 @@
 
 #include "dialogue.h"
 #include "folder.h"
+#include "lines.h"
 #include "run_program.h"
 
 namespace {
@@ -37,11 +38,7 @@ TEST(SoundFilesHeld, SharedFilesAreReadAndAFileHeldWithoutSharingIsNamed) {
   CloseHandle(hHeld);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
-  std::string strErrors;
-  for (const char ch : run.strErrorOutput) {
-    if (ch != '\r')
-      strErrors += ch;
-  }
+  const std::string strErrors = unlines(run.strErrorOutput);
   EXPECT_NE(strErrors.find("\n  shared.ogg   (MP3)\n"), std::string::npos) << strErrors;
   EXPECT_NE(strErrors.find("Warning: the game may not play these files: they could not be read."),
             std::string::npos)

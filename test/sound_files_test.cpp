@@ -13,23 +13,11 @@
 #include "case_name.h"
 #include "dialogue.h"
 #include "folder.h"
+#include "lines.h"
 #include "ogg_pages.h"
 #include "run_program.h"
 
 namespace {
-
-std::string folderLine(const fs::path& path) {
-  return path.string() + static_cast<char>(fs::path::preferred_separator) + "\n";
-}
-
-std::string unlinesOf(const std::string& str) {
-  std::string strOut;
-  for (const char ch : str) {
-    if (ch != '\r')
-      strOut += ch;
-  }
-  return strOut;
-}
 
 // One file of each kind, as its first bytes show it.
 struct KindCase {
@@ -101,14 +89,14 @@ TEST_P(SoundFiles, EachKindIsNamedWithWhatItHolds) {
   const fs::path path = pathHere / "Sounds";
   fs::create_directory(path);
   writeFile(path / c.szName, c.strBytes);
-  const ProgramRun run = runProgram(g_strProgram, folderLine(path), pathHere);
+  const ProgramRun run = runProgram(g_strProgram, withSeparator(path) + "\n", pathHere);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
-  EXPECT_EQ(unlinesOf(run.strOutput).substr(0, kstrWelcome.size()), kstrWelcome);
+  EXPECT_EQ(unlines(run.strOutput).substr(0, kstrWelcome.size()), kstrWelcome);
   const std::string strKey = std::string(c.szName).substr(0, std::string(c.szName).size() - 4);
   EXPECT_EQ(nlohmann::json::parse(readFile(pathHere / "sounds.json")),
             nlohmann::json({{strKey, {{"sounds", {"custom/" + strKey}}}}}));
-  const std::string strErrors = unlinesOf(run.strErrorOutput);
+  const std::string strErrors = unlines(run.strErrorOutput);
   if (c.szExpectedLine == nullptr) {
     EXPECT_EQ(strErrors.find("Warning: "), std::string::npos) << strErrors;
     EXPECT_EQ(strErrors.find("channels"), std::string::npos) << strErrors;
@@ -129,9 +117,9 @@ TEST(SoundFilesOfTheSystem, AreNamedOnceAsMadeByTheSystem) {
   fs::create_directory(path);
   writeFile(path / "._door.ogg", std::string("\x00\x05\x16\x07\0\x02\0\0", 8));
   writeFile(path / "door.ogg", kstrMonoVorbis);
-  const ProgramRun run = runProgram(g_strProgram, folderLine(path), pathHere);
+  const ProgramRun run = runProgram(g_strProgram, withSeparator(path) + "\n", pathHere);
   ASSERT_EQ(run.strError, "");
-  const std::string strErrors = unlinesOf(run.strErrorOutput);
+  const std::string strErrors = unlines(run.strErrorOutput);
   EXPECT_NE(strErrors.find("the system made them"), std::string::npos) << strErrors;
   EXPECT_EQ(strErrors.find("._door.ogg"), strErrors.rfind("._door.ogg")) << strErrors;
   removeTempFolder(pathHere);
@@ -152,10 +140,10 @@ TEST(SoundFilesTogether, WarningsKeepTheListingsOrder) {
   // The game will not find these, so their bytes do not matter.
   writeFile(path / "Loud.ogg", "");
   writeFile(path / "notes.txt", "");
-  const ProgramRun run = runProgram(g_strProgram, folderLine(path), pathHere);
+  const ProgramRun run = runProgram(g_strProgram, withSeparator(path) + "\n", pathHere);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
-  const std::string strErrors = unlinesOf(run.strErrorOutput);
+  const std::string strErrors = unlines(run.strErrorOutput);
 
   // The keys as sounds.json holds them, in its order.
   const auto json = nlohmann::ordered_json::parse(readFile(pathHere / "sounds.json"));

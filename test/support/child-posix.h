@@ -31,5 +31,8 @@ inline constexpr bool kfSanitized = true;
 #else
 inline constexpr bool kfSanitized = false;
 #endif
+// Whether a child may be held to a limit on address space: the suites built
+// with AddressSanitizer leave those limits out.
+inline constexpr bool kfCanLimitAddressSpace = !kfSanitized;
 
 #endif  // KESTRIMO_TEST_CHILD_POSIX_H_

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <random>
 
+#include "ogg_pages.h"
+
 fs::path makeTempFolder() {
   std::random_device rd;
   for (;;) {
@@ -51,4 +53,12 @@ void InTempFolder::SetUp() {
 void InTempFolder::TearDown() {
   fs::current_path(pathSaved_);
   removeTempFolder(pathFolder_);
+}
+
+fs::path makeSoundsIn(const fs::path& path, const std::vector<std::string>& vstrNames) {
+  const std::string strMonoVorbis = vorbisFirstPage();
+  fs::create_directory(path);
+  for (const std::string& strName : vstrNames)
+    writeFile(path / fs::u8path(strName), strMonoVorbis);
+  return path;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -21,6 +22,10 @@ std::set<std::string> folderContent(const fs::path& path);
 
 void writeFile(const fs::path& path, const std::string& strContent);
 std::string readFile(const fs::path& path);
+
+// Makes the folder, with a file of each name (UTF-8) in it that holds the start
+// of a mono Ogg Vorbis sound, one the game plays; returns the folder.
+fs::path makeSoundsIn(const fs::path& path, const std::vector<std::string>& vstrNames);
 
 // Each test runs in a new temporary working directory of its own.
 class InTempFolder : public ::testing::Test {
