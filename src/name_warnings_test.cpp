@@ -81,6 +81,13 @@ const NamesCase kNamesCases[] = {
                                 "  x.o.ogggg -> x.o.ogg\n"
                                 "  notes -> notes.ogg\n"
                                 "  sounds.json   (an earlier run's: take it out)\n"},
+    // A slip at the prompt (an empty line) lists the working directory, where
+    // the backup lies beside the file: a map maker told to convert it into a
+    // sound would lose the earlier file that it keeps.
+    {"an earlier run's sounds.json and its backup are to be taken out, not converted",
+     {"sounds.json", "sounds.json.bak", "wind.ogg"},
+     std::string(kszNotSound) + "  sounds.json   (an earlier run's: take it out)\n"
+                                "  sounds.json.bak   (an earlier run's: take it out)\n"},
     {"a file without extension beside its ogg: converted name taken, key named twice",
      {"rain.ogg", "rain"},
      std::string(kszNotSound) + "  rain -> rain_2.ogg   (rain.ogg is taken)\n" + kszTwice +
