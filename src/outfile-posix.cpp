@@ -39,6 +39,9 @@ std::string absolutePath(const std::string& strPath) {
   if (getcwd(&strFolder[0], strFolder.size()) == nullptr)
     return strPath;
   strFolder.resize(strFolder.find('\0'));
+  // The working directory itself, as the map maker would find it.
+  if (strPath == ".")
+    return strFolder;
   return (strFolder == "/" ? "" : strFolder) + "/" + strPath;
 }
 

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -425,6 +426,22 @@ TEST_F(WriterPosix, BackupThatCannotBeMadeReplacesNothing) {
   EXPECT_EQ(writeInChild("{\n}", becomeChildUser), (ChildWrite{WriteOutcome::kWriteFailed, false}));
   EXPECT_EQ(readFile("sounds.json"), "earlier run\n");
   EXPECT_EQ(folderContent("."), std::set<std::string>{"sounds.json"});
+}
+
+// The reason names the folder as the map maker finds it: /home/you/pack, not
+// /home/you/pack/. with the dot of the working directory behind it.
+TEST_F(WriterPosix, ReadOnlyWorkingDirectoryIsNamedByItsPath) {
+  const std::string strHere = fs::current_path().string();
+  chmod(".", 0555);
+  const int iNamed = runInChild([&] {
+    becomeChildUser();
+    const WriteResult result = writeSoundDefinitions("{\n}");
+    if (result.strPath != strHere)
+      std::fprintf(stderr, "named as %s\n", result.strPath.c_str());
+    return result.outcome == WriteOutcome::kOpenFailed && result.strPath == strHere ? 1 : 0;
+  });
+  chmod(".", 0755);
+  EXPECT_EQ(iNamed, 1);
 }
 
 // Another user who may write the folder swaps the temporary file for a link to a
