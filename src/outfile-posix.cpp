@@ -232,6 +232,14 @@ bool isWithoutHardLinks(int iErrno) {
          iErrno == EMLINK;
 }
 
+void nameBackup(OutputFile* pFile, const std::string& strBackup) {
+  pFile->strBackup = strBackup;
+  // Beside the path given, the bare name says where; beside a link's target,
+  // only the full path does.
+  pFile->strBackupName = pFile->strTarget == pFile->strGiven ? pFile->strGiven + kszBackupSuffix
+                                                             : absolutePath(strBackup);
+}
+
 // Keeps the earlier file as its name with ".bak", so that at every moment there
 // is a whole file under that name: a second name for the earlier file (or a
 // whole copy of it) is made under a temporary name and then renamed over the
@@ -246,6 +254,16 @@ int keepEarlierFile(OutputFile* pFile, bool fCopy) {
       (stat(pFile->strFolder.c_str(), &stFolder) != 0 ||
        ((stFolder.st_mode & S_ISVTX) != 0 && stFolder.st_uid != uid)))
     fCopy = true;
+  // A backup that is a second name of the earlier file (ln sounds.json
+  // sounds.json.bak) holds it already, and a rename of another name of the same
+  // file over it would do nothing and leave that name behind. A copy, which the
+  // file written in place needs, is another file and renames as any.
+  struct stat stBackup;
+  if (!fCopy && lstat(strBackup.c_str(), &stBackup) == 0 &&
+      stBackup.st_dev == pFile->stEarlier.st_dev && stBackup.st_ino == pFile->stEarlier.st_ino) {
+    nameBackup(pFile, strBackup);
+    return 0;
+  }
   std::string strMade;
   int iMade = -1;
   if (!fCopy) {
@@ -283,11 +301,7 @@ int keepEarlierFile(OutputFile* pFile, bool fCopy) {
   releaseInterrupts(&setSaved);
   if (!fRenamed)
     return errnoRename;
-  pFile->strBackup = strBackup;
-  // Beside the path given, the bare name says where; beside a link's target,
-  // only the full path does.
-  pFile->strBackupName = pFile->strTarget == pFile->strGiven ? pFile->strGiven + kszBackupSuffix
-                                                             : absolutePath(strBackup);
+  nameBackup(pFile, strBackup);
   return 0;
 }
 

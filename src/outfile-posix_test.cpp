@@ -428,6 +428,19 @@ TEST_F(WriterPosix, BackupThatCannotBeMadeReplacesNothing) {
   EXPECT_EQ(folderContent("."), std::set<std::string>{"sounds.json"});
 }
 
+// A backup that is a second name of sounds.json (ln sounds.json sounds.json.bak)
+// already holds the earlier file: a rename of another name of the same file
+// over it does nothing and leaves that name, so none is made.
+TEST_F(WriterPosix, BackupThatIsASecondNameOfTheFileLeavesNothingBehind) {
+  fs::create_hard_link("sounds.json", "sounds.json.bak");
+  const WriteResult result = writeSoundDefinitions("{\n}");
+  EXPECT_EQ(result.outcome, WriteOutcome::kWritten);
+  EXPECT_EQ(readFile("sounds.json"), "{\n}\n");
+  EXPECT_EQ(readFile("sounds.json.bak"), "earlier run\n");
+  EXPECT_EQ(result.strBackup, "sounds.json.bak");
+  EXPECT_EQ(folderContent("."), (std::set<std::string>{"sounds.json", "sounds.json.bak"}));
+}
+
 // The reason names the folder as the map maker finds it: /home/you/pack, not
 // /home/you/pack/. with the dot of the working directory behind it.
 TEST_F(WriterPosix, ReadOnlyWorkingDirectoryIsNamedByItsPath) {
