@@ -75,6 +75,21 @@ std::string folderOf(const std::string& strPath) {
   return ichSlash == 0 ? "/" : strPath.substr(0, ichSlash);
 }
 
+// In a folder that anyone may write and whose sticky bit keeps each user's files
+// their own (as /tmp), a link of another user is not followed, as Linux by
+// default does not follow it for a plain write (fs.protected_symlinks): that
+// user could otherwise point the write at any file of the runner's. The
+// program follows links itself, so the kernel's rule would not apply.
+bool isLinkToFollow(const std::string& strLink, const struct stat& stLink) {
+  if (stLink.st_uid == geteuid())
+    return true;
+  struct stat stFolder;
+  if (stat(folderOf(strLink).c_str(), &stFolder) != 0)
+    return false;
+  constexpr mode_t kuShared = S_ISVTX | S_IWOTH;
+  return (stFolder.st_mode & kuShared) != kuShared || stFolder.st_uid == stLink.st_uid;
+}
+
 // Follows symbolic links from szPath to the file that a plain open would write,
 // which need not exist yet. False, with errno set, for a chain that is too long
 // or a loop, or one that cannot be read.
@@ -90,6 +105,10 @@ bool resolveLinks(const char* szPath, std::string* pstrTarget, struct stat* pst,
     if (!S_ISLNK(pst->st_mode)) {
       *pfExists = true;
       return true;
+    }
+    if (!isLinkToFollow(strPath, *pst)) {
+      errno = EACCES;
+      return false;
     }
     std::string strLink(static_cast<size_t>(pst->st_size > 0 ? pst->st_size : 255) + 1, '\0');
     const ssize_t cch = readlink(strPath.c_str(), &strLink[0], strLink.size());
