@@ -55,8 +55,11 @@ std::unordered_map<std::string, uint32_t> namesTaken(
     const size_t ichNumber = svStem.find_last_not_of("0123456789");
     const bool fNumbered = ichNumber != std::string_view::npos && ichNumber + 1 < svStem.size() &&
                            svStem[ichNumber] == '_';
+    // A stem of one dot is numbered without it ("_2.ogg"), see gameName.
+    const std::string_view svBeforeNumber = svStem.substr(0, ichNumber);
     if (fLong || setStems.count(svStem) > 0 ||
-        (fNumbered && setStems.count(svStem.substr(0, ichNumber)) > 0))
+        (fNumbered && (setStems.count(svBeforeNumber) > 0 ||
+                       (svBeforeNumber.empty() && setStems.count(".") > 0))))
       ++mapTaken[strLower];
   });
   return mapTaken;

@@ -63,6 +63,17 @@ const NamesCase kNamesCases[] = {
      std::string(kszRefused) + "  Rain.ogg -> rain_2.ogg   (rain.ogg is taken)\n"
                                "  Wind.ogg -> wind_2.ogg   (wind.ogg is taken)\n"
                                "  WIND.ogg -> wind_3.ogg   (wind.ogg is taken)\n"},
+    // The wanted name "..ogg" is taken; its stem "." with a number would begin
+    // with "._", which macOS's files do, so the number stands alone: "_2.ogg",
+    // which a listed file has.
+    {"a numbered rename of a dot for a stem does not take a listed name",
+     {"_2.ogg", "..o", "..p"},
+     std::string(kszNotSound) + "  ..o -> ..ogg\n"
+                                "  ..p -> _3.ogg   (..ogg is taken)\n"},
+    {"a numbered rename of a name with no stem left is numbered as sound.ogg",
+     {".ogg.ogg", ".OGG.ogg", "sound_2.ogg"},
+     std::string(kszRefused) + "  .OGG.ogg -> sound_3.ogg   (sound.ogg is taken)\n" + kszNotFound +
+         "  .ogg.ogg -> sound.ogg\n"},
     {"two renames do not meet",
      {"A B.ogg", "A  b.ogg", "a_b_2.ogg"},
      std::string(kszRefused) + "  A B.ogg -> a_b.ogg\n"
