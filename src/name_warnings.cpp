@@ -51,8 +51,11 @@ std::unordered_map<std::string, uint32_t> namesTaken(
     const size_t ichNumber = svStem.find_last_not_of("0123456789");
     const bool fNumbered = ichNumber != std::string_view::npos && ichNumber + 1 < svStem.size() &&
                            svStem[ichNumber] == '_';
+    // A stem of one dot is numbered without it ("_2.ogg"), see gameName.
+    const std::string_view svBeforeNumber = svStem.substr(0, ichNumber);
     if (fLong || setStems.count(svStem) > 0 ||
-        (fNumbered && setStems.count(svStem.substr(0, ichNumber)) > 0))
+        (fNumbered && (setStems.count(svBeforeNumber) > 0 ||
+                       (svBeforeNumber.empty() && setStems.count(".") > 0))))
       ++mapTaken[strLower];
   });
   return mapTaken;
@@ -79,8 +82,9 @@ std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<S
       vstrLines.push_back(strLine);
       continue;
     }
-    // Written into the sound folder by an earlier run: no sound to convert.
-    if (shown.svName == "sounds.json") {
+    // Written into the sound folder by an earlier run: no sound to convert. The
+    // backup may hold the only copy of a file edited by hand.
+    if (shown.svName == "sounds.json" || shown.svName == "sounds.json.bak") {
       vstrLines.push_back(strLine + "   (an earlier run's: take it out)");
       continue;
     }

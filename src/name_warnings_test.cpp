@@ -64,6 +64,17 @@ const NamesCase kNamesCases[] = {
      std::string(kszRefused) + "  Rain.ogg -> rain_2.ogg   (rain.ogg is taken)\n"
                                "  Wind.ogg -> wind_2.ogg   (wind.ogg is taken)\n"
                                "  WIND.ogg -> wind_3.ogg   (wind.ogg is taken)\n"},
+    // The wanted name "..ogg" is taken; its stem "." with a number would begin
+    // with "._", which macOS's files do, so the number stands alone: "_2.ogg",
+    // which a listed file has.
+    {"a numbered rename of a dot for a stem does not take a listed name",
+     {"_2.ogg", "..o", "..p"},
+     std::string(kszNotSound) + "  ..o -> ..ogg\n"
+                                "  ..p -> _3.ogg   (..ogg is taken)\n"},
+    {"a numbered rename of a name with no stem left is numbered as sound.ogg",
+     {".ogg.ogg", ".OGG.ogg", "sound_2.ogg"},
+     std::string(kszRefused) + "  .OGG.ogg -> sound_3.ogg   (sound.ogg is taken)\n" + kszNotFound +
+         "  .ogg.ogg -> sound.ogg\n"},
     {"two renames do not meet",
      {"A B.ogg", "A  b.ogg", "a_b_2.ogg"},
      std::string(kszRefused) + "  A B.ogg -> a_b.ogg\n"
@@ -82,6 +93,13 @@ const NamesCase kNamesCases[] = {
                                 "  x.o.ogggg -> x.o.ogg\n"
                                 "  notes -> notes.ogg\n"
                                 "  sounds.json   (an earlier run's: take it out)\n"},
+    // A slip at the prompt (an empty line) lists the working directory, where
+    // the backup lies beside the file: a map maker told to convert it into a
+    // sound would lose the earlier file that it keeps.
+    {"an earlier run's sounds.json and its backup are to be taken out, not converted",
+     {"sounds.json", "sounds.json.bak", "wind.ogg"},
+     std::string(kszNotSound) + "  sounds.json   (an earlier run's: take it out)\n"
+                                "  sounds.json.bak   (an earlier run's: take it out)\n"},
     {"a file without extension beside its ogg: converted name taken, key named twice",
      {"rain.ogg", "rain"},
      std::string(kszNotSound) + "  rain -> rain_2.ogg   (rain.ogg is taken)\n" + kszTwice +

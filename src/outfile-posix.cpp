@@ -39,6 +39,9 @@ std::string absolutePath(const std::string& strPath) {
   if (getcwd(&strFolder[0], strFolder.size()) == nullptr)
     return strPath;
   strFolder.resize(strFolder.find('\0'));
+  // The working directory itself, as the map maker would find it.
+  if (strPath == ".")
+    return strFolder;
   return (strFolder == "/" ? "" : strFolder) + "/" + strPath;
 }
 
@@ -72,6 +75,21 @@ std::string folderOf(const std::string& strPath) {
   return ichSlash == 0 ? "/" : strPath.substr(0, ichSlash);
 }
 
+// In a folder that anyone may write and whose sticky bit keeps each user's files
+// their own (as /tmp), a link of another user is not followed, as Linux by
+// default does not follow it for a plain write (fs.protected_symlinks): that
+// user could otherwise point the write at any file of the runner's. The
+// program follows links itself, so the kernel's rule would not apply.
+bool isLinkToFollow(const std::string& strLink, const struct stat& stLink) {
+  if (stLink.st_uid == geteuid())
+    return true;
+  struct stat stFolder;
+  if (stat(folderOf(strLink).c_str(), &stFolder) != 0)
+    return false;
+  constexpr mode_t kuShared = S_ISVTX | S_IWOTH;
+  return (stFolder.st_mode & kuShared) != kuShared || stFolder.st_uid == stLink.st_uid;
+}
+
 // Follows symbolic links from szPath to the file that a plain open would write,
 // which need not exist yet. False, with errno set, for a chain that is too long
 // or a loop, or one that cannot be read.
@@ -87,6 +105,10 @@ bool resolveLinks(const char* szPath, std::string* pstrTarget, struct stat* pst,
     if (!S_ISLNK(pst->st_mode)) {
       *pfExists = true;
       return true;
+    }
+    if (!isLinkToFollow(strPath, *pst)) {
+      errno = EACCES;
+      return false;
     }
     std::string strLink(static_cast<size_t>(pst->st_size > 0 ? pst->st_size : 255) + 1, '\0');
     const ssize_t cch = readlink(strPath.c_str(), &strLink[0], strLink.size());
@@ -239,6 +261,14 @@ bool isWithoutHardLinks(int iErrno) {
          iErrno == EMLINK;
 }
 
+void nameBackup(OutputFile* pFile, const std::string& strBackup) {
+  pFile->strBackup = strBackup;
+  // Beside the path given, the bare name says where; beside a link's target,
+  // only the full path does.
+  pFile->strBackupName = pFile->strTarget == pFile->strGiven ? pFile->strGiven + kszBackupSuffix
+                                                             : absolutePath(strBackup);
+}
+
 // Keeps the earlier file as its name with ".bak", so that at every moment there
 // is a whole file under that name: a second name for the earlier file (or a
 // whole copy of it) is made under a temporary name and then renamed over the
@@ -253,6 +283,16 @@ int keepEarlierFile(OutputFile* pFile, bool fCopy) {
       (stat(pFile->strFolder.c_str(), &stFolder) != 0 ||
        ((stFolder.st_mode & S_ISVTX) != 0 && stFolder.st_uid != uid)))
     fCopy = true;
+  // A backup that is a second name of the earlier file (ln sounds.json
+  // sounds.json.bak) holds it already, and a rename of another name of the same
+  // file over it would do nothing and leave that name behind. A copy, which the
+  // file written in place needs, is another file and renames as any.
+  struct stat stBackup;
+  if (!fCopy && lstat(strBackup.c_str(), &stBackup) == 0 &&
+      stBackup.st_dev == pFile->stEarlier.st_dev && stBackup.st_ino == pFile->stEarlier.st_ino) {
+    nameBackup(pFile, strBackup);
+    return 0;
+  }
   std::string strMade;
   int iMade = -1;
   if (!fCopy) {
@@ -286,11 +326,7 @@ int keepEarlierFile(OutputFile* pFile, bool fCopy) {
   releaseInterrupts(&setSaved);
   if (!fRenamed)
     return errnoRename;
-  pFile->strBackup = strBackup;
-  // Beside the path given, the bare name says where; beside a link's target,
-  // only the full path does.
-  pFile->strBackupName = pFile->strTarget == pFile->strGiven ? pFile->strGiven + kszBackupSuffix
-                                                             : absolutePath(strBackup);
+  nameBackup(pFile, strBackup);
   return 0;
 }
 

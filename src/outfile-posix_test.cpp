@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -425,6 +426,63 @@ TEST_F(WriterPosix, BackupThatCannotBeMadeReplacesNothing) {
   EXPECT_EQ(writeInChild("{\n}", becomeChildUser), (ChildWrite{WriteOutcome::kWriteFailed, false}));
   EXPECT_EQ(readFile("sounds.json"), "earlier run\n");
   EXPECT_EQ(folderContent("."), std::set<std::string>{"sounds.json"});
+}
+
+// In a shared folder with the sticky bit (as /tmp), another user leaves a link
+// named sounds.json to a file of the map maker's. Linux does not follow such a
+// link by default (fs.protected_symlinks), so a plain write is refused; the
+// program, which follows links itself, must refuse it as well, whatever the
+// machine's setting, or the other user could have the run replace any file of
+// the map maker's.
+TEST_F(WriterPosix, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+  if (getuid() != 0)
+    GTEST_SKIP() << "needs root, to leave a link of another user";
+  writeFile("own.json", "the map maker's own file\n");
+  ASSERT_TRUE(giveToChildUser("own.json"));
+  fs::create_directory("shared");
+  chmod("shared", 01777);
+  fs::create_symlink(fs::absolute("own.json"), "shared/sounds.json");
+  constexpr uid_t kuidOther = 1;  // neither root nor the child user
+  ASSERT_EQ(lchown("shared/sounds.json", kuidOther, kuidOther), 0);
+  EXPECT_EQ(writeInChild("{\n}",
+                         [] {
+                           if (chdir("shared") != 0)
+                             _exit(102);
+                           becomeChildUser();
+                         }),
+            (ChildWrite{WriteOutcome::kOpenFailed, false}));
+  EXPECT_EQ(readFile("own.json"), "the map maker's own file\n");
+  EXPECT_EQ(folderContent("shared"), std::set<std::string>{"sounds.json"});
+  EXPECT_FALSE(fs::exists("own.json.bak"));
+}
+
+// A backup that is a second name of sounds.json (ln sounds.json sounds.json.bak)
+// already holds the earlier file: a rename of another name of the same file
+// over it does nothing and leaves that name, so none is made.
+TEST_F(WriterPosix, BackupThatIsASecondNameOfTheFileLeavesNothingBehind) {
+  fs::create_hard_link("sounds.json", "sounds.json.bak");
+  const WriteResult result = writeSoundDefinitions("{\n}");
+  EXPECT_EQ(result.outcome, WriteOutcome::kWritten);
+  EXPECT_EQ(readFile("sounds.json"), "{\n}\n");
+  EXPECT_EQ(readFile("sounds.json.bak"), "earlier run\n");
+  EXPECT_EQ(result.strBackup, "sounds.json.bak");
+  EXPECT_EQ(folderContent("."), (std::set<std::string>{"sounds.json", "sounds.json.bak"}));
+}
+
+// The reason names the folder as the map maker finds it: /home/you/pack, not
+// /home/you/pack/. with the dot of the working directory behind it.
+TEST_F(WriterPosix, ReadOnlyWorkingDirectoryIsNamedByItsPath) {
+  const std::string strHere = fs::current_path().string();
+  chmod(".", 0555);
+  const int iNamed = runInChild([&] {
+    becomeChildUser();
+    const WriteResult result = writeSoundDefinitions("{\n}");
+    if (result.strPath != strHere)
+      std::fprintf(stderr, "named as %s\n", result.strPath.c_str());
+    return result.outcome == WriteOutcome::kOpenFailed && result.strPath == strHere ? 1 : 0;
+  });
+  chmod(".", 0755);
+  EXPECT_EQ(iNamed, 1);
 }
 
 // Another user who may write the folder swaps the temporary file for a link to a

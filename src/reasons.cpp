@@ -1,8 +1,12 @@
 #include "reasons.h"
 
+#include "warning_text.h"
+
 std::string reasonLine(std::string_view svPath, std::error_code e) {
   std::string strLine = "Note: ";
-  strLine += svPath;
+  // A typed path, or a link's target that another user chose, may hold what
+  // steers a terminal, or a line feed that would break the line.
+  strLine += shownName(svPath);
   strLine += ": ";
   strLine += systemMessage(e);
   strLine += '\n';

@@ -18,6 +18,17 @@ TEST(ReasonLine, NamesThePathAndTheSystemsWordsOnOneLine) {
   EXPECT_EQ(strLine.find('\n'), strLine.size() - 1);
 }
 
+// A path may hold what steers a terminal (a typed escape, a link's target that
+// another user chose) or a line feed: shown escaped, as names are, and the
+// reason stays one line.
+TEST(ReasonLine, ShowsControlCharactersOfThePathEscaped) {
+  const std::string strLine = reasonLine("/home/you/pa\x1b[2Jck\nx/sounds.json",
+                                         std::error_code(ENOENT, std::generic_category()));
+  const std::string strShown = "Note: /home/you/pa\\x1b[2Jck\\x0ax/sounds.json: ";
+  EXPECT_EQ(strLine.substr(0, strShown.size()), strShown);
+  EXPECT_EQ(strLine.find('\n'), strLine.size() - 1);
+}
+
 TEST(SystemMessage, IsOneLineWithoutAFinalPeriodForEveryCategory) {
   for (const std::error_code e :
        {std::error_code(ENOMEM, std::generic_category()),

@@ -127,12 +127,18 @@ std::string gameName(std::string_view svName, int iNumber) {
   // which are bytes here, as the name is ASCII).
   const std::string strNumber = iNumber > 1 ? "_" + std::to_string(iNumber) : std::string();
   strStem.resize(std::min(strStem.size(), 255 - ksvOgg.size() - strNumber.size()));
-  strStem += strNumber;
   // A name that begins with "._" would be taken for what macOS leaves beside
-  // each file.
+  // each file. The number goes behind the stem the name has without it, so
+  // that the names a rename may take are that stem's (sound_2.ogg after
+  // sound.ogg), as the check of the names taken expects.
   if (strStem.compare(0, 2, "._") == 0)
     strStem.erase(0, 1);
   if (strStem.empty())
     strStem = "sound";
+  strStem += strNumber;
+  // Only a stem of one dot begins with "._" once numbered: the number stands
+  // alone.
+  if (strStem.compare(0, 2, "._") == 0)
+    strStem.erase(0, 1);
   return strStem + std::string(ksvOgg);
 }

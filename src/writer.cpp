@@ -2,6 +2,7 @@
 
 #include "outfile.h"
 #include "reasons.h"
+#include "warning_text.h"
 
 namespace {
 
@@ -38,10 +39,12 @@ std::string noteAfterWrite(const WriteResult& result) {
   if (result.outcome == WriteOutcome::kWritten)
     return result.strBackup.empty()
                ? std::string()
-               : "Note: the earlier sounds.json was kept as " + result.strBackup + ".\n";
+               : "Note: the earlier sounds.json was kept as " + shownName(result.strBackup) + ".\n";
   std::string strNote = result.e ? reasonLine(result.strPath, result.e) : std::string();
+  // Only a folder that refused the rename has the file written in place, and it
+  // would refuse the map maker's rename as well; a copy writes into the file.
   if (result.fEarlierOnlyInBackup)
     strNote += "Note: sounds.json was written only in part; the earlier one is in\n" +
-               result.strBackup + ". Rename it to sounds.json to get it back.\n";
+               shownName(result.strBackup) + ". Copy it over sounds.json to get it back.\n";
   return strNote;
 }

@@ -42,6 +42,21 @@ TEST_F(WriteSoundDefinitions, FolderNamedLikeTheFileIsAnOpenFailureAndStaysAsItW
   EXPECT_EQ(fs::path(result.strPath), fs::absolute("sounds.json"));
 }
 
+// The backup beside a link's target is named by its full path, which may hold
+// what steers a terminal: shown escaped, as every name is.
+TEST(NoteAfterWrite, ShowsTheBackupsPathEscaped) {
+  WriteResult written;
+  written.strBackup = "/home/you/pa\x1b[31mck/sounds.json.bak";
+  EXPECT_EQ(noteAfterWrite(written),
+            "Note: the earlier sounds.json was kept as /home/you/pa\\x1b[31mck/sounds.json.bak.\n");
+  WriteResult failedHalfWay;
+  failedHalfWay.outcome = WriteOutcome::kWriteFailed;
+  failedHalfWay.strBackup = written.strBackup;
+  failedHalfWay.fEarlierOnlyInBackup = true;
+  EXPECT_NE(noteAfterWrite(failedHalfWay).find("\n/home/you/pa\\x1b[31mck/sounds.json.bak. "),
+            std::string::npos);
+}
+
 // The earlier sounds.json, and the earlier backup, as a run finds them; null
 // for none. A backup of "/" is a folder of that name.
 struct BackupCase {

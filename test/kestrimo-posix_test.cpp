@@ -382,8 +382,11 @@ std::vector<Case> cases() {
        kstrWelcome + "Error writing file for output\n",
        255,
        "",
+       // The advice works in the folder that refused the rename: a copy over
+       // sounds.json writes into it, as the program did, where a rename would
+       // be refused again.
        "No space left on device\nNote: sounds.json was written only in part; the "
-       "earlier one is in\n",
+       "earlier one is in\nsounds.json.bak. Copy it over sounds.json to get it back.\n",
        0,
        kstrEarlierFile,
        true});
