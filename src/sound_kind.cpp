@@ -149,6 +149,14 @@ SoundFacts soundFactsOf(std::string_view sv) {
     return {SoundKind::kWebm, 0};
   if (startsWith(sv, std::string_view("\x00\x05\x16\x07", 4)))
     return {SoundKind::kAppleDouble, 0};
+  // Sounds that the game does not play either, and that are audio all the same:
+  // "not audio" would not be true of them.
+  if (startsWith(sv, ".snd") || startsWith(sv, "Creative Voice File\x1a") ||
+      startsWith(sv, "caff") || startsWith(sv, "riff\x2e\x91\xcf\x11") ||
+      (startsWith(sv, "FORM") && startsWith(sv, "8SVX", 8)) || startsWith(sv, "MThd") ||
+      startsWith(sv, "#!AMR") || startsWith(sv, "MAC ") || startsWith(sv, "wvpk") ||
+      startsWith(sv, "MPCK") || startsWith(sv, "\x30\x26\xb2\x75\x8e\x66\xcf\x11"))
+    return {SoundKind::kOtherAudio, 0};
   return {kindOfFrameSync(sv), 0};
 }
 
@@ -170,6 +178,7 @@ const char* soundKindText(SoundKind kind) {
     case SoundKind::kTheora: return "Theora video";
     case SoundKind::kOtherOgg: return "Ogg, not Vorbis";
     case SoundKind::kDamaged: return "damaged";
+    case SoundKind::kOtherAudio: return "audio of another kind";
     case SoundKind::kNotAudio: return "not audio";
   }
   return "not audio";

@@ -29,8 +29,9 @@ enum class SoundKind : uint8_t {
   kFlacInOgg,
   kSpeex,
   kTheora,
-  kOtherOgg,  // an intact Ogg stream of another codec
-  kDamaged,   // Ogg Vorbis whose first page or identification header is broken or cut
+  kOtherOgg,    // an intact Ogg stream of another codec
+  kDamaged,     // Ogg Vorbis whose first page or identification header is broken or cut
+  kOtherAudio,  // a sound in a format of its own (AU, VOC, CAF, Wave64, 8SVX, ...)
   kNotAudio,
 };
 

@@ -58,6 +58,17 @@ std::vector<KindCase> kindCases() {
       {"WAV", std::string("RIFF\x24\x08\0\0WAVEfmt ", 16), SoundKind::kWav},
       {"RIFF that is a video", std::string("RIFF\x24\x08\0\0AVI LIST", 16), SoundKind::kNotAudio},
       {"FLAC", std::string("fLaC\0\0\0\x22", 8), SoundKind::kFlac},
+      {"Sun AU", std::string(".snd\0\0\0\x18\0\0\0\0", 12), SoundKind::kOtherAudio},
+      {"Creative VOC", "Creative Voice File\x1a\x1a\0", SoundKind::kOtherAudio},
+      {"Core Audio CAF", std::string("caff\0\x01\0\0", 8), SoundKind::kOtherAudio},
+      {"Sony Wave64", std::string("riff\x2e\x91\xcf\x11\xa5\xd6", 10), SoundKind::kOtherAudio},
+      {"Amiga 8SVX",
+       std::string("FORM\0\0\x10\0"
+                   "8SVXVHDR",
+                   16),
+       SoundKind::kOtherAudio},
+      {"MIDI", std::string("MThd\0\0\0\x06", 8), SoundKind::kOtherAudio},
+      {"WMA", std::string("\x30\x26\xb2\x75\x8e\x66\xcf\x11\xa6\xd9", 10), SoundKind::kOtherAudio},
       {"M4A",
        std::string("\0\0\0\x20"
                    "ftypM4A \0\0\0\0",

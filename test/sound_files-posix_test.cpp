@@ -77,6 +77,14 @@ std::vector<EncoderCase> encoderCases() {
        "  s.ogg   (MP3)"},
       {"sox WAV", {"sox"}, makeTone(1) + " && mv in.wav s.ogg", "  s.ogg   (WAV)"},
       {"sox AIFF", {"sox"}, makeTone(1) + " && sox in.wav -t aiff s.ogg", "  s.ogg   (AIFF)"},
+      {"sox Sun AU",
+       {"sox"},
+       makeTone(1) + " && sox in.wav -t au s.ogg",
+       "  s.ogg   (audio of another kind)"},
+      {"sox Creative VOC",
+       {"sox"},
+       makeTone(1) + " && sox in.wav -t voc s.ogg",
+       "  s.ogg   (audio of another kind)"},
   };
 }
 
