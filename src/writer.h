@@ -28,6 +28,10 @@ struct WriteResult {
 // whose content differs is kept as sounds.json.bak.
 WriteResult writeSoundDefinitions(const std::string& strText);
 
+// The line that follows the note of a backup: how to keep the earlier file from
+// the next run.
+extern const char kszKeepBackupAdvice[];
+
 // The lines for standard error: after a failure, the path and the system's
 // reason, and where the earlier file is when only its backup holds it; after a
 // success, where the earlier file was kept. Empty when there is nothing to say.

@@ -48,7 +48,8 @@ TEST(NoteAfterWrite, ShowsTheBackupsPathEscaped) {
   WriteResult written;
   written.strBackup = "/home/you/pa\x1b[31mck/sounds.json.bak";
   EXPECT_EQ(noteAfterWrite(written),
-            "Note: the earlier sounds.json was kept as /home/you/pa\\x1b[31mck/sounds.json.bak.\n");
+            "Note: the earlier sounds.json was kept as /home/you/pa\\x1b[31mck/sounds.json.bak.\n" +
+                std::string(kszKeepBackupAdvice));
   WriteResult failedHalfWay;
   failedHalfWay.outcome = WriteOutcome::kWriteFailed;
   failedHalfWay.strBackup = written.strBackup;
@@ -65,7 +66,7 @@ struct BackupCase {
   const char* szEarlierBackup;
   WriteOutcome expected;
   const char* szBackupAfter;  // null: no backup there
-  const char* szNote;
+  std::string strNote;        // what the note begins with
 };
 
 const std::string kstrNew = "{\n  \"rain\"\n}";
@@ -86,7 +87,7 @@ TEST_P(Backup, KeepsTheReplacedFileOnlyWhenItDiffers) {
 
   const WriteResult result = writeSoundDefinitions(kstrNew);
   EXPECT_EQ(result.outcome, c.expected);
-  EXPECT_EQ(noteAfterWrite(result).substr(0, std::string(c.szNote).size()), c.szNote);
+  EXPECT_EQ(noteAfterWrite(result).substr(0, c.strNote.size()), c.strNote);
   if (c.expected == WriteOutcome::kWritten) {
     EXPECT_EQ(readFile("sounds.json"), strSame);
   } else {
@@ -104,11 +105,16 @@ TEST_P(Backup, KeepsTheReplacedFileOnlyWhenItDiffers) {
 
 const BackupCase kaBackupCases[] = {
     {"an earlier file of other content is kept", "earlier run\n", nullptr, WriteOutcome::kWritten,
-     "earlier run\n", "Note: the earlier sounds.json was kept as sounds.json.bak.\n"},
+     "earlier run\n",
+     "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
+         std::string(kszKeepBackupAdvice)},
     {"an earlier backup is replaced", "earlier run\n", "older run\n", WriteOutcome::kWritten,
-     "earlier run\n", "Note: the earlier sounds.json was kept as sounds.json.bak.\n"},
+     "earlier run\n",
+     "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
+         std::string(kszKeepBackupAdvice)},
     {"an empty earlier file is kept", "", nullptr, WriteOutcome::kWritten, "",
-     "Note: the earlier sounds.json was kept as sounds.json.bak.\n"},
+     "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
+         std::string(kszKeepBackupAdvice)},
     {"the same content keeps the earlier backup", "=", "edited by hand\n", WriteOutcome::kWritten,
      "edited by hand\n", ""},
     {"the same content makes no backup", "=", nullptr, WriteOutcome::kWritten, nullptr, ""},

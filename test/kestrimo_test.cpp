@@ -29,6 +29,12 @@ const std::string kstrMonoVorbis = vorbisFirstPage();
 
 namespace {
 
+// What standard error says after a run that kept the earlier sounds.json.
+const std::string kstrBackupNote =
+    "Note: the earlier sounds.json was kept as sounds.json.bak.\n"
+    "If that was the file you wanted, rename it back now: the next run that\n"
+    "changes sounds.json replaces it.\n";
+
 const std::string kstrClosing =
     "\n"
     "File created!\n"
@@ -285,9 +291,7 @@ std::vector<Case> cases() {
        document({"rain"}),
        {},
        0,
-       [](const fs::path&) {
-         return std::string("Note: the earlier sounds.json was kept as sounds.json.bak.\n");
-       },
+       [](const fs::path&) { return kstrBackupNote; },
        kstrEarlierFile},
       {"an earlier sounds.json of the same content keeps the earlier backup",
        [](const fs::path& p) {
@@ -527,10 +531,8 @@ TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
     const ProgramRun runAgain = runProgram(g_strProgram, strSuggested + "\n", pathHere);
     ASSERT_EQ(runAgain.strError, "");
     EXPECT_EQ(runAgain.iExitStatus, 0);
-    // The only line is the note that the first run's sounds.json was kept.
-    EXPECT_EQ(unlines(runAgain.strErrorOutput),
-              "Note: the earlier sounds.json was kept as sounds.json.bak.\n")
-        << "typed: " << strSuggested;
+    // The only lines are the note that the first run's sounds.json was kept.
+    EXPECT_EQ(unlines(runAgain.strErrorOutput), kstrBackupNote) << "typed: " << strSuggested;
     EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")), strListed)
         << "typed: " << strSuggested;
   }
