@@ -83,8 +83,9 @@ std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<S
       vstrLines.push_back(strLine);
       continue;
     }
-    // Written into the sound folder by an earlier run: no sound to convert.
-    if (shown.svName == "sounds.json") {
+    // Written into the sound folder by an earlier run, the replaced file kept
+    // beside it included: no sound to convert.
+    if (shown.svName == "sounds.json" || shown.svName == "sounds.json.bak") {
       vstrLines.push_back(strLine + "   (an earlier run's: take it out)");
       continue;
     }

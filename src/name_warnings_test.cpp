@@ -75,12 +75,13 @@ const NamesCase kNamesCases[] = {
          "  .ogg.ogg -> sound.ogg\n" +
          kszNotSound + "  ..oggogg -> ..ogg\n" + kszTwice + "  \"\" from .ogg.ogg, ..oggogg\n"},
     {"files that are not ogg at all are to be converted, not renamed to name.mp3.ogg",
-     {"music.mp3", "Intro.WAV", "x.o.ogggg", "notes", "sounds.json"},
+     {"music.mp3", "Intro.WAV", "x.o.ogggg", "notes", "sounds.json", "sounds.json.bak"},
      std::string(kszNotSound) + "  music.mp3 -> music.ogg\n"
                                 "  Intro.WAV -> intro.ogg\n"
                                 "  x.o.ogggg -> x.o.ogg\n"
                                 "  notes -> notes.ogg\n"
-                                "  sounds.json   (an earlier run's: take it out)\n"},
+                                "  sounds.json   (an earlier run's: take it out)\n"
+                                "  sounds.json.bak   (an earlier run's: take it out)\n"},
     {"a file without extension beside its ogg: converted name taken, key named twice",
      {"rain.ogg", "rain"},
      std::string(kszNotSound) + "  rain -> rain_2.ogg   (rain.ogg is taken)\n" + kszTwice +
