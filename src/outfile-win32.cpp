@@ -281,6 +281,22 @@ DWORD resolveFinalPath(const std::wstring& wstrPath, std::wstring* pwstrFinal) {
   return ERROR_SUCCESS;
 }
 
+// Whether the final path is the given one reached by another way to its folder
+// (a second drive letter, a link to a folder on the way, such as Wine's Desktop
+// to the home folder): the same name in the same folder, which no link of that
+// name can lead to but itself. Then the file is named as the user reached it.
+bool isSameEntry(const std::wstring& wstrGiven, const std::wstring& wstrFinal) {
+  const size_t iwchGiven = wstrGiven.find_last_of(L"\\/");
+  const size_t iwchFinal = wstrFinal.find_last_of(L"\\/");
+  if (iwchGiven == std::wstring::npos || iwchFinal == std::wstring::npos)
+    return false;
+  const std::wstring_view wsvGiven = std::wstring_view(wstrGiven).substr(iwchGiven + 1);
+  const std::wstring_view wsvFinal = std::wstring_view(wstrFinal).substr(iwchFinal + 1);
+  return CompareStringOrdinal(wsvGiven.data(), static_cast<int>(wsvGiven.size()), wsvFinal.data(),
+                              static_cast<int>(wsvFinal.size()), TRUE) == CSTR_EQUAL &&
+         isSameFolder(wstrGiven.substr(0, iwchGiven + 1), wstrFinal.substr(0, iwchFinal + 1));
+}
+
 }  // namespace
 
 OutputOpened createOutputFile(const char* szPath) {
@@ -298,7 +314,8 @@ OutputOpened createOutputFile(const char* szPath) {
     delete pFile;
     return opened;
   }
-  pFile->wstrTarget = wstrFinal.empty() ? pFile->wstrGiven : wstrFinal;
+  pFile->wstrTarget =
+      wstrFinal.empty() || isSameEntry(pFile->wstrGiven, wstrFinal) ? pFile->wstrGiven : wstrFinal;
   // Windows refuses to open a read-only file for writing. Wine run by root does
   // not, since root may write any file, so the attribute is asked first.
   const DWORD dwAttributes = GetFileAttributesW(pFile->wstrTarget.c_str());
