@@ -34,7 +34,7 @@ bool isNothingThere(DWORD dwError) {
 // The folder part of the pattern, or the working directory's full path where the
 // pattern has none, for the reason that names it.
 std::string folderOfPattern(const std::string& chFolderpath) {
-  const size_t ichSeparator = chFolderpath.find_last_of("\\/");
+  const size_t ichSeparator = chFolderpath.find_last_of(kszPathSeparators);
   if (ichSeparator == std::string::npos)
     return toUtf8(fullPath(L"."));
   return chFolderpath.substr(0, ichSeparator + 1);
@@ -92,4 +92,6 @@ bool findIsFolder(const std::string& strPath) {
   return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-const char kszPathSeparators[] = "\\/";
+// A drive's colon ends its folder too: "D:" names the drive's current folder,
+// and "D:rain" the names in it that begin with "rain".
+const char kszPathSeparators[] = "\\/:";
