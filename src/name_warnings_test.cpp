@@ -82,6 +82,15 @@ const NamesCase kNamesCases[] = {
                                 "  notes -> notes.ogg\n"
                                 "  sounds.json   (an earlier run's: take it out)\n"
                                 "  sounds.json.bak   (an earlier run's: take it out)\n"},
+    // Windows (before 11) takes con.ogg, nul.ogg and the like for its devices,
+    // whatever follows the name's first dot: no such file can be made there.
+    {"no rename is to a name that Windows keeps for a device",
+     {"Con.ogg", "COM1.OGG", "Lpt9.Intro.ogg", "NUL", "aux.wav"},
+     std::string(kszRefused) +
+         "  Con.ogg -> con_.ogg\n"
+         "  COM1.OGG -> com1_.ogg\n"
+         "  Lpt9.Intro.ogg -> lpt9_.intro.ogg\n" +
+         kszNotSound + "  NUL -> nul_.ogg\n  aux.wav -> aux_.ogg\n"},
     {"a file without extension beside its ogg: converted name taken, key named twice",
      {"rain.ogg", "rain"},
      std::string(kszNotSound) + "  rain -> rain_2.ogg   (rain.ogg is taken)\n" + kszTwice +
