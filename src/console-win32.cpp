@@ -164,22 +164,6 @@ void writeOutputText(const std::string& strText) {
 
 namespace {
 
-// The identity of a folder: the volume's serial number and the folder's index on
-// it, which a second drive letter, a short 8.3 name or another letter case of
-// the same folder share. False when the folder cannot be opened.
-bool folderIdentity(const std::wstring& wstrFolder, BY_HANDLE_FILE_INFORMATION* pInfo) {
-  // Opening a folder needs backup semantics; only the right to read its
-  // attributes is asked for, which a folder the user may list grants.
-  const HANDLE h = CreateFileW(wstrFolder.c_str(), FILE_READ_ATTRIBUTES,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE)
-    return false;
-  const bool fGot = GetFileInformationByHandle(h, pInfo) != 0;
-  CloseHandle(h);
-  return fGot;
-}
-
 // The full path of a folder, without a final separator but at a drive's root.
 std::wstring fullFolderPath(const std::wstring& wstrPath) {
   std::wstring wstrFull = fullPath(wstrPath);
@@ -207,13 +191,9 @@ std::string outputFolderAwayFromProgram() {
     wstrProgram.resize(wstrProgram.size() * 2);
   }
   const size_t iwchSlash = wstrProgram.find_last_of(L"\\/");
-  BY_HANDLE_FILE_INFORMATION infoWorking, infoProgram;
   // Where either cannot be told, the path is given: a path too many costs less
   // than a file not found.
-  const bool fSame = iwchSlash != std::wstring::npos && folderIdentity(L".", &infoWorking) &&
-                     folderIdentity(wstrProgram.substr(0, iwchSlash + 1), &infoProgram) &&
-                     infoWorking.dwVolumeSerialNumber == infoProgram.dwVolumeSerialNumber &&
-                     infoWorking.nFileIndexHigh == infoProgram.nFileIndexHigh &&
-                     infoWorking.nFileIndexLow == infoProgram.nFileIndexLow;
+  const bool fSame =
+      iwchSlash != std::wstring::npos && isSameFolder(L".", wstrProgram.substr(0, iwchSlash + 1));
   return fSame ? std::string() : toUtf8(wstrWorking);
 }

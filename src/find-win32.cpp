@@ -90,4 +90,6 @@ bool findIsFolder(const std::string& strPath) {
   return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-const char kszPathSeparators[] = "\\/";
+// A drive's colon ends its folder too: "D:" names the drive's current folder,
+// and "D:rain" the names in it that begin with "rain".
+const char kszPathSeparators[] = "\\/:";

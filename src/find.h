@@ -31,7 +31,8 @@ FoundEntries findEntries(const std::string& chFolderpath);
 // would reach it).
 bool findIsFolder(const std::string& strPath);
 
-// The characters that end a folder in a typed path; the first is the one to type.
+// The characters that end a folder in a typed path (on Windows, a drive's colon
+// among them); the first is the one to type.
 extern const char kszPathSeparators[];
 
 // The path up to and with its last separator: the folder that a listing of the

@@ -87,12 +87,13 @@ const NamesCase kNamesCases[] = {
          "  .ogg.ogg -> sound.ogg\n" +
          kszNotSound + "  ..oggogg -> ..ogg\n" + kszTwice + "  \"\" from .ogg.ogg, ..oggogg\n"},
     {"files that are not ogg at all are to be converted, not renamed to name.mp3.ogg",
-     {"music.mp3", "Intro.WAV", "x.o.ogggg", "notes", "sounds.json"},
+     {"music.mp3", "Intro.WAV", "x.o.ogggg", "notes", "sounds.json", "sounds.json.bak"},
      std::string(kszNotSound) + "  music.mp3 -> music.ogg\n"
                                 "  Intro.WAV -> intro.ogg\n"
                                 "  x.o.ogggg -> x.o.ogg\n"
                                 "  notes -> notes.ogg\n"
-                                "  sounds.json   (an earlier run's: take it out)\n"},
+                                "  sounds.json   (an earlier run's: take it out)\n"
+                                "  sounds.json.bak   (an earlier run's: take it out)\n"},
     // A slip at the prompt (an empty line) lists the working directory, where
     // the backup lies beside the file: a map maker told to convert it into a
     // sound would lose the earlier file that it keeps.
@@ -100,6 +101,15 @@ const NamesCase kNamesCases[] = {
      {"sounds.json", "sounds.json.bak", "wind.ogg"},
      std::string(kszNotSound) + "  sounds.json   (an earlier run's: take it out)\n"
                                 "  sounds.json.bak   (an earlier run's: take it out)\n"},
+    // Windows (before 11) takes con.ogg, nul.ogg and the like for its devices,
+    // whatever follows the name's first dot: no such file can be made there.
+    {"no rename is to a name that Windows keeps for a device",
+     {"Con.ogg", "COM1.OGG", "Lpt9.Intro.ogg", "NUL", "aux.wav"},
+     std::string(kszRefused) +
+         "  Con.ogg -> con_.ogg\n"
+         "  COM1.OGG -> com1_.ogg\n"
+         "  Lpt9.Intro.ogg -> lpt9_.intro.ogg\n" +
+         kszNotSound + "  NUL -> nul_.ogg\n  aux.wav -> aux_.ogg\n"},
     {"a file without extension beside its ogg: converted name taken, key named twice",
      {"rain.ogg", "rain"},
      std::string(kszNotSound) + "  rain -> rain_2.ogg   (rain.ogg is taken)\n" + kszTwice +

@@ -124,6 +124,11 @@ bool holdsText(const std::wstring& wstrPath, const std::string& strText) {
   return fSame;
 }
 
+// What a file that another program holds open, sharing too little, gives.
+bool isHeldError(DWORD dwError) {
+  return dwError == ERROR_SHARING_VIOLATION || dwError == ERROR_LOCK_VIOLATION;
+}
+
 // File systems without hard links (FAT on a memory stick) refuse them with one
 // of these; there the backup is a copy.
 bool isWithoutHardLinks(DWORD dwError) {
@@ -136,10 +141,15 @@ bool isWithoutHardLinks(DWORD dwError) {
 // is a whole file under that name: a second name for the earlier file (or a whole
 // copy of it, flushed) is made under a temporary name and then moved over the
 // backup in one step. ReplaceFileW's own backup would rename sounds.json away
-// first, and leave a moment with none. Returns the error of the step that failed.
-DWORD keepEarlierFileOnce(OutputFile* pFile) {
+// first, and leave a moment with none. Returns the error of the step that failed,
+// with the file it concerns: the second name or copy fails on sounds.json where
+// another program holds it, any other step on the backup.
+FileError keepEarlierFileOnce(OutputFile* pFile) {
   DWORD dwError = ERROR_SUCCESS;
   const std::wstring wstrBackup = pFile->wstrTarget + kwszBackupSuffix;
+  const auto madeError = [&](DWORD dwMade) {
+    return errorOf(isHeldError(dwMade) ? pFile->wstrTarget : wstrBackup, dwMade);
+  };
   std::wstring wstrMade;
   bool fMade = false;
   for (int cTries = 0; cTries < 100 && !fMade; ++cTries) {
@@ -147,7 +157,7 @@ DWORD keepEarlierFileOnce(OutputFile* pFile) {
     holdInterrupts();
     if (!setTempFileToRemove(TempSlot::kBackup, &wstrMade)) {
       releaseInterrupts();
-      return ERROR_FILENAME_EXCED_RANGE;
+      return errorOf(wstrBackup, ERROR_FILENAME_EXCED_RANGE);
     }
     fMade = CreateHardLinkW(wstrMade.c_str(), pFile->wstrTarget.c_str(), nullptr);
     dwError = fMade ? ERROR_SUCCESS : GetLastError();
@@ -166,7 +176,7 @@ DWORD keepEarlierFileOnce(OutputFile* pFile) {
         if (!fFlushed) {
           DeleteFileW(wstrMade.c_str());
           setTempFileToRemove(TempSlot::kBackup, nullptr);
-          return dwError;
+          return errorOf(wstrBackup, dwError);
         }
       }
     }
@@ -177,11 +187,11 @@ DWORD keepEarlierFileOnce(OutputFile* pFile) {
         DeleteFileW(wstrMade.c_str());
       setTempFileToRemove(TempSlot::kBackup, nullptr);
       if (!fNameTaken)
-        return dwError;
+        return madeError(dwError);
     }
   }
   if (!fMade)
-    return dwError;
+    return madeError(dwError);
   const bool fMoved = MoveFileExW(wstrMade.c_str(), wstrBackup.c_str(),
                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   dwError = fMoved ? ERROR_SUCCESS : GetLastError();
@@ -191,26 +201,26 @@ DWORD keepEarlierFileOnce(OutputFile* pFile) {
   if (fMoved)
     pFile->strBackupName =
         pFile->wstrTarget == pFile->wstrGiven ? "sounds.json.bak" : toUtf8(wstrBackup);
-  return dwError;
+  return fMoved ? FileError() : errorOf(wstrBackup, dwError);
 }
 
 // A file held for a moment by another program is waited for, as the replace
 // waits for it. Whether it is held is asked first: Wine makes a second name of a
 // held file and then refuses it, and refuses to remove it again.
-DWORD keepEarlierFile(OutputFile* pFile) {
-  DWORD dwError = ERROR_SUCCESS;
+FileError keepEarlierFile(OutputFile* pFile) {
+  FileError error;
   for (int cTries = 0; cTries < 40; ++cTries) {
     if (isHeld(pFile->wstrTarget)) {
-      dwError = ERROR_SHARING_VIOLATION;
+      error = errorOf(pFile->wstrTarget, ERROR_SHARING_VIOLATION);
       Sleep(50);
       continue;
     }
-    dwError = keepEarlierFileOnce(pFile);
-    if (dwError != ERROR_SHARING_VIOLATION && dwError != ERROR_LOCK_VIOLATION)
+    error = keepEarlierFileOnce(pFile);
+    if (!isHeldError(static_cast<DWORD>(error.e.value())))
       break;
     Sleep(50);
   }
-  return dwError;
+  return error;
 }
 
 // The file that a plain open of the path would write: links followed to their
@@ -271,6 +281,22 @@ DWORD resolveFinalPath(const std::wstring& wstrPath, std::wstring* pwstrFinal) {
   return ERROR_SUCCESS;
 }
 
+// Whether the final path is the given one reached by another way to its folder
+// (a second drive letter, a link to a folder on the way, such as Wine's Desktop
+// to the home folder): the same name in the same folder, which no link of that
+// name can lead to but itself. Then the file is named as the user reached it.
+bool isSameEntry(const std::wstring& wstrGiven, const std::wstring& wstrFinal) {
+  const size_t iwchGiven = wstrGiven.find_last_of(L"\\/");
+  const size_t iwchFinal = wstrFinal.find_last_of(L"\\/");
+  if (iwchGiven == std::wstring::npos || iwchFinal == std::wstring::npos)
+    return false;
+  const std::wstring_view wsvGiven = std::wstring_view(wstrGiven).substr(iwchGiven + 1);
+  const std::wstring_view wsvFinal = std::wstring_view(wstrFinal).substr(iwchFinal + 1);
+  return CompareStringOrdinal(wsvGiven.data(), static_cast<int>(wsvGiven.size()), wsvFinal.data(),
+                              static_cast<int>(wsvFinal.size()), TRUE) == CSTR_EQUAL &&
+         isSameFolder(wstrGiven.substr(0, iwchGiven + 1), wstrFinal.substr(0, iwchFinal + 1));
+}
+
 }  // namespace
 
 OutputOpened createOutputFile(const char* szPath) {
@@ -288,7 +314,8 @@ OutputOpened createOutputFile(const char* szPath) {
     delete pFile;
     return opened;
   }
-  pFile->wstrTarget = wstrFinal.empty() ? pFile->wstrGiven : wstrFinal;
+  pFile->wstrTarget =
+      wstrFinal.empty() || isSameEntry(pFile->wstrGiven, wstrFinal) ? pFile->wstrGiven : wstrFinal;
   // Windows refuses to open a read-only file for writing. Wine run by root does
   // not, since root may write any file, so the attribute is asked first.
   const DWORD dwAttributes = GetFileAttributesW(pFile->wstrTarget.c_str());
@@ -368,9 +395,9 @@ FileError replaceWithOutputFile(OutputFile* pFile, const std::string& strText) {
   // failed would otherwise have replaced an earlier backup with a copy of the
   // file it did not replace.
   if (pFile->fExists && !holdsText(pFile->wstrTarget, strText)) {
-    const DWORD dwBackup = keepEarlierFile(pFile);
-    if (dwBackup != ERROR_SUCCESS)
-      return errorOf(pFile->wstrTarget + kwszBackupSuffix, dwBackup);
+    const FileError backup = keepEarlierFile(pFile);
+    if (backup.e)
+      return backup;
   }
   const wchar_t* const wszTarget = pFile->wstrTarget.c_str();
   const wchar_t* const wszTemp = pFile->wstrTemp.c_str();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 #include "case_name.h"
@@ -39,11 +40,13 @@ TEST_F(WriterWin32, HiddenFileAndItsBackupStayHidden) {
   EXPECT_EQ(countEntries(), 2u);
 }
 
-// Another program holds sounds.json open, sharing nothing, for a while: for a
-// moment (a scanner) the backup and the replace wait for it; for longer than
-// they wait (two seconds), it fails and changes nothing.
+// Another program holds sounds.json (or the backup) open, sharing nothing, for
+// a while: for a moment (a scanner) the backup and the replace wait for it; for
+// longer than they wait (two seconds), it fails, changes nothing, and the reason
+// names the file that is held.
 struct HeldCase {
   const char* szLabel;
+  const char* szHeld;
   int msHeld;
   WriteOutcome expected;
   const char* szExpectedFile;
@@ -55,23 +58,30 @@ class HeldFile : public InTempFolder, public ::testing::WithParamInterface<HeldC
 TEST_P(HeldFile, IsReplacedOnceLetGoOrNotAtAll) {
   const HeldCase& c = GetParam();
   writeFile("sounds.json", "earlier run\n");
-  const HANDLE hHeld = CreateFileA("sounds.json", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+  if (std::string_view(c.szHeld) == "sounds.json.bak")
+    writeFile("sounds.json.bak", "the file edited by hand\n");
+  const HANDLE hHeld = CreateFileA(c.szHeld, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
   std::thread holder([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(c.msHeld));
     CloseHandle(hHeld);
   });
-  const WriteOutcome outcome = writeSoundDefinitions("{\n}").outcome;
+  const WriteResult result = writeSoundDefinitions("{\n}");
   holder.join();
-  EXPECT_EQ(outcome, c.expected);
+  EXPECT_EQ(result.outcome, c.expected);
+  if (result.outcome == WriteOutcome::kWriteFailed) {
+    EXPECT_EQ(fs::u8path(result.strPath).filename(), c.szHeld) << result.strPath;
+  }
   EXPECT_EQ(readFile("sounds.json"), c.szExpectedFile);
   EXPECT_EQ(countEntries(), c.cEntries) << ::testing::PrintToString(folderContent("."));
 }
 
 const HeldCase kaHeldCases[] = {
-    {"held for half a second", 500, WriteOutcome::kWritten, "{\r\n}\r\n", 2},
-    {"held for three seconds", 3000, WriteOutcome::kWriteFailed, "earlier run\n", 1},
+    {"held for half a second", "sounds.json", 500, WriteOutcome::kWritten, "{\r\n}\r\n", 2},
+    {"held for three seconds", "sounds.json", 3000, WriteOutcome::kWriteFailed, "earlier run\n", 1},
+    {"backup held for three seconds", "sounds.json.bak", 3000, WriteOutcome::kWriteFailed,
+     "earlier run\n", 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeldFile, ::testing::ValuesIn(kaHeldCases), ByLabel());

@@ -26,6 +26,17 @@ bool equalsAnyCase(std::string_view svA, std::string_view svB) {
   return true;
 }
 
+// Whether Windows (before 11) takes a file of this name for one of its devices:
+// what comes before the name's first dot is con, prn, aux, nul, com1 to com9 or
+// lpt1 to lpt9. The name is in lower case.
+bool isDeviceName(std::string_view svName) {
+  const std::string_view svBase = svName.substr(0, svName.find('.'));
+  if (svBase == "con" || svBase == "prn" || svBase == "aux" || svBase == "nul")
+    return true;
+  return svBase.size() == 4 && (svBase.substr(0, 3) == "com" || svBase.substr(0, 3) == "lpt") &&
+         svBase[3] >= '1' && svBase[3] <= '9';
+}
+
 // For each byte, what it is not: one that the game takes, one of ASCII. Kept in
 // a table, so that a name is one look-up a byte and no branch.
 enum : uint8_t { kNotGame = 1, kNotAscii = 2 };
@@ -123,6 +134,9 @@ std::string gameName(std::string_view svName, int iNumber) {
   // A ".ogg" left inside would be taken out of the key as well.
   for (size_t ich; (ich = strStem.find(ksvOgg)) != std::string::npos;)
     strStem[ich] = '_';
+  // No such file can be made on Windows, where many map makers are.
+  if (isDeviceName(strStem))
+    strStem.insert(std::min(strStem.find('.'), strStem.size()), 1, '_');
   // No file system takes a name longer than 255 bytes (Windows: characters,
   // which are bytes here, as the name is ASCII).
   const std::string strNumber = iNumber > 1 ? "_" + std::to_string(iNumber) : std::string();

@@ -58,6 +58,31 @@ std::wstring fullPath(const std::wstring& wstrPath) {
   return wstrFull;
 }
 
+namespace {
+
+bool folderIdentity(const std::wstring& wstrFolder, BY_HANDLE_FILE_INFORMATION* pInfo) {
+  // Opening a folder needs backup semantics; only the right to read its
+  // attributes is asked for, which a folder the user may list grants.
+  const HANDLE h = CreateFileW(wstrFolder.c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    return false;
+  const bool fGot = GetFileInformationByHandle(h, pInfo) != 0;
+  CloseHandle(h);
+  return fGot;
+}
+
+}  // namespace
+
+bool isSameFolder(const std::wstring& wstrFolder, const std::wstring& wstrOther) {
+  BY_HANDLE_FILE_INFORMATION info, infoOther;
+  return folderIdentity(wstrFolder, &info) && folderIdentity(wstrOther, &infoOther) &&
+         info.dwVolumeSerialNumber == infoOther.dwVolumeSerialNumber &&
+         info.nFileIndexHigh == infoOther.nFileIndexHigh &&
+         info.nFileIndexLow == infoOther.nFileIndexLow;
+}
+
 void appendWithCrLf(std::string* pstrOut, std::string_view sv) {
   pstrOut->reserve(pstrOut->size() + sv.size() + sv.size() / 16);
   for (const char ch : sv) {

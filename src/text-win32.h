@@ -24,6 +24,12 @@ std::string codePageToUtf8(std::string_view sv, unsigned int uCodePage);
 // The full path of a relative or absolute one; empty when Windows cannot make it.
 std::wstring fullPath(const std::wstring& wstrPath);
 
+// Whether the two paths name the same folder, as the volume's serial number and
+// the folder's index on it tell, which a second drive letter, a link to the
+// folder, a short 8.3 name or another letter case share. False when either
+// cannot be opened.
+bool isSameFolder(const std::wstring& wstrFolder, const std::wstring& wstrOther);
+
 // Appends the text with each line feed as carriage return and line feed, as a
 // text stream writes it.
 void appendWithCrLf(std::string* pstrOut, std::string_view sv);

@@ -73,7 +73,10 @@ Mended mend(const std::string& strTyped, bool fListedAny) {
     if (fBlanks)
       mended.strWhy +=
           "The line begins or ends with spaces or tabs, which became part of the path.\n";
-    if (!findIsFolder(folderOf(str))) {
+    // What a shell would have expanded is looked at where the path's folder is
+    // not there, or where nothing was listed: "~" or "%SOUNDS%" alone is a name
+    // in the working directory, which is there.
+    if (!fListedAny || !findIsFolder(folderOf(str))) {
       const ExpandedPath expanded = expandAsShellWould(str);
       if (!expanded.strWhat.empty() && findIsFolder(folderOf(expanded.strPath))) {
         str = expanded.strPath;

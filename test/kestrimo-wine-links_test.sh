@@ -27,6 +27,21 @@ check "plain: the note" "yes" "$([[ $output == *"Note: the earlier sounds.json w
 check "plain: the backup" "earlier run" "$(cat "$here/plain/sounds.json.bak")"
 check "plain: nothing else left" "sounds.json sounds.json.bak" "$(names "$here/plain")"
 
+# The working directory reached through a link to its folder, as Wine's own
+# Desktop leads to the home folder: sounds.json there is no link, and the note
+# and the closing line name the folder as it was reached.
+mkdir -p "$here/real"
+printf 'earlier run\n' > "$here/real/sounds.json"
+ln -s real "$here/through"
+output=$(cd "$here" && printf '\n' |
+  "$wine" cmd /c "cd /d $(winpath "$here/through") & $(winpath "$exe")" 2>&1; echo "status=$?")
+check "through a folder link: written" "0" "${output##*status=}"
+check "through a folder link: the backup beside it, named as it was reached" "yes" \
+  "$([[ $output == *"kept as sounds.json.bak."* ]] && echo yes)"
+check "through a folder link: the closing line names the folder as it was reached" "yes" \
+  "$([[ $output == *"Look for \"sounds.json\" in $(winpath "$here/through")."* ]] && echo yes)"
+check "through a folder link: the backup made" "earlier run" "$(cat "$here/real/sounds.json.bak")"
+
 # A link to the file in a resource pack.
 mkdir -p "$here/link/pack"
 printf 'earlier run\n' > "$here/link/pack/sounds.json"

@@ -111,6 +111,13 @@ if [ -d "$dosdevices" ] && [ ! -e "$dosdevices/y:" ]; then
   output=$(cd "$here/pack" && printf '\n' | "$wine" 'Y:\kestrimo.exe' 2>/dev/null | grep '^Look for')
   check "second drive letter, started elsewhere: that folder named" \
     "Look for \"sounds.json\" in Z:${here//\//\\}\\pack."$'\r' "$output"
+  # "Y:" alone names the drive's current folder, its root here, as "Y:\" does:
+  # the sounds are listed and looked into there, and no separator is missing.
+  : > "$here/program/rain.ogg"
+  output=$(cd "$here/pack" && printf 'Y:\r\n' | "$wine" "$exe" 2>&1 >/dev/null | tr -d '\r')
+  check "a drive letter alone: its sounds looked into there" "  rain.ogg   (empty)" \
+    "$(grep '^  rain.ogg' <<<"$output")"
+  check "a drive letter alone: no separator missing" "" "$(grep 'lacks the final' <<<"$output")"
   rm -f "$dosdevices/y:"
 else
   echo "skipped: no dosdevices folder, or y: is taken"

@@ -487,6 +487,12 @@ std::vector<TypedCase> typedCases() {
        },
        kszNoSound,
        {"does not expand "}},
+      // Alone, with no separator, it is a name in the working directory, which
+      // is there.
+      {"the home folder alone, as a shell would expand it, is the sound folder",
+       [](const fs::path&, const fs::path& s) { return typedHomeFolder(s); },
+       kszNoSound,
+       {"does not expand ", "lacks the final"}},
       {"everything at once",
        [strBom](const fs::path& h, const fs::path&) {
          return strBom + " \"" + typedHomeFolder(h) + kchSeparator + "sounds\" \r";

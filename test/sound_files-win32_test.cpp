@@ -48,4 +48,37 @@ TEST(SoundFilesHeld, SharedFilesAreReadAndAFileHeldWithoutSharingIsNamed) {
   removeTempFolder(pathHere);
 }
 
+// Names that Windows takes for devices in a plain path (con, nul, aux with any
+// extension, on the Windows versions before 11) are files in the folder all the
+// same, made by another system or through "\\?\": they are looked into as files.
+TEST(SoundFilesNamedLikeDevices, AreLookedIntoAsFiles) {
+  const fs::path pathHere = makeTempFolder();
+  const fs::path pathSounds = pathHere / "Sounds";
+  fs::create_directory(pathSounds);
+  const std::wstring wstrLiteral = L"\\\\?\\" + fs::absolute(pathSounds).wstring() + L"\\";
+  const wchar_t* const kawszNames[] = {L"con.ogg", L"nul.ogg", L"aux.ogg"};
+  for (const wchar_t* wszName : kawszNames) {
+    const HANDLE h = CreateFileW((wstrLiteral + wszName).c_str(), GENERIC_WRITE, 0, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD cbWritten = 0;
+    WriteFile(h, kstrMp3.data(), static_cast<DWORD>(kstrMp3.size()), &cbWritten, nullptr);
+    CloseHandle(h);
+  }
+  const ProgramRun run = runProgram(g_strProgram, pathSounds.string() + "\\\n", pathHere);
+  for (const wchar_t* wszName : kawszNames)
+    DeleteFileW((wstrLiteral + wszName).c_str());
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  std::string strErrors;
+  for (const char ch : run.strErrorOutput) {
+    if (ch != '\r')
+      strErrors += ch;
+  }
+  for (const char* szName : {"con.ogg", "nul.ogg", "aux.ogg"})
+    EXPECT_NE(strErrors.find("\n  " + std::string(szName) + "   (MP3)\n"), std::string::npos)
+        << strErrors;
+  removeTempFolder(pathHere);
+}
+
 }  // namespace
