@@ -118,7 +118,10 @@ TEST_P(OpenFailure, WhatAPlainWriteCouldNotOpenChangesNothing) {
   const OpenFailureCase& c = GetParam();
   c.fnPrepare();
   chmod(".", c.uFolderMode);
-  chmod("sounds.json", c.uFileMode);
+  // chmod follows a link: run as root, it would change the mode of whatever the
+  // link leads to, /dev/null included.
+  if (!fs::is_symlink("sounds.json"))
+    chmod("sounds.json", c.uFileMode);
   const std::set<std::string> setBefore = folderContent(".");
   EXPECT_EQ(writeInChild(
                 "{\n}", c.fAsChildUser ? becomeChildUser : [] {}),
