@@ -7,6 +7,7 @@
 
 #include "console.h"
 #include "text-win32.h"
+#include "utf8.h"
 
 namespace {
 
@@ -95,9 +96,15 @@ TypedLine readPipedLine(HANDLE hIn) {
   if (fEnded && !strLine.empty() && strLine.back() == '\r')
     strLine.pop_back();
   TypedLine typed;
+  // A line from a file that Notepad saved comes in UTF-8, with a byte-order mark
+  // or (its default since Windows 10) without one; a line in the code page that
+  // is also well-formed UTF-8 beyond ASCII is all but unknown in a folder's name.
+  // Anything else is in the code page, as the programs of the console write it.
   if (std::string_view(strLine).substr(0, ksvByteOrderMark.size()) == ksvByteOrderMark)
     typed.strLine =
         codePageToUtf8(std::string_view(strLine).substr(ksvByteOrderMark.size()), CP_UTF8);
+  else if (isUtf8(strLine))
+    typed.strLine = strLine;
   else
     typed.strLine = codePageToUtf8(strLine, AreFileApisANSI() ? GetACP() : GetOEMCP());
   // A byte of the code page can become three of UTF-8.

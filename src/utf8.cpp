@@ -60,3 +60,13 @@ std::string asReadAsUtf8(std::string_view sv) {
   }
   return str;
 }
+
+bool isUtf8(std::string_view sv) {
+  for (size_t ich = 0; ich < sv.size();) {
+    const Utf8Char ch = nextUtf8Char(sv, ich);
+    if (!ch.fValid)
+      return false;
+    ich += ch.cb;
+  }
+  return true;
+}

@@ -23,4 +23,7 @@ Utf8Char nextUtf8Char(std::string_view sv, size_t ich);
 // U+FFFD, as Java's decoder, and so the game, replaces it. Valid text stays.
 std::string asReadAsUtf8(std::string_view sv);
 
+// Whether every byte of the text belongs to a well-formed UTF-8 character.
+bool isUtf8(std::string_view sv);
+
 #endif  // KESTRIMO_UTF8_H_

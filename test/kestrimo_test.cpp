@@ -326,6 +326,14 @@ std::vector<Case> cases() {
                 static_cast<char>(fs::path::preferred_separator) + "\n";
        },
        kstrWelcome + kstrClosing, 0, document({"rain"})},
+      {"a path in UTF-8 without a byte-order mark is read as UTF-8",
+       [](const fs::path& p) {
+         const fs::path path = p / fs::u8path("Caf\xc3\xa9 sounds");
+         fs::create_directory(path);
+         writeFile(path / "rain.ogg", kstrMonoVorbis);
+         return path.u8string() + static_cast<char>(fs::path::preferred_separator) + "\n";
+       },
+       kstrWelcome + kstrClosing, 0, document({"rain"})},
   };
 }
 
