@@ -88,10 +88,12 @@ Mended mend(const std::string& strTyped, bool fListedAny) {
   if (!str.empty() && !isSeparator(str.back()) && findIsFolder(str)) {
     mended.fOnlySeparator = mended.strWhy.empty();
     str += kszPathSeparators[0];
+    // Alone, it is what the listing did; after quotes or blanks, what the path
+    // would do once they are taken away.
     mended.strWhy += std::string("The path names a folder but lacks the final ") +
                      kszPathSeparators[0] +
-                     ", so the names beside\n"
-                     "the folder that begin with its name were listed, not those in it.\n";
+                     ", so the names beside\nthe folder that begin with its name " +
+                     (mended.fOnlySeparator ? "were" : "would be") + " listed, not those in it.\n";
   }
   return mended;
 }
@@ -105,10 +107,15 @@ std::string warnAboutTypedPath(const std::string& strFolderpath, bool fTooLong, 
   if (fTooLong)
     return warningText(ksvNoSound, "The typed line is too long to be the path of a folder.\n");
   const Mended mended = mend(strFolderpath, fListedAny);
-  // A suggestion is given only where it lists a folder: typed back, it must not
-  // lead to the next warning.
-  if (!mended.strWhy.empty() && !mended.strPath.empty() && isSeparator(mended.strPath.back()) &&
-      findIsFolder(mended.strPath)) {
+  // A suggestion is given only where it lists a folder, or, typed with a pattern
+  // or a file's name of its own ("Sounds/*"), what it names: typed back, it must
+  // not lead to the next warning.
+  const bool fNamesFolder =
+      !mended.strPath.empty() && isSeparator(mended.strPath.back()) && findIsFolder(mended.strPath);
+  if (!mended.strWhy.empty() &&
+      (fNamesFolder || (!fListedAny && !mended.strPath.empty() &&
+                        !isSeparator(mended.strPath.back()) && !findIsFolder(mended.strPath) &&
+                        !listFolderEntries(mended.strPath + "*").mszNames.empty()))) {
     const std::string_view svHeadline =
         !fListedAny             ? ksvNoSound
         : mended.fOnlySeparator ? "sounds.json names the files beside the folder, not those in it."
@@ -118,7 +125,10 @@ std::string warnAboutTypedPath(const std::string& strFolderpath, bool fTooLong, 
   }
   if (fListedAny)
     return std::string();
-  const std::string strSeen = strFolderpath.substr(0, strFolderpath.find('\0'));
+  // Where something was mended, the folder is told as it would be typed: the
+  // quotes and blanks were said already, and do not belong to its name.
+  const std::string strSeen =
+      mended.strWhy.empty() ? strFolderpath.substr(0, strFolderpath.find('\0')) : mended.strPath;
   const std::string strFolder = folderOf(strSeen);
   const std::string strWhere =
       strFolder == "." ? "The working directory" : "The folder " + shownName(strFolder);

@@ -475,6 +475,10 @@ std::vector<TypedCase> typedCases() {
        },
        kszNoSound,
        {"NUL byte"}},
+      {"quotes around a pattern in the folder",
+       [](const fs::path&, const fs::path& s) { return "\"" + withSeparator(s) + "*\""; },
+       kszNoSound,
+       {"The path is in quotes"}},
       {"a NUL byte before the folder is whole",
        [](const fs::path&, const fs::path& s) {
          return withSeparator(s / "Nowhere") + std::string(1, '\0') + "x";
