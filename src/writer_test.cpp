@@ -42,6 +42,21 @@ TEST_F(WriteSoundDefinitions, FolderNamedLikeTheFileIsAnOpenFailureAndStaysAsItW
   EXPECT_EQ(fs::path(result.strPath), fs::absolute("sounds.json"));
 }
 
+// A backup that could not be made replaced nothing: the note says so, and that
+// the earlier backup is what stands in the way; a failure of sounds.json itself
+// says nothing of the backup.
+TEST(NoteAfterWrite, AFailedBackupSaysNothingWasReplacedAndWhatToDo) {
+  WriteResult failed;
+  failed.outcome = WriteOutcome::kWriteFailed;
+  failed.e = std::make_error_code(std::errc::operation_not_permitted);
+  failed.strPath = "/srv/shared/sounds.json.bak";
+  const std::string strNote = noteAfterWrite(failed);
+  EXPECT_EQ(strNote.rfind("Note: /srv/shared/sounds.json.bak: ", 0), 0u) << strNote;
+  EXPECT_NE(strNote.find("Nothing was replaced"), std::string::npos) << strNote;
+  failed.strPath = "/srv/shared/sounds.json";
+  EXPECT_EQ(noteAfterWrite(failed).find("Nothing was replaced"), std::string::npos);
+}
+
 // The backup beside a link's target is named by its full path, which may hold
 // what steers a terminal: shown escaped, as every name is.
 TEST(NoteAfterWrite, ShowsTheBackupsPathEscaped) {
