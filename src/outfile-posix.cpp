@@ -49,6 +49,12 @@ FileError errorOf(const std::string& strPath, int iErrno) {
   return {std::error_code(iErrno, std::system_category()), absolutePath(strPath)};
 }
 
+FileError backupErrorOf(const std::string& strBackup, int iErrno) {
+  FileError error = errorOf(strBackup, iErrno);
+  error.fOfBackup = true;
+  return error;
+}
+
 bool writeAll(int fd, const char* pch, size_t cb) {
   while (cb > 0) {
     const ssize_t cbWritten = write(fd, pch, cb);
@@ -363,7 +369,7 @@ FileError writeInPlace(OutputFile* pFile, const std::string& strText, int errnoR
     const int errnoBackup = keepEarlierFile(pFile, true);
     if (errnoBackup != 0) {
       close(fd);
-      return errorOf(pFile->strTarget + kszBackupSuffix, errnoBackup);
+      return backupErrorOf(pFile->strTarget + kszBackupSuffix, errnoBackup);
     }
   }
   bool fOk = writeText(fd, strText) && ftruncate(fd, static_cast<off_t>(strText.size() + 1)) == 0 &&
@@ -469,7 +475,7 @@ FileError replaceWithOutputFile(OutputFile* pFile, const std::string& strText) {
   if (pFile->fExists && !holdsText(pFile->strTarget, strText)) {
     const int errnoBackup = keepEarlierFile(pFile, false);
     if (errnoBackup != 0)
-      return errorOf(pFile->strTarget + kszBackupSuffix, errnoBackup);
+      return backupErrorOf(pFile->strTarget + kszBackupSuffix, errnoBackup);
   }
   sigset_t setSaved;
   holdInterrupts(&setSaved);

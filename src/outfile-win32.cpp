@@ -75,6 +75,12 @@ FileError errorOf(const std::wstring& wstrPath, DWORD dwError) {
   return {std::error_code(static_cast<int>(dwError), std::system_category()), toUtf8(wstrPath)};
 }
 
+FileError backupErrorOf(const std::wstring& wstrBackup, DWORD dwError) {
+  FileError error = errorOf(wstrBackup, dwError);
+  error.fOfBackup = true;
+  return error;
+}
+
 constexpr wchar_t kwszBackupSuffix[] = L".bak";
 
 // The text as writeOutputFile writes it, block by block: every line feed as
@@ -148,7 +154,8 @@ FileError keepEarlierFileOnce(OutputFile* pFile) {
   DWORD dwError = ERROR_SUCCESS;
   const std::wstring wstrBackup = pFile->wstrTarget + kwszBackupSuffix;
   const auto madeError = [&](DWORD dwMade) {
-    return errorOf(isHeldError(dwMade) ? pFile->wstrTarget : wstrBackup, dwMade);
+    return isHeldError(dwMade) ? errorOf(pFile->wstrTarget, dwMade)
+                               : backupErrorOf(wstrBackup, dwMade);
   };
   std::wstring wstrMade;
   bool fMade = false;
@@ -157,7 +164,7 @@ FileError keepEarlierFileOnce(OutputFile* pFile) {
     holdInterrupts();
     if (!setTempFileToRemove(TempSlot::kBackup, &wstrMade)) {
       releaseInterrupts();
-      return errorOf(wstrBackup, ERROR_FILENAME_EXCED_RANGE);
+      return backupErrorOf(wstrBackup, ERROR_FILENAME_EXCED_RANGE);
     }
     fMade = CreateHardLinkW(wstrMade.c_str(), pFile->wstrTarget.c_str(), nullptr);
     dwError = fMade ? ERROR_SUCCESS : GetLastError();
@@ -176,7 +183,7 @@ FileError keepEarlierFileOnce(OutputFile* pFile) {
         if (!fFlushed) {
           DeleteFileW(wstrMade.c_str());
           setTempFileToRemove(TempSlot::kBackup, nullptr);
-          return errorOf(wstrBackup, dwError);
+          return backupErrorOf(wstrBackup, dwError);
         }
       }
     }
@@ -201,7 +208,7 @@ FileError keepEarlierFileOnce(OutputFile* pFile) {
   if (fMoved)
     pFile->strBackupName =
         pFile->wstrTarget == pFile->wstrGiven ? "sounds.json.bak" : toUtf8(wstrBackup);
-  return fMoved ? FileError() : errorOf(wstrBackup, dwError);
+  return fMoved ? FileError() : backupErrorOf(wstrBackup, dwError);
 }
 
 // A file held for a moment by another program is waited for, as the replace

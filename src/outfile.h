@@ -19,6 +19,7 @@ struct OutputFile;
 struct FileError {
   std::error_code e;
   std::string strPath;
+  bool fOfBackup = false;  // the backup could not be made, so nothing was replaced
 };
 
 struct OutputOpened {

@@ -1,7 +1,5 @@
 #include "writer.h"
 
-#include <string_view>
-
 #include "outfile.h"
 #include "reasons.h"
 #include "warning_text.h"
@@ -15,6 +13,7 @@ WriteResult failed(WriteOutcome outcome, const FileError& error) {
   result.outcome = outcome;
   result.e = error.e;
   result.strPath = error.strPath;
+  result.fBackupFailed = error.fOfBackup;
   return result;
 }
 
@@ -50,12 +49,9 @@ std::string noteAfterWrite(const WriteResult& result) {
                                     : "Note: the earlier sounds.json was kept as " +
                                           shownName(result.strBackup) + ".\n" + kszKeepBackupAdvice;
   std::string strNote = result.e ? reasonLine(result.strPath, result.e) : std::string();
-  // The backup is the only file of the program's whose failure names a ".bak":
-  // then nothing was replaced, and the way on is to move the earlier backup away
-  // (in a shared folder, another user's, whose owner alone may move it).
-  const std::string_view svBak = ".bak";
-  if (result.outcome == WriteOutcome::kWriteFailed && result.strPath.size() > svBak.size() &&
-      std::string_view(result.strPath).substr(result.strPath.size() - svBak.size()) == svBak)
+  // Nothing was replaced, and the way on is to move the earlier backup away (in
+  // a shared folder, another user's, whose owner alone may move it).
+  if (result.fBackupFailed)
     strNote +=
         "Nothing was replaced, since the earlier sounds.json could not be kept.\n"
         "Move that backup away (its owner may have to), then run Kestrimo again.\n";

@@ -50,10 +50,12 @@ TEST(NoteAfterWrite, AFailedBackupSaysNothingWasReplacedAndWhatToDo) {
   failed.outcome = WriteOutcome::kWriteFailed;
   failed.e = std::make_error_code(std::errc::operation_not_permitted);
   failed.strPath = "/srv/shared/sounds.json.bak";
+  failed.fBackupFailed = true;
   const std::string strNote = noteAfterWrite(failed);
   EXPECT_EQ(strNote.rfind("Note: /srv/shared/sounds.json.bak: ", 0), 0u) << strNote;
   EXPECT_NE(strNote.find("Nothing was replaced"), std::string::npos) << strNote;
   failed.strPath = "/srv/shared/sounds.json";
+  failed.fBackupFailed = false;
   EXPECT_EQ(noteAfterWrite(failed).find("Nothing was replaced"), std::string::npos);
 }
 
@@ -110,6 +112,7 @@ TEST_P(Backup, KeepsTheReplacedFileOnlyWhenItDiffers) {
     EXPECT_EQ(readFile("sounds.json"), content(c.szEarlier));
     EXPECT_EQ(folderContent("."), setBefore);
     EXPECT_EQ(fs::path(result.strPath), fs::absolute("sounds.json.bak"));
+    EXPECT_TRUE(result.fBackupFailed);
   }
   if (c.szBackupAfter == nullptr) {
     EXPECT_FALSE(fs::is_regular_file("sounds.json.bak"));
