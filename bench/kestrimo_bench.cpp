@@ -14,7 +14,7 @@
 
 #include "document.h"
 #include "listing.h"
-#include "name_warnings.h"
+#include "warn_names.h"
 #include "wildcard.h"
 #include "writer.h"
 
@@ -33,8 +33,8 @@ std::string soundName(long iName) {
   return std::string(kaszFamilies[iName % 5]) + szNumber + ".ogg";
 }
 
-EntryNames makeNames(long cNames) {
-  EntryNames mszNames;
+PackedNames makeNames(long cNames) {
+  PackedNames mszNames;
   for (long iName = 0; iName < cNames; ++iName) {
     mszNames += soundName(iName);
     mszNames += '\0';
@@ -43,7 +43,7 @@ EntryNames makeNames(long cNames) {
 }
 
 void BM_BuildSoundDefinitions(benchmark::State& state) {
-  const EntryNames mszNames = makeNames(state.range(0));
+  const PackedNames mszNames = makeNames(state.range(0));
   size_t cbText = 0;
   for (auto _ : state) {
     const std::string strText = buildSoundDefinitions(mszNames);
@@ -63,7 +63,7 @@ BENCHMARK(BM_BuildSoundDefinitions)
 // letters, no ".ogg", and every other key written twice.
 void BM_WarnAboutNames(benchmark::State& state) {
   const bool fBad = state.range(1) != 0;
-  EntryNames mszNames;
+  PackedNames mszNames;
   if (!fBad) {
     mszNames = makeNames(state.range(0));
   } else {

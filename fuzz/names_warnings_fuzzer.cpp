@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "entry_names.h"
-#include "name_warnings.h"
 #include "sound_name.h"
 #include "utf8.h"
-#include "warning_text.h"
+#include "warn_names.h"
+#include "warn_text.h"
 
 namespace {
 

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbData, size_t cbData) {
   std::string strFolderpath;
   std::getline(input, strFolderpath);
   const std::string chFolderpath = strFolderpath + "*";
-  const EntryNames mszNames = listFolderEntries(chFolderpath).mszNames;
+  const PackedNames mszNames = listFolderEntries(chFolderpath).mszNames;
   std::vector<std::string> vstrNames;
   forEachEntryName(mszNames, [&vstrNames](std::string_view sv) { vstrNames.emplace_back(sv); });
   if (buildSoundDefinitions(mszNames) != buildByTheRules(vstrNames)) {

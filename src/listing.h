@@ -9,11 +9,11 @@
 // The entry names of one listing, in listing order, packed one after another, each
 // ended by a NUL byte. No file system lets a name hold a NUL, so nothing is lost,
 // and a folder of a million names costs a few allocations instead of a million.
-using EntryNames = std::string;
+using PackedNames = std::string;
 
 // Calls fn(std::string_view) for each name of the list, in order.
 template <typename Fn>
-void forEachEntryName(const EntryNames& mszNames, Fn fn) {
+void forEachEntryName(const PackedNames& mszNames, Fn fn) {
   std::string_view svRest = mszNames;
   while (!svRest.empty()) {
     const size_t cchName = svRest.find('\0');
@@ -33,7 +33,7 @@ struct ListingReport {
 };
 
 struct FolderListing {
-  EntryNames mszNames;
+  PackedNames mszNames;
   ListingReport report;
 };
 
@@ -42,5 +42,9 @@ struct FolderListing {
 // a folder that is not there, gives the empty list; a folder that could not be
 // read in full is told in the report.
 FolderListing listFolderEntries(const std::string& chFolderpath);
+
+// The path up to and with its last separator: the folder that a listing of the
+// path looks in. Empty for a path without one, which lists the working directory.
+std::string folderPartOf(const std::string& strPath);
 
 #endif  // KESTRIMO_LISTING_H_

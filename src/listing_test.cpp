@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<std::string> unpack(const EntryNames& mszNames) {
+std::vector<std::string> unpack(const PackedNames& mszNames) {
   std::vector<std::string> vstrNames;
   forEachEntryName(mszNames, [&vstrNames](std::string_view sv) { vstrNames.emplace_back(sv); });
   return vstrNames;
@@ -92,7 +92,7 @@ TEST_F(ListFolderEntries, APatternThatHoldsANulListsNothing) {
   EXPECT_FALSE(listing.report.eRead);
 }
 
-TEST(EntryNames, PackAndWalkKeepEveryNameAndTheOrder) {
+TEST(PackedNames, PackAndWalkKeepEveryNameAndTheOrder) {
   const std::vector<std::string> vstrNames = {"b.ogg", "", "a.ogg", "b.ogg"};
   EXPECT_EQ(unpack(packEntryNames(vstrNames)), vstrNames);
   EXPECT_TRUE(unpack(packEntryNames({})).empty());

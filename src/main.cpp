@@ -9,11 +9,11 @@
 #include "console.h"
 #include "document.h"
 #include "listing.h"
-#include "name_warnings.h"
 #include "reasons.h"
-#include "sound_warnings.h"
-#include "typed_path.h"
-#include "warning_text.h"
+#include "warn_names.h"
+#include "warn_sound_files.h"
+#include "warn_text.h"
+#include "warn_typed_path.h"
 #include "writer.h"
 
 namespace {
@@ -44,7 +44,7 @@ RunTexts makeRunTexts(const std::string& strFolderpath, bool fTooLong,
                       const FolderListing& listing) {
   RunTexts texts;
   try {
-    const EntryNames& mszNames = listing.mszNames;
+    const PackedNames& mszNames = listing.mszNames;
     texts.strDocument = buildSoundDefinitions(mszNames);
     texts.strWarnings =
         warnAboutNames(mszNames) +

@@ -2,7 +2,7 @@
 
 #include "outfile.h"
 #include "reasons.h"
-#include "warning_text.h"
+#include "warn_text.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "typed_path.h"
+#include "warn_typed_path.h"
 
 #include <string_view>
 
 #include "find.h"
-#include "warning_text.h"
+#include "warn_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sound_warnings.h"
+#include "warn_sound_files.h"
 #include "entry_names.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ std::vector<std::string> endedLinesOf(const std::string& str) {
 }
 
 TEST(WarnAboutSoundFiles, NamesEachFileWithWhatItHoldsInTheListingsOrder) {
-  const EntryNames mszNames =
+  const PackedNames mszNames =
       packEntryNames({"door.ogg", "Loud.ogg", "song.ogg", "step.ogg", "gone.ogg", "fifo.ogg"});
   SoundLooks looks;
   looks.vLooks = {readAs(SoundKind::kMp3),         {},
@@ -84,7 +84,7 @@ TEST(WarnAboutSoundFiles, NothingForMonoVorbisAndNamesNotLookedInto) {
   SoundLooks looks;
   looks.vLooks = {readAs(SoundKind::kVorbis, 1), {}, {SoundLookOutcome::kNotRegular, {}}};
   EXPECT_EQ(warnAboutSoundFiles(packEntryNames({"a.ogg", "B.ogg", "c.ogg"}), looks), "");
-  EXPECT_EQ(warnAboutSoundFiles(EntryNames(), SoundLooks()), "");
+  EXPECT_EQ(warnAboutSoundFiles(PackedNames(), SoundLooks()), "");
 }
 
 class LookIntoSoundFiles : public InTempFolder {};
@@ -100,7 +100,7 @@ TEST_F(LookIntoSoundFiles, ReadsTheFilesTheGameLooksForInTheListedFolder) {
   writeFile(path / "step.ogg", vorbisFirstPage(1));
   writeFile(path / "notes.txt", kstrMp3);
   const std::string strSep(1, kszPathSeparators[0]);
-  const EntryNames mszNames =
+  const PackedNames mszNames =
       packEntryNames({"door.ogg", "Door.ogg", "song.ogg", "step.ogg", "notes.txt", "gone.ogg"});
 
   for (const std::string& strTyped :

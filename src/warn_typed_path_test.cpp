@@ -1,4 +1,4 @@
-#include "typed_path.h"
+#include "warn_typed_path.h"
 
 #include <gtest/gtest.h>
 

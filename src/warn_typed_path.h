@@ -2,8 +2,8 @@
 // type instead. The program takes the line as typed (a shell would have taken
 // the quotes away, expanded ~ and trimmed the spaces); these warnings tell the
 // user so, and give one path that, typed as shown, lists the folder.
-#ifndef KESTRIMO_TYPED_PATH_H_
-#define KESTRIMO_TYPED_PATH_H_
+#ifndef KESTRIMO_WARN_TYPED_PATH_H_
+#define KESTRIMO_WARN_TYPED_PATH_H_
 
 #include <string>
 #include <vector>
@@ -31,4 +31,4 @@ ExpandedPath expandAsShellWould(const std::string& strPath);
 // the platform does not take as one (POSIX); Windows reads CR LF as a line end.
 extern const bool kfCarriageReturnIsForeign;
 
-#endif  // KESTRIMO_TYPED_PATH_H_
+#endif  // KESTRIMO_WARN_TYPED_PATH_H_

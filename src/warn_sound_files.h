@@ -3,8 +3,8 @@
 // the sounds with more than one channel, which play at the listener. Only the
 // names that the game will look for are looked into: plain "<key>.ogg" with
 // game-safe characters; the others are warned about by name already.
-#ifndef KESTRIMO_SOUND_WARNINGS_H_
-#define KESTRIMO_SOUND_WARNINGS_H_
+#ifndef KESTRIMO_WARN_SOUND_FILES_H_
+#define KESTRIMO_WARN_SOUND_FILES_H_
 
 #include <cstdint>
 #include <string>
@@ -36,10 +36,10 @@ struct SoundLooks {
 // Reads the start of each file that the game will look for, in the folder that
 // the typed path lists. Large folders are read on a few threads; the result is
 // the same as one thread would give.
-SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const EntryNames& mszNames);
+SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames);
 
 // The warnings and the note about the looks, each line ended by a line feed;
 // empty when every file looked into is mono Ogg Vorbis.
-std::string warnAboutSoundFiles(const EntryNames& mszNames, const SoundLooks& looks);
+std::string warnAboutSoundFiles(const PackedNames& mszNames, const SoundLooks& looks);
 
-#endif  // KESTRIMO_SOUND_WARNINGS_H_
+#endif  // KESTRIMO_WARN_SOUND_FILES_H_

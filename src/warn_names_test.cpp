@@ -1,4 +1,4 @@
-#include "name_warnings.h"
+#include "warn_names.h"
 #include "entry_names.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "sound_warnings.h"
+#include "warn_sound_files.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +10,7 @@
 #include "reasons.h"
 #include "sound_name.h"
 #include "soundfile.h"
-#include "warning_text.h"
+#include "warn_text.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ struct Block {
   uint32_t iFirst;  // that name's place in the list
 };
 
-void lookIntoBlock(const EntryNames& mszNames, const std::string& strPrefix, const Block& block,
+void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, const Block& block,
                    SoundLooks* pLooks, std::vector<std::pair<uint32_t, int>>* pvErrors) {
   std::string strPath = strPrefix;
   char achStart[kcbSoundStart];
@@ -65,7 +65,7 @@ void addSoundLine(WarningList* pList, std::string_view svName, const std::string
 
 }  // namespace
 
-SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const EntryNames& mszNames) {
+SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames) {
   SoundLooks looks;
   std::vector<Block> vBlocks;
   uint32_t iName = 0;
@@ -112,7 +112,7 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const EntryNames
   return looks;
 }
 
-std::string warnAboutSoundFiles(const EntryNames& mszNames, const SoundLooks& looks) {
+std::string warnAboutSoundFiles(const PackedNames& mszNames, const SoundLooks& looks) {
   WarningList silent;
   WarningList unreadable;
   WarningList channels;
