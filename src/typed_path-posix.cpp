@@ -1,6 +1,6 @@
 #include <stdlib.h>
 
-#include "warn_typed_path.h"
+#include "typed_path.h"
 
 ExpandedPath expandAsShellWould(const std::string& strPath) {
   const char* const szHome = getenv("HOME");

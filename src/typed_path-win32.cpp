@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "text-win32.h"
-#include "warn_typed_path.h"
+#include "typed_path.h"
 
 ExpandedPath expandAsShellWould(const std::string& strPath) {
   // Each %NAME% that names a variable that is set, as the command interpreter
