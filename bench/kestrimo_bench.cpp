@@ -121,10 +121,10 @@ class SoundFolders {
 SoundFolders g_folders;
 
 void BM_ListFolderEntries(benchmark::State& state) {
-  const std::string chFolderpath = g_folders.folder(state.range(0)).string() + "/*";
+  const std::string strPattern = g_folders.folder(state.range(0)).string() + "/*";
   size_t cbNames = 0;
   for (auto _ : state) {
-    const FolderListing listing = listFolderEntries(chFolderpath);
+    const FolderListing listing = listFolderEntries(strPattern.c_str());
     cbNames = listing.mszNames.size();
     benchmark::DoNotOptimize(listing.mszNames.data());
   }
@@ -139,12 +139,12 @@ BENCHMARK(BM_ListFolderEntries)
 // the runs of "*" are one, so the pattern costs each name no more than its own
 // length, and the listing takes about as long as the plain "*" above.
 void BM_ListFolderEntriesThroughAMillionStars(benchmark::State& state) {
-  const std::string chFolderpath = g_folders.folder(20000).string() + "/" +
-                                   std::string(1000000, '*') + "door" +
-                                   std::string(static_cast<size_t>(state.range(0)), '*');
+  const std::string strPattern = g_folders.folder(20000).string() + "/" +
+                                 std::string(1000000, '*') + "door" +
+                                 std::string(static_cast<size_t>(state.range(0)), '*');
   size_t cNames = 0;
   for (auto _ : state) {
-    const FolderListing listing = listFolderEntries(chFolderpath);
+    const FolderListing listing = listFolderEntries(strPattern.c_str());
     cNames = listing.mszNames.size();
     benchmark::DoNotOptimize(listing.mszNames.data());
   }

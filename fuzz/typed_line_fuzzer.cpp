@@ -1,7 +1,7 @@
 // The typed line, any bytes of any length, taken as the dialogue takes it: read up
-// to its first line end, turned into a search pattern, listed, and built into the
-// document. Nothing may crash, and the document must be the rules' document for
-// whatever was listed.
+// to its first line end, its facts gathered (the search pattern listed, the
+// paths it could mean looked at), and built into the document. Nothing may crash, and the document
+// must be the rules' document for whatever was listed.
 //
 // The run starts in a small folder of its own, so that relative patterns list it;
 // absolute ones list whatever the machine holds there, which is only read.
@@ -20,6 +20,7 @@
 #include "document.h"
 #include "listing.h"
 #include "reference_document.h"
+#include "run_facts.h"
 
 namespace fs = std::filesystem;
 
@@ -51,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbData, size_t cbData) {
   std::istringstream input(std::string(reinterpret_cast<const char*>(pbData), cbData));
   std::string strFolderpath;
   std::getline(input, strFolderpath);
-  const std::string chFolderpath = strFolderpath + "*";
-  const PackedNames mszNames = listFolderEntries(chFolderpath).mszNames;
+  const PackedNames mszNames = gatherRunFacts(strFolderpath, false).listing.mszNames;
   std::vector<std::string> vstrNames;
   forEachEntryName(mszNames, [&vstrNames](std::string_view sv) { vstrNames.emplace_back(sv); });
   if (buildSoundDefinitions(mszNames) != buildByTheRules(vstrNames)) {

@@ -25,7 +25,7 @@ struct FoundEntries {
 // Lists what the search pattern matches. A pattern that names no folder gives no
 // entries and no error. Whatever happens, the folder is closed before it returns,
 // and running out of memory is an error of the listing, never an exception.
-FoundEntries findEntries(const std::string& chFolderpath);
+FoundEntries findEntries(const char* chFolderpath);
 
 // Whether the path names a folder that is there (through links, as a listing
 // would reach it).

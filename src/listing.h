@@ -37,11 +37,12 @@ struct FolderListing {
   ListingReport report;
 };
 
-// Lists the entries that the search pattern matches, in the platform's order,
+// Lists the entries that the search pattern matches (the typed path and "*",
+// as the platform takes it: up to its NUL), in the platform's order,
 // leaving out "." and ".." and subdirectories. A pattern that matches nothing, or
 // a folder that is not there, gives the empty list; a folder that could not be
 // read in full is told in the report.
-FolderListing listFolderEntries(const std::string& chFolderpath);
+FolderListing listFolderEntries(const char* chFolderpath);
 
 // The path up to and with its last separator: the folder that a listing of the
 // path looks in. Empty for a path without one, which lists the working directory.

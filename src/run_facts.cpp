@@ -6,8 +6,13 @@
 
 RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
   RunFacts facts;
-  if (!fTooLong)
-    facts.listing = listFolderEntries(strFolderpath + "*");
+  // The search pattern, formed once. The platform takes it as a zero-terminated
+  // string: a NUL that was typed or piped in would cut it short and list a
+  // folder nobody named.
+  const std::string strPattern = strFolderpath + "*";
+  const char* const chFolderpath = strPattern.c_str();
+  if (!fTooLong && strFolderpath.find('\0') == std::string::npos)
+    facts.listing = listFolderEntries(chFolderpath);
   if (facts.listing.report.eRead)
     return facts;
   try {

@@ -78,7 +78,7 @@ TypedPathFacts lookAtTypedPath(const std::string& strTyped, bool fTooLong, bool 
     // that names a folder, or that holds a NUL, lists nothing that matters.
     if (!fListedAny && strPath != strTyped && facts.setFolders.count(strPath) == 0 &&
         strPath.find('\0') == std::string::npos &&
-        !listFolderEntries(strPath + "*").mszNames.empty())
+        !listFolderEntries((strPath + "*").c_str()).mszNames.empty())
       facts.setPatternsWithFiles.insert(strPath + "*");
   };
   lookAt(strTyped);
