@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "document.h"
+#include "fuzz_check.h"
 #include "listing.h"
 #include "reference_document.h"
 #include "run_facts.h"
@@ -35,6 +35,8 @@ void removeFolder() {
 }
 
 }  // namespace
+
+const char kszFuzzTarget[] = "typed line fuzzer";
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_pathFolder =
@@ -55,9 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbData, size_t cbData) {
   const PackedNames mszNames = gatherRunFacts(strFolderpath, false).listing.mszNames;
   std::vector<std::string> vstrNames;
   forEachEntryName(mszNames, [&vstrNames](std::string_view sv) { vstrNames.emplace_back(sv); });
-  if (buildSoundDefinitions(mszNames) != buildByTheRules(vstrNames)) {
-    std::fprintf(stderr, "typed line fuzzer: the document differs from the rules' document\n");
-    std::abort();
-  }
+  check(buildSoundDefinitions(mszNames) == buildByTheRules(vstrNames),
+        "the document differs from the rules' document");
   return 0;
 }
