@@ -404,7 +404,8 @@ TEST_P(KestrimoPosix, RunsAsTheSystemHandsItOver) {
     GTEST_SKIP() << "needs root";
   if (c.fKeptBySanitizer && kfSanitized)
     GTEST_SKIP() << "the sanitizer reports the fault itself and ends the program";
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const std::string strTyped = c.fnPrepare(pathHere);
   const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere, c.start);
   if (c.iEndingSignal != 0) {
@@ -428,7 +429,6 @@ TEST_P(KestrimoPosix, RunsAsTheSystemHandsItOver) {
   if (!c.strExpectedBackup.empty()) {
     EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), c.strExpectedBackup);
   }
-  removeTempFolder(pathHere);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoPosix, ::testing::ValuesIn(cases()), ByLabel());
@@ -506,7 +506,8 @@ class KestrimoTerminal : public ::testing::TestWithParam<TerminalCase> {};
 
 TEST_P(KestrimoTerminal, PausesForOneKeyAndPutsTheTerminalBack) {
   const TerminalCase& c = GetParam();
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = makeSounds(pathHere, 3);
   std::vector<TerminalStep> vSteps = {{"Sounds\\", pathSounds.string() + "/\n"}};
   vSteps.insert(vSteps.end(), c.vSteps.begin(), c.vSteps.end());
@@ -518,14 +519,14 @@ TEST_P(KestrimoTerminal, PausesForOneKeyAndPutsTheTerminalBack) {
   EXPECT_EQ(run.strLeftover, "") << "would reach the shell";
   // A stop too many is SIGTTOU, from setting the terminal in the background.
   EXPECT_EQ(run.vfRestoredAtStops, c.vfExpectedRestoredAtStops);
-  removeTempFolder(pathHere);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoTerminal, ::testing::ValuesIn(kTerminalCases), ByLabel());
 
 // Keys typed before the prompt was shown do not answer it.
 TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = makeSounds(pathHere, 3);
   const TerminalRun run = runOnTerminal(
       g_strProgram, pathHere,
@@ -534,7 +535,6 @@ TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
   EXPECT_EQ(run.iExitStatus, 0);
   EXPECT_TRUE(run.fRestoredAtEnd);
   EXPECT_EQ(run.strLeftover, "");
-  removeTempFolder(pathHere);
 }
 
 // Whatever the memory left, the run ends as the program means it to: with the
@@ -544,7 +544,8 @@ TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
 TEST(KestrimoPosix, RunningOutOfMemoryAnywhereIsAnErrorThatKeepsTheEarlierFile) {
   if (!kfCanLimitAddressSpace)
     GTEST_SKIP() << "the sanitizer's own reservations need more than any limit here";
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = pathHere / "Sounds";
   fs::create_directory(pathSounds);
   for (int i = 0; i < 20000; ++i)
@@ -577,7 +578,6 @@ TEST(KestrimoPosix, RunningOutOfMemoryAnywhereIsAnErrorThatKeepsTheEarlierFile) 
     for (const std::string& strName : folderContent(pathHere))
       EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
   }
-  removeTempFolder(pathHere);
 }
 
 }  // namespace

@@ -376,7 +376,8 @@ TEST_P(Kestrimo, RunsTheWholeDialogue) {
   const Case& c = GetParam();
   if (c.cbFileSizeLimit > 0 && !kfCanLimitFileSize)
     GTEST_SKIP() << "the Windows build meets this case under Wine, with the limit set from outside";
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const std::string strTyped = c.fnPrepare(pathHere);
   const ProgramRun run = runProgram(g_strProgram, strTyped, pathHere, c.cbFileSizeLimit);
   ASSERT_EQ(run.strError, "");
@@ -414,7 +415,6 @@ TEST_P(Kestrimo, RunsTheWholeDialogue) {
   // However the run ended, no temporary file of the writer's is left.
   for (const std::string& strName : folderContent(pathHere))
     EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
-  removeTempFolder(pathHere);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Kestrimo, ::testing::ValuesIn(cases()), ByLabel());
@@ -525,7 +525,8 @@ class KestrimoTypedPath : public ::testing::TestWithParam<TypedCase> {};
 
 TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
   const TypedCase& c = GetParam();
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = makeSoundsIn(pathHere / "sounds", {"rain.ogg", "thunder.ogg"});
   if (c.fBesideSound)
     writeFile(pathHere / "sounds.ogg", kstrMonoVorbis);
@@ -538,7 +539,6 @@ TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
   if (kfWindows && c.fWindowsReadsAsLineEnd) {
     EXPECT_EQ(strErrors, "");
     EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")), strListed);
-    removeTempFolder(pathHere);
     return;
   }
   const std::vector<std::string> vstrWarnings = warnings(strErrors);
@@ -561,7 +561,6 @@ TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
     EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")), strListed)
         << "typed: " << strSuggested;
   }
-  removeTempFolder(pathHere);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoTypedPath, ::testing::ValuesIn(typedCases()), ByLabel());
@@ -579,7 +578,8 @@ class KestrimoClosing : public ::testing::TestWithParam<ClosingCase> {};
 
 TEST_P(KestrimoClosing, NamesTheFolderWhereTheFileWent) {
   const ClosingCase& c = GetParam();
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathProgram = pathHere / "program";
   fs::create_directory(pathProgram);
   const fs::path pathCopy = pathProgram / fs::path(g_strProgram).filename();
@@ -598,7 +598,6 @@ TEST_P(KestrimoClosing, NamesTheFolderWhereTheFileWent) {
   EXPECT_EQ(strOutput.substr(0, std::min(strOutput.find(kszPausePrompt), strOutput.size())),
             kstrWelcome + strClosing);
   EXPECT_EQ(run.strErrorOutput.find("Note:"), std::string::npos) << run.strErrorOutput;
-  removeTempFolder(pathHere);
 }
 
 const ClosingCase kClosingCases[] = {
@@ -634,7 +633,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, KestrimoClosing, ::testing::ValuesIn(kClosingCas
 // One short name of each kind that warns: each line fits an 80-column console,
 // and no character of a name steers the terminal.
 TEST(KestrimoScreen, EachLineOfTheWarningsFitsAnEightyColumnConsole) {
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = makeFolderOf(
       pathHere, {"Ambient Rain.ogg", "my.oggfile.ogg", "music.mp3", "Thumbs.db", "._rain.ogg",
                  "rain.ogg", "rain", "nel\xc2\x85.ogg", "rlo\xe2\x80\xae.ogg", "caf\xc3\xa9.ogg"});
@@ -646,7 +646,6 @@ TEST(KestrimoScreen, EachLineOfTheWarningsFitsAnEightyColumnConsole) {
   EXPECT_EQ(strErrors.find("\xc2\x85"), std::string::npos) << strErrors;
   EXPECT_EQ(strErrors.find("\xe2\x80\xae"), std::string::npos) << strErrors;
   EXPECT_NE(strErrors.find("rlo\\u202e.ogg -> rlo_.ogg"), std::string::npos) << strErrors;
-  removeTempFolder(pathHere);
 }
 
 }  // namespace
