@@ -13,7 +13,7 @@ bool isLinkToFollow(const std::string& strLink, const struct stat& stLink) {
   if (stLink.st_uid == geteuid())
     return true;
   struct stat stFolder;
-  if (stat(folderOf(strLink).c_str(), &stFolder) != 0)
+  if (stat(folderOfFile(strLink).c_str(), &stFolder) != 0)
     return false;
   constexpr mode_t kuShared = S_ISVTX | S_IWOTH;
   return (stFolder.st_mode & kuShared) != kuShared || stFolder.st_uid == stLink.st_uid;
@@ -21,7 +21,7 @@ bool isLinkToFollow(const std::string& strLink, const struct stat& stLink) {
 
 }  // namespace
 
-std::string folderOf(const std::string& strPath) {
+std::string folderOfFile(const std::string& strPath) {
   const size_t ichSlash = strPath.rfind('/');
   if (ichSlash == std::string::npos)
     return ".";
@@ -69,7 +69,7 @@ ResolvedPath resolveLinks(const char* szPath) {
       return resolved;
     }
     strLink.resize(static_cast<size_t>(cch));
-    const std::string strFolder = folderOf(strPath);
+    const std::string strFolder = folderOfFile(strPath);
     strPath = strLink[0] == '/' || strFolder == "." ? strLink : strFolder + "/" + strLink;
   }
   resolved.e = systemError(ELOOP);

@@ -10,7 +10,7 @@
 #include <system_error>
 
 // The folder that holds the path's last part: "." for a bare name.
-std::string folderOf(const std::string& strPath);
+std::string folderOfFile(const std::string& strPath);
 
 // The path from the root, as the map maker would find it; the path itself where
 // the working directory cannot be told.

@@ -138,7 +138,7 @@ OutputOpened OutputFile::create(const char* szPath) {
     opened.error = errorOf(earlier.strTarget, e);
     return opened;
   }
-  earlier.strFolder = folderOf(earlier.strTarget);
+  earlier.strFolder = folderOfFile(earlier.strTarget);
   if (pState->fExists) {
     // Opening for writing without O_TRUNC changes nothing; it tells whether this
     // user may write the file, as a plain overwrite would.
