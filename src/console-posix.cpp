@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console.h"
+#include "error_code.h"
 #include "signals.h"
 
 TypedLine readTypedLine() {
@@ -24,7 +25,7 @@ TypedLine readTypedLine() {
         continue;
       strLine.clear();
       typed.outcome = LineOutcome::kReadFailed;
-      typed.eRead = std::error_code(errno, std::generic_category());
+      typed.eRead = systemError(errno);
       return typed;
     }
     if (cb == 0)
