@@ -88,9 +88,9 @@ int main() {
 
   const RunTexts texts = makeRunTexts(strFolderpath, fTooLong, listing);
   if (!texts.fMade)
-    return endWithError(
-        "Error writing file for output",
-        reasonLine("sounds.json", std::make_error_code(std::errc::not_enough_memory)));
+    return endWithError("Error writing file for output",
+                        reasonLine(pathInWorkingDirectory("sounds.json"),
+                                   std::make_error_code(std::errc::not_enough_memory)));
 
   const WriteResult written = writeSoundDefinitions(texts.strDocument);
   switch (written.outcome) {

@@ -138,10 +138,11 @@ bool holdsText(const std::string& strPath, const std::string& strText) {
   struct stat st;
   bool fSame = fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) == strText.size() + 1;
   const size_t cbWhole = strText.size() + 1;
-  char achBlock[1 << 16];
+  std::string strBlock(size_t{1} << 16, '\0');  // on the heap: a stack limit may be smaller
+  char* const achBlock = &strBlock[0];
   size_t ich = 0;
   while (fSame) {
-    const ssize_t cbRead = read(fd, achBlock, sizeof achBlock);
+    const ssize_t cbRead = read(fd, achBlock, strBlock.size());
     if (cbRead < 0 && errno == EINTR)
       continue;
     if (cbRead <= 0) {
@@ -236,10 +237,11 @@ bool copyEarlierFile(const OutputFile* pFile, int fdCopy) {
       open(pFile->strTarget.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0)
     return false;
-  char achBlock[1 << 16];
+  std::string strBlock(size_t{1} << 16, '\0');  // on the heap: a stack limit may be smaller
+  char* const achBlock = &strBlock[0];
   bool fOk = true;
   for (;;) {
-    const ssize_t cbRead = read(fd, achBlock, sizeof achBlock);
+    const ssize_t cbRead = read(fd, achBlock, strBlock.size());
     if (cbRead < 0 && errno == EINTR)
       continue;
     if (cbRead <= 0) {
