@@ -55,7 +55,9 @@ TEST_F(PathInWorkingDirectory, IsTheFullPathOfTheNameThereAtAnyDepth) {
     fs::create_directory(path);
   }
   fs::current_path(path);
-  EXPECT_EQ(pathInWorkingDirectory("sounds.json"), (fs::current_path() / "sounds.json").string());
+  // The path made here, not the one read back: the library's own look at the
+  // working directory may give up at MAX_PATH on Windows.
+  EXPECT_EQ(pathInWorkingDirectory("sounds.json"), (path / "sounds.json").string());
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST(KestrimoLimits, AStackOf64KiBIsEnoughForTheWholeRun) {
     GTEST_SKIP() << "the sanitizer's own frames need more stack than the program's";
   if (std::system("prlimit --version >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "no prlimit";
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folder;
+  const fs::path& pathHere = folder.path();
   std::vector<std::string> vstrNames;
   // Enough sounds that they are looked into on more than one thread.
   for (int i = 0; i < 1200; ++i)
@@ -39,7 +40,6 @@ TEST(KestrimoLimits, AStackOf64KiBIsEnoughForTheWholeRun) {
   EXPECT_NE(run.strOutput.find("\nFile created!\n"), std::string::npos) << run.strOutput;
   EXPECT_NE(readFile(pathHere / "sounds.json").find("\"sound_1199\""), std::string::npos);
   EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
-  removeTempFolder(pathHere);
 }
 
 // Memory that runs out once the folder is listed, while the file's text is made:
@@ -50,7 +50,8 @@ TEST(KestrimoLimits, AStackOf64KiBIsEnoughForTheWholeRun) {
 TEST(KestrimoLimits, MemoryThatRunsOutForTheTextNamesTheFullPathOfSoundsJson) {
   if (!kfCanLimitAddressSpace)
     GTEST_SKIP() << "the sanitizer's own reservations need more than any limit here";
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folder;
+  const fs::path& pathHere = folder.path();
   std::vector<std::string> vstrNames;
   // Long names, and too few for the sounds to be looked into on threads, whose
   // stacks would take the memory in steps of their own.
@@ -83,7 +84,6 @@ TEST(KestrimoLimits, MemoryThatRunsOutForTheTextNamesTheFullPathOfSoundsJson) {
   }
   EXPECT_TRUE(fWritten);
   EXPECT_GT(cTextShort, 0) << "no limit ran out of memory while the text was made";
-  removeTempFolder(pathHere);
 }
 
 }  // namespace
