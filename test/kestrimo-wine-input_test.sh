@@ -59,6 +59,15 @@ else
   echo "skipped: no script to give Wine a console (package bsdutils)"
 fi
 
+# Piped with no console at all (a pipe, no terminal): the ANSI code page, 1252,
+# where E9 is é (the console's 437 would make it Θ).
+ansi="$here/ansi/Jos$(printf '\xc3\xa9')"  # José
+mkdir -p "$ansi"
+: > "$ansi/rain.ogg"
+(cd "$here/ansi" && printf '%s\xe9\\\r\n' "$(windows "$here/ansi/Jos")" | "$wine" "$program" >out.txt 2>err.txt)
+check "piped with no console, in the ANSI code page: the folder is listed" "$rain_key" \
+  "$(tr -d '\r' 2>/dev/null < "$here/ansi/sounds.json" | grep -F "$rain_key")"
+
 # The typed line as UTF-16 after its byte-order mark, piped with no console:
 # read as UTF-16, not cut at its first NUL byte.
 for order in le be; do
