@@ -1,7 +1,8 @@
 // matchesWildcard on any pattern and name: the input's bytes up to its first NUL
 // are the pattern, the rest the name. It must agree with a matcher built another
-// way (a table of which pattern prefixes match which name prefixes), and must not
-// run away in time whatever the pattern: the fuzzer's time limit catches that.
+// way (a table of which pattern prefixes match which name prefixes, character by
+// character), and must not run away in time whatever the pattern: the fuzzer's
+// time limit catches that.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,27 +10,43 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "utf8.h"
 #include "wildcard.h"
 
 namespace {
 
+// The text as its characters: a well-formed UTF-8 sequence each, or one byte
+// where the bytes are no UTF-8.
+std::vector<std::string_view> charactersOf(std::string_view sv) {
+  std::vector<std::string_view> vsv;
+  for (size_t ich = 0; ich < sv.size();) {
+    const Utf8Char ch = nextUtf8Char(sv, ich);
+    const size_t cb = ch.fValid ? ch.cb : 1;
+    vsv.push_back(sv.substr(ich, cb));
+    ich += cb;
+  }
+  return vsv;
+}
+
 bool matchesByTable(std::string_view svPattern, std::string_view svName) {
+  const std::vector<std::string_view> vsvName = charactersOf(svName);
   // vfRow[j]: the pattern's first i characters match the name's first j.
-  std::vector<char> vfRow(svName.size() + 1, 0);
+  std::vector<char> vfRow(vsvName.size() + 1, 0);
   vfRow[0] = 1;
-  for (const char chPattern : svPattern) {
-    std::vector<char> vfNext(svName.size() + 1, 0);
-    if (chPattern == '*') {
+  for (const std::string_view svPatternCharacter : charactersOf(svPattern)) {
+    std::vector<char> vfNext(vsvName.size() + 1, 0);
+    if (svPatternCharacter == "*") {
       vfNext[0] = vfRow[0];
-      for (size_t j = 1; j <= svName.size(); ++j)
+      for (size_t j = 1; j <= vsvName.size(); ++j)
         vfNext[j] = vfRow[j] || vfNext[j - 1];
     } else {
-      for (size_t j = 1; j <= svName.size(); ++j)
-        vfNext[j] = vfRow[j - 1] && (chPattern == '?' || chPattern == svName[j - 1]);
+      for (size_t j = 1; j <= vsvName.size(); ++j)
+        vfNext[j] =
+            vfRow[j - 1] && (svPatternCharacter == "?" || svPatternCharacter == vsvName[j - 1]);
     }
     vfRow.swap(vfNext);
   }
-  return vfRow[svName.size()] != 0;
+  return vfRow[vsvName.size()] != 0;
 }
 
 }  // namespace

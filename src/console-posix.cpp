@@ -6,20 +6,24 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <new>
 #include <string>
 
 #include "console.h"
 #include "error_code.h"
 #include "signals.h"
 
-TypedLine readTypedLine() {
+namespace {
+
+TypedLine readLine() {
   // Read in blocks: a terminal hands over one line per read anyway, and what a
-  // pipe holds past the line end is never read by anyone else.
+  // pipe holds past the line end is never read by anyone else. The block is on
+  // the heap: a user's stack limit may be far below its size.
   TypedLine typed;
   std::string& strLine = typed.strLine;
-  char buf[65536];
+  std::string strBlock(65536, '\0');
   for (;;) {
-    const ssize_t cb = read(STDIN_FILENO, buf, sizeof buf);
+    const ssize_t cb = read(STDIN_FILENO, &strBlock[0], strBlock.size());
     if (cb < 0) {
       if (errno == EINTR)
         continue;
@@ -30,7 +34,7 @@ TypedLine readTypedLine() {
     }
     if (cb == 0)
       break;
-    const std::string_view svRead(buf, static_cast<size_t>(cb));
+    const std::string_view svRead(strBlock.data(), static_cast<size_t>(cb));
     const size_t ichEnd = svRead.find('\n');
     strLine.append(svRead.substr(0, ichEnd));
     if (strLine.size() > kcbMostTypedLine + ksvByteOrderMark.size()) {
@@ -49,6 +53,20 @@ TypedLine readTypedLine() {
     typed.outcome = LineOutcome::kTooLong;
   }
   return typed;
+}
+
+}  // namespace
+
+TypedLine readTypedLine() {
+  // The line and the block it is read in are the only memory taken here.
+  try {
+    return readLine();
+  } catch (const std::bad_alloc&) {
+    TypedLine typed;
+    typed.outcome = LineOutcome::kReadFailed;
+    typed.eRead = systemError(ENOMEM);
+    return typed;
+  }
 }
 
 void pauseConsole() {

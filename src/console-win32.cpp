@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
 
 #include "console.h"
+#include "error_code.h"
 #include "text-win32.h"
 #include "utf8.h"
 
@@ -18,7 +20,7 @@ bool isConsole(HANDLE h, DWORD* pdwMode) {
 TypedLine failedRead(DWORD dwError) {
   TypedLine typed;
   typed.outcome = LineOutcome::kReadFailed;
-  typed.eRead = std::error_code(static_cast<int>(dwError), std::system_category());
+  typed.eRead = systemError(static_cast<int>(dwError));
   return typed;
 }
 
@@ -30,26 +32,24 @@ TypedLine tooLong() {
 
 // A console hands over the typed line as UTF-16, whatever its code page: every
 // character the user can type reaches the listing.
-TypedLine readConsoleLine(HANDLE hIn) {
+TypedLine readConsoleLineAsSet(HANDLE hIn) {
   std::wstring wstrLine;
-  wchar_t awch[4096];
+  std::wstring wstrBlock(4096, L'\0');
   for (;;) {
     DWORD cwch = 0;
     SetLastError(ERROR_SUCCESS);
-    if (!ReadConsoleW(hIn, awch, static_cast<DWORD>(sizeof awch / sizeof awch[0]), &cwch,
-                      nullptr) ||
+    if (!ReadConsoleW(hIn, &wstrBlock[0], static_cast<DWORD>(wstrBlock.size()), &cwch, nullptr) ||
         (cwch == 0 && GetLastError() == ERROR_OPERATION_ABORTED)) {
       // Ctrl+C ends the read before the control handler ends the program: that
-      // is no empty line, and must not list the working directory. Give the
-      // handler its time; should the program still run, nothing was typed.
-      const DWORD dwError = GetLastError();
-      Sleep(2000);
-      return failedRead(dwError);
+      // is no empty line, and must not list the working directory.
+      return failedRead(GetLastError());
     }
     if (cwch == 0)
       break;
-    wstrLine.append(awch, cwch);
-    if (wstrLine.find(L'\n') != std::wstring::npos)
+    wstrLine.append(wstrBlock, 0, cwch);
+    // Enter gives CR LF where the console edits the line, and a lone CR where
+    // it could not be made to.
+    if (wstrLine.find_first_of(L"\r\n") != std::wstring::npos)
       break;
     // The limit is in bytes of UTF-8, and every UTF-16 unit becomes one byte or
     // more: more units than the limit are surely too long. The exact count
@@ -57,9 +57,7 @@ TypedLine readConsoleLine(HANDLE hIn) {
     if (wstrLine.size() > kcbMostTypedLine)
       return tooLong();
   }
-  wstrLine.erase(std::min(wstrLine.find(L'\n'), wstrLine.size()));
-  if (!wstrLine.empty() && wstrLine.back() == L'\r')
-    wstrLine.pop_back();
+  wstrLine.erase(std::min(wstrLine.find_first_of(L"\r\n"), wstrLine.size()));
   // Ctrl+Z at the start of a line is the console's end of input.
   if (!wstrLine.empty() && wstrLine.front() == L'\x1a')
     wstrLine.clear();
@@ -68,17 +66,81 @@ TypedLine readConsoleLine(HANDLE hIn) {
   return typed.strLine.size() > kcbMostTypedLine ? tooLong() : typed;
 }
 
-// Piped or redirected input is taken in the ANSI code page, as every Windows
-// program without a console takes bytes, and a text stream's CR LF ends the line.
-// Input that begins with UTF-8's byte-order mark, as Notepad saves a file, is
-// UTF-8 whatever the code page, and the mark is no part of the line.
+// The console's modes as the program that started this one left them, while
+// the read has set its own: put back by whoever comes first, the read when it
+// ends or the control handler when Ctrl+C or a closed window ends the program
+// during the read.
+HANDLE g_hModesIn = nullptr;
+DWORD g_dwModesSaved = 0;
+volatile LONG g_fModesSet = 0;
+
+void putModesBack() {
+  if (InterlockedExchange(&g_fModesSet, 0) != 0)
+    SetConsoleMode(g_hModesIn, g_dwModesSaved);
+}
+
+BOOL WINAPI putModesBackOnControl(DWORD) {
+  putModesBack();
+  return FALSE;  // the next handler, and at last the default one, ends the program
+}
+
+// The program that started this one may have left the console without line
+// editing or echo (Enter then gives a lone CR, and nothing typed is shown), or
+// without Ctrl+C as a signal. The read sets what it needs for as long as it
+// lasts, so that the program that waits for this one gets its console back as
+// it left it.
+class ModesForRead {
+ public:
+  ModesForRead(HANDLE hIn, DWORD dwSaved) {
+    constexpr DWORD kdwNeeded = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
+    if ((dwSaved & kdwNeeded) == kdwNeeded)
+      return;
+    g_hModesIn = hIn;
+    g_dwModesSaved = dwSaved;
+    fHandler_ = SetConsoleCtrlHandler(putModesBackOnControl, TRUE) != 0;
+    InterlockedExchange(&g_fModesSet, 1);
+    if (!SetConsoleMode(hIn, dwSaved | kdwNeeded))
+      InterlockedExchange(&g_fModesSet, 0);
+  }
+  ~ModesForRead() {
+    putModesBack();
+    if (fHandler_)
+      SetConsoleCtrlHandler(putModesBackOnControl, FALSE);
+  }
+  ModesForRead(const ModesForRead&) = delete;
+  ModesForRead& operator=(const ModesForRead&) = delete;
+
+ private:
+  bool fHandler_ = false;
+};
+
+TypedLine readConsoleLine(HANDLE hIn, DWORD dwSaved) {
+  TypedLine typed;
+  {
+    const ModesForRead modes(hIn, dwSaved);
+    typed = readConsoleLineAsSet(hIn);
+  }
+  // A read ended by Ctrl+C: give the control handler its time to end the
+  // program; should the program still run, nothing was typed.
+  if (typed.outcome == LineOutcome::kReadFailed)
+    Sleep(2000);
+  return typed;
+}
+
+// Piped or redirected input comes in the console's input code page where the
+// program has a console (cmd's echo and type write that one), in the ANSI code
+// page where it has none, as every Windows program without a console takes
+// bytes; UTF-8 and UTF-16 are told by their own marks, and a text stream's CR LF
+// ends the line.
 TypedLine readPipedLine(HANDLE hIn) {
-  std::string strLine;
-  char buf[65536];
-  bool fEnded = false;
-  while (!fEnded) {
+  // Room for the longest line in UTF-16, and its mark; the exact limit follows
+  // the conversion.
+  constexpr size_t kcbMostRead = 2 * kcbMostTypedLine + 4;
+  std::string strPiped;
+  std::string strBlock(65536, '\0');
+  for (;;) {
     DWORD cb = 0;
-    if (!ReadFile(hIn, buf, sizeof buf, &cb, nullptr)) {
+    if (!ReadFile(hIn, &strBlock[0], static_cast<DWORD>(strBlock.size()), &cb, nullptr)) {
       const DWORD dwError = GetLastError();
       if (dwError == ERROR_BROKEN_PIPE)
         break;  // the writer closed its end: the end of input
@@ -86,27 +148,17 @@ TypedLine readPipedLine(HANDLE hIn) {
     }
     if (cb == 0)
       break;
-    const std::string_view svRead(buf, cb);
-    const size_t ichEnd = svRead.find('\n');
-    fEnded = ichEnd != std::string_view::npos;
-    strLine.append(svRead.substr(0, ichEnd));
-    if (strLine.size() > kcbMostTypedLine + ksvByteOrderMark.size())
+    // A line feed of UTF-16 may have begun in the block before.
+    const size_t ichFrom = strPiped.empty() ? 0 : strPiped.size() - 1;
+    strPiped.append(strBlock, 0, cb);
+    if (findPipedLineFeed(strPiped, ichFrom) != std::string::npos)
+      break;
+    if (strPiped.size() > kcbMostRead)
       return tooLong();
   }
-  if (fEnded && !strLine.empty() && strLine.back() == '\r')
-    strLine.pop_back();
+  const UINT uConsoleCodePage = GetConsoleCP();
   TypedLine typed;
-  // A line from a file that Notepad saved comes in UTF-8, with a byte-order mark
-  // or (its default since Windows 10) without one; a line in the code page that
-  // is also well-formed UTF-8 beyond ASCII is all but unknown in a folder's name.
-  // Anything else is in the code page, as the programs of the console write it.
-  if (std::string_view(strLine).substr(0, ksvByteOrderMark.size()) == ksvByteOrderMark)
-    typed.strLine =
-        codePageToUtf8(std::string_view(strLine).substr(ksvByteOrderMark.size()), CP_UTF8);
-  else if (isUtf8(strLine))
-    typed.strLine = strLine;
-  else
-    typed.strLine = codePageToUtf8(strLine, AreFileApisANSI() ? GetACP() : GetOEMCP());
+  typed.strLine = pipedLineToUtf8(strPiped, uConsoleCodePage != 0 ? uConsoleCodePage : GetACP());
   // A byte of the code page can become three of UTF-8.
   return typed.strLine.size() > kcbMostTypedLine ? tooLong() : typed;
 }
@@ -119,8 +171,13 @@ TypedLine readTypedLine() {
     // No handle at all (a program started without standard input) sets no error.
     return failedRead(hIn == nullptr ? DWORD{ERROR_INVALID_HANDLE} : GetLastError());
   }
-  DWORD dwMode;
-  return isConsole(hIn, &dwMode) ? readConsoleLine(hIn) : readPipedLine(hIn);
+  // The line and the blocks it is read in are the only memory taken here.
+  try {
+    DWORD dwMode;
+    return isConsole(hIn, &dwMode) ? readConsoleLine(hIn, dwMode) : readPipedLine(hIn);
+  } catch (const std::bad_alloc&) {
+    return failedRead(ERROR_NOT_ENOUGH_MEMORY);
+  }
 }
 
 void pauseConsole() {

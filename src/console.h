@@ -18,7 +18,7 @@ constexpr std::string_view ksvByteOrderMark = "\xef\xbb\xbf";
 enum class LineOutcome {
   kRead,        // a line, or the end of input, which gives the empty line
   kTooLong,     // no line end within kcbMostTypedLine bytes; the rest is left unread
-  kReadFailed,  // standard input could not be read: not open, or a folder
+  kReadFailed,  // standard input could not be read: not open, a folder, no memory left
 };
 
 struct TypedLine {

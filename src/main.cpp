@@ -48,7 +48,8 @@ int main() {
                         reasonLine(facts.listing.report.strFolder, facts.listing.report.eRead));
   const RunTexts texts = makeRunTexts(facts);
   if (texts.e)
-    return endWithError("Error writing file for output", reasonLine("sounds.json", texts.e));
+    return endWithError("Error writing file for output",
+                        reasonLine(pathInWorkingDirectory("sounds.json"), texts.e));
 
   const WriteResult written = writeSoundDefinitions(texts.strDocument);
   switch (written.outcome) {

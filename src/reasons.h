@@ -11,6 +11,10 @@
 // for the error.
 std::string reasonLine(std::string_view svPath, std::error_code e);
 
+// The full path of the file of that name in the working directory, as every
+// reason names a file; the bare name where the working directory cannot be told.
+std::string pathInWorkingDirectory(std::string_view svName);
+
 // The system's own words for the error, in UTF-8, on one line, without a final
 // period: strerror's text on POSIX, FormatMessageW's on Windows for its error
 // numbers.

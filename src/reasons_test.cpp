@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "folder.h"
+
 namespace {
 
 // One line, whatever the system's text: it follows an error line on standard
@@ -40,6 +42,22 @@ TEST(SystemMessage, IsOneLineWithoutAFinalPeriodForEveryCategory) {
     EXPECT_NE(strMessage.back(), '.');
     EXPECT_NE(strMessage.back(), ' ');
   }
+}
+
+class PathInWorkingDirectory : public InTempFolder {};
+
+// A working directory deeper than the room first given for its path is named in
+// full all the same.
+TEST_F(PathInWorkingDirectory, IsTheFullPathOfTheNameThereAtAnyDepth) {
+  fs::path path = fs::current_path();
+  for (int i = 0; i < 3; ++i) {
+    path /= std::string(100, 'd');
+    fs::create_directory(path);
+  }
+  fs::current_path(path);
+  // The path made here, not the one read back: the library's own look at the
+  // working directory may give up at MAX_PATH on Windows.
+  EXPECT_EQ(pathInWorkingDirectory("sounds.json"), (path / "sounds.json").string());
 }
 
 }  // namespace

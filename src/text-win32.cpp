@@ -4,6 +4,9 @@
 
 #include <climits>
 
+#include "console.h"
+#include "utf8.h"
+
 namespace {
 
 std::wstring toWide(std::string_view sv, UINT uCodePage) {
@@ -44,6 +47,67 @@ void appendUtf8(std::string* pstr, std::wstring_view wsv) {
 
 std::string codePageToUtf8(std::string_view sv, unsigned int uCodePage) {
   return toUtf8(toWide(sv, uCodePage));
+}
+
+namespace {
+
+enum class PipedEncoding { kBytes, kUtf16Le, kUtf16Be };
+
+PipedEncoding encodingOf(std::string_view svPiped) {
+  if (svPiped.substr(0, 2) == "\xff\xfe")
+    return PipedEncoding::kUtf16Le;
+  if (svPiped.substr(0, 2) == "\xfe\xff")
+    return PipedEncoding::kUtf16Be;
+  return PipedEncoding::kBytes;
+}
+
+wchar_t unitAt(std::string_view svPiped, size_t ich, PipedEncoding encoding) {
+  const unsigned uFirst = static_cast<unsigned char>(svPiped[ich]);
+  const unsigned uSecond = static_cast<unsigned char>(svPiped[ich + 1]);
+  return static_cast<wchar_t>(encoding == PipedEncoding::kUtf16Le ? uSecond << 8 | uFirst
+                                                                  : uFirst << 8 | uSecond);
+}
+
+}  // namespace
+
+size_t findPipedLineFeed(std::string_view svPiped, size_t ichFrom) {
+  const PipedEncoding encoding = encodingOf(svPiped);
+  if (encoding == PipedEncoding::kBytes)
+    return svPiped.find('\n', ichFrom);
+  for (size_t ich = ichFrom < 2 ? 2 : ichFrom & ~size_t{1}; ich + 1 < svPiped.size(); ich += 2) {
+    if (unitAt(svPiped, ich, encoding) == L'\n')
+      return ich;
+  }
+  return std::string_view::npos;
+}
+
+std::string pipedLineToUtf8(std::string_view svPiped, unsigned int uCodePage) {
+  const PipedEncoding encoding = encodingOf(svPiped);
+  const size_t ichFeed = findPipedLineFeed(svPiped, 0);
+  const bool fEnded = ichFeed != std::string_view::npos;
+  if (encoding != PipedEncoding::kBytes) {
+    // An odd byte at the very end, with no line end after it, is half a unit.
+    const size_t ichEnd = fEnded ? ichFeed : svPiped.size() & ~size_t{1};
+    std::wstring wstrLine;
+    wstrLine.reserve((ichEnd - 2) / 2);
+    for (size_t ich = 2; ich < ichEnd; ich += 2)
+      wstrLine += unitAt(svPiped, ich, encoding);
+    if (fEnded && !wstrLine.empty() && wstrLine.back() == L'\r')
+      wstrLine.pop_back();
+    return toUtf8(wstrLine);
+  }
+  std::string_view svLine = svPiped.substr(0, ichFeed);
+  if (fEnded && !svLine.empty() && svLine.back() == '\r')
+    svLine.remove_suffix(1);
+  // A line from a file that Notepad saved comes in UTF-8, with a byte-order mark
+  // or (its default since Windows 10) without one; a line in the code page that
+  // is also well-formed UTF-8 beyond ASCII is all but unknown in a folder's name.
+  // Anything else is in the code page, as the programs of the console write it.
+  if (svLine.substr(0, ksvByteOrderMark.size()) == ksvByteOrderMark)
+    return codePageToUtf8(svLine.substr(ksvByteOrderMark.size()), CP_UTF8);
+  if (isUtf8(svLine))
+    return std::string(svLine);
+  return codePageToUtf8(svLine, uCodePage);
 }
 
 std::wstring fullPath(const std::wstring& wstrPath) {

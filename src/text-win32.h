@@ -18,8 +18,21 @@ std::string toUtf8(std::wstring_view wsv);
 // string of its own on the way: a folder of a million names makes a million.
 void appendUtf8(std::string* pstr, std::wstring_view wsv);
 
-// Text in a Windows code page (the ANSI code page of piped input) to UTF-8.
+// Text in a Windows code page (that of piped input) to UTF-8.
 std::string codePageToUtf8(std::string_view sv, unsigned int uCodePage);
+
+// Where the first line of piped input ends: the offset of its line feed, looked
+// for at ichFrom or after, or npos while none has come. Input that begins with
+// UTF-16's byte-order mark (FF FE, FE FF: Notepad's "Unicode", the ">" of
+// Windows PowerShell 5.1) ends its line with a line feed of two bytes, at an
+// even offset; a byte 0A inside another character ends nothing.
+size_t findPipedLineFeed(std::string_view svPiped, size_t ichFrom);
+
+// The first line of piped input in UTF-8, without its line end: from UTF-16
+// after its byte-order mark; as it is where it is UTF-8, with UTF-8's mark or
+// without one; in the code page (the console's input code page, or the ANSI one
+// without a console) for the rest.
+std::string pipedLineToUtf8(std::string_view svPiped, unsigned int uCodePage);
 
 // The full path of a relative or absolute one; empty when Windows cannot make it.
 std::wstring fullPath(const std::wstring& wstrPath);

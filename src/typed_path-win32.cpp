@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <string>
+
 #include "text-win32.h"
 #include "typed_path.h"
 
@@ -9,6 +11,9 @@ ExpandedPath expandAsShellWould(const std::string& strPath) {
   ExpandedPath expanded;
   std::string strOut;
   size_t ich = 0;
+  // The longest value Windows lets a variable have, on the heap: 64 KiB is too
+  // much for a stack that a launcher may have made small.
+  std::wstring wstrValue(32768, L'\0');
   for (;;) {
     const size_t ichOpen = strPath.find('%', ich);
     const size_t ichClose =
@@ -17,16 +22,17 @@ ExpandedPath expandAsShellWould(const std::string& strPath) {
       break;
     const std::string strName = strPath.substr(ichOpen + 1, ichClose - ichOpen - 1);
     const std::wstring wstrName = toUtf16(strName);
-    wchar_t awch[32768];
-    const DWORD cwch = strName.empty() ? 0
-                                       : GetEnvironmentVariableW(wstrName.c_str(), awch,
-                                                                 sizeof awch / sizeof awch[0]);
-    if (cwch == 0 || cwch >= sizeof awch / sizeof awch[0]) {
+    const DWORD cwch = strName.empty()
+                           ? 0
+                           : GetEnvironmentVariableW(wstrName.c_str(), &wstrValue[0],
+                                                     static_cast<DWORD>(wstrValue.size()));
+    if (cwch == 0 || cwch >= wstrValue.size()) {
       strOut += strPath.substr(ich, ichClose - ich);
       ich = ichClose;
       continue;
     }
-    strOut += strPath.substr(ich, ichOpen - ich) + toUtf8(std::wstring_view(awch, cwch));
+    strOut +=
+        strPath.substr(ich, ichOpen - ich) + toUtf8(std::wstring_view(wstrValue.data(), cwch));
     if (expanded.strWhat.empty())
       expanded.strWhat = strPath.substr(ichOpen, ichClose + 1 - ichOpen);
     ich = ichClose + 1;

@@ -47,10 +47,11 @@ bool holdsText(const std::string& strPath, const std::string& strText) {
   struct stat st;
   bool fSame = fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) == strText.size() + 1;
   const size_t cbWhole = strText.size() + 1;
-  char achBlock[kcbBlock];
+  std::string strBlock(kcbBlock, '\0');  // on the heap: a stack limit may be smaller
+  char* const achBlock = &strBlock[0];
   size_t ich = 0;
   while (fSame) {
-    const ssize_t cbRead = read(fd, achBlock, sizeof achBlock);
+    const ssize_t cbRead = read(fd, achBlock, strBlock.size());
     if (cbRead < 0 && errno == EINTR)
       continue;
     if (cbRead <= 0) {
@@ -73,9 +74,10 @@ bool holdsText(const std::string& strPath, const std::string& strText) {
 }
 
 CopyError copyWhole(int fdFrom, int fdTo) {
-  char achBlock[kcbBlock];
+  std::string strBlock(kcbBlock, '\0');  // on the heap: a stack limit may be smaller
+  char* const achBlock = &strBlock[0];
   for (;;) {
-    const ssize_t cbRead = read(fdFrom, achBlock, sizeof achBlock);
+    const ssize_t cbRead = read(fdFrom, achBlock, strBlock.size());
     if (cbRead < 0 && errno == EINTR)
       continue;
     if (cbRead < 0)

@@ -9,12 +9,18 @@
 
 // The last component of a search pattern, made ready once for the many names of a
 // folder: "*" matches any run of characters, the empty run included, "?" exactly
-// one character, and every other character itself, byte for byte.
+// one character, and every other character itself, byte for byte. A character is
+// what a UTF-8 reader takes as one (é is two bytes, a note sign four), or a
+// single byte where the bytes are no UTF-8, so that "caf?.ogg" finds café.ogg as
+// Windows finds it.
 struct Wildcard {
   std::string strCompact;  // the wildcard with each run of "*" as one "*"
-  size_t cchFixed = 0;     // its characters other than "*": a name must be as long
-  // For each character of strCompact, the length of the longest proper prefix of
-  // its piece (the run between two "*") that ends there and is also the piece's
+  // The fewest bytes a matching name has: each byte of the wildcard's letters,
+  // and one for each "?".
+  size_t cchFixed = 0;
+  size_t cchTail = 0;  // the characters after the last "*" (of all, where there is none)
+  // For each byte of strCompact, the length of the longest proper prefix of its
+  // piece (the run between two "*") that ends there and is also the piece's
   // beginning: the table that lets a piece be found without looking back.
   std::vector<uint32_t> vcchBorder;
 };

@@ -271,6 +271,15 @@ std::vector<Case> cases() {
           [](const fs::path& p) { return withSeparator(makeFolderOf(p, vstrUnicodeNames)) + "\n"; })
           .writes(document(vstrUnicodeKeys))
           .warns({"caf\xc3\xa9.ogg -> caf_.ogg"}),
+      // The same names on every platform: a letter of two bytes is one character.
+      dialogue("a question mark in the typed pattern takes one letter, beyond ASCII too",
+               [](const fs::path& p) {
+                 return withSeparator(makeFolderOf(p, {"caf\xc3\xa9.ogg", "cafe.ogg", "caf.ogg",
+                                                       "cafes.ogg", "caf\xc3\xa9s.ogg"})) +
+                        "caf?.ogg\n";
+               })
+          .writes(document({"caf\xc3\xa9", "cafe"}))
+          .warns({"caf\xc3\xa9.ogg -> caf_.ogg"}),
       dialogue("names the game refuses or will not find, and keys written twice",
                [](const fs::path& p) {
                  return withSeparator(
