@@ -46,12 +46,6 @@ FileError errorOf(const std::string& strPath, std::error_code e) {
   return {e, absolutePath(strPath)};
 }
 
-FileError backupErrorOf(const std::string& strBackup, std::error_code e) {
-  FileError error = errorOf(strBackup, e);
-  error.fOfBackup = true;
-  return error;
-}
-
 // A failure that left errno unset is still one.
 std::error_code lastError() {
   return systemError(errno != 0 ? errno : EIO);
@@ -59,15 +53,15 @@ std::error_code lastError() {
 
 // Keeps the earlier file, and names where it went: beside the path given, the
 // bare name says where; beside a link's target, only the full path does.
-std::error_code keepBackup(OutputFile::State* pState, bool fCopy) {
-  const BackupKept kept = keepEarlierFile(pState->earlier, fCopy);
-  if (kept.e)
-    return kept.e;
+BackupKept keepBackup(OutputFile::State* pState, bool fCopy, bool fSetAside) {
+  BackupKept kept = keepEarlierFile(pState->earlier, fCopy, fSetAside);
+  if (kept.error.e)
+    return kept;
   pState->strBackup = kept.strBackup;
   pState->strBackupName = pState->earlier.strTarget == pState->strGiven
                               ? pState->strGiven + kszBackupSuffix
                               : absolutePath(kept.strBackup);
-  return {};
+  return kept;
 }
 
 void flushFolder(const std::string& strFolder) {
@@ -83,23 +77,33 @@ void flushFolder(const std::string& strFolder) {
 // into the file itself, which is then cut to its new length and synced. The
 // backup must be a copy by then, since a second name of the same file would be
 // written as well.
+// Until the text goes in, a failure puts the earlier backup back.
 FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
-                       std::error_code eRename) {
+                       std::error_code eRename, BackupKept* pKept) {
   const std::string& strTarget = pState->earlier.strTarget;
+  const std::string strBackup = strTarget + kszBackupSuffix;
   const int fd = open(strTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0)
+  if (fd < 0) {
+    putBackEarlierBackup(pKept, strBackup);
     return errorOf(strTarget, eRename);
+  }
   pState->temp.remove();
   struct stat stBackup;
   struct stat stTarget;
   if (!pState->strBackup.empty() && fstat(fd, &stTarget) == 0 &&
       stat(pState->strBackup.c_str(), &stBackup) == 0 && stBackup.st_dev == stTarget.st_dev &&
       stBackup.st_ino == stTarget.st_ino) {
-    if (const std::error_code e = keepBackup(pState, true)) {
+    // The earlier backup is aside already, and stays so.
+    const BackupKept copy = keepBackup(pState, true, false);
+    if (copy.error.e) {
       close(fd);
-      return backupErrorOf(strTarget + kszBackupSuffix, e);
+      putBackEarlierBackup(pKept, strBackup);
+      return copy.error;
     }
   }
+  // From here on the file itself changes, and its earlier content is in the
+  // backup: the earlier backup goes.
+  pKept->earlierBackup.remove();
   std::error_code e = writeText(fd, strText);
   if (!e && ftruncate(fd, static_cast<off_t>(strText.size() + 1)) != 0)
     e = lastError();
@@ -212,17 +216,29 @@ FileError OutputFile::replace(const std::string& strText) {
   // Now that the new text is whole on the disk, and not before: a write that
   // failed would otherwise have replaced an earlier backup with a copy of the
   // file it did not replace.
-  if (pState->fExists && !holdsText(strTarget, strText)) {
-    if (const std::error_code e = keepBackup(pState, false))
-      return backupErrorOf(strTarget + kszBackupSuffix, e);
+  BackupKept kept;
+  for (int cLooks = 0; cLooks < 10 && pState->fExists && !holdsText(strTarget, strText); ++cLooks) {
+    kept = keepBackup(pState, false, true);
+    if (kept.error.e)
+      return kept.error;
+    if (!kept.fChangedMeanwhile)
+      break;
+    // Another run has replaced the file this one saw, and kept that one as its
+    // backup: the file there now is the earlier one.
+    struct stat stNow;
+    pState->fExists = lstat(strTarget.c_str(), &stNow) == 0 && S_ISREG(stNow.st_mode);
+    if (pState->fExists)
+      pState->earlier.st = stNow;
   }
   std::error_code eRename;
   {
     const SignalHold hold;
-    if (rename(pState->temp.name().c_str(), strTarget.c_str()) == 0)
+    if (rename(pState->temp.name().c_str(), strTarget.c_str()) == 0) {
       pState->temp.forget();
-    else
+      kept.earlierBackup.remove();
+    } else {
       eRename = systemError(errno);
+    }
   }
   if (eRename) {
     // A sticky folder keeps another user's file from being replaced; a
@@ -230,7 +246,9 @@ FileError OutputFile::replace(const std::string& strText) {
     const int iErrno = eRename.value();
     if (pState->fExists &&
         (iErrno == EPERM || iErrno == EACCES || iErrno == EBUSY || iErrno == EXDEV))
-      return writeInPlace(pState, strText, eRename);
+      return writeInPlace(pState, strText, eRename, &kept);
+    // Nothing was replaced: the backup there before is the one to keep.
+    putBackEarlierBackup(&kept, strTarget + kszBackupSuffix);
     return errorOf(strTarget, eRename);
   }
   // The new name is only on the disk once the folder is: without this a crash

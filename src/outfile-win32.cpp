@@ -145,8 +145,9 @@ FileError OutputFile::replace(const std::string& strText) {
   // Now that the new text is whole on the disk, and not before: a write that
   // failed would otherwise have replaced an earlier backup with a copy of the
   // file it did not replace.
+  BackupKept kept;
   if (pState->fExists && !holdsText(pState->wstrTarget, strText)) {
-    const BackupKept kept = keepEarlierFile(pState->wstrTarget);
+    kept = keepEarlierFile(pState->wstrTarget);
     if (kept.error.e)
       return kept.error;
     pState->strBackupName =
@@ -184,12 +185,16 @@ FileError OutputFile::replace(const std::string& strText) {
     }
     if (fDone) {
       pState->temp.forget();
+      kept.earlierBackup.remove();
       return false;
     }
     return fRetry;
   });
-  if (!fDone)
+  if (!fDone) {
+    // Nothing was replaced: the backup there before is the one to keep.
+    putBackEarlierBackup(&kept, pState->wstrTarget + L".bak");
     return errorOf(pState->wstrTarget, eLast);
+  }
   const DWORD dwKept = pState->dwAttributes & kdwKeptAttributes;
   const DWORD dwNow = GetFileAttributesW(wszTarget);
   if (dwKept != 0 && dwNow != INVALID_FILE_ATTRIBUTES && (dwNow & kdwKeptAttributes) != dwKept)

@@ -13,12 +13,23 @@
 #include <string>
 #include <system_error>
 
+// What kept the earlier file from being kept as the backup, so that nothing was
+// replaced; each has its own way on.
+enum class BackupFault {
+  kNone,
+  kInTheWay,    // the earlier backup could not be replaced (a folder of its name, another user's)
+  kUnreadable,  // sounds.json could not be read to copy it
+  kSizeLimit,   // its copy passed the file size limit
+  kHeld,        // another program holds the earlier backup open
+  kNotKept,     // another failure (a disk error), which its reason tells
+};
+
 // Why a step failed: the system's error (errno on POSIX, GetLastError on
 // Windows) and the full path of the file it concerned. No error: no failure.
 struct FileError {
   std::error_code e;
   std::string strPath;
-  bool fOfBackup = false;  // the backup could not be made, so nothing was replaced
+  BackupFault backupFault = BackupFault::kNone;
 };
 
 struct OutputOpened;

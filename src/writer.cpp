@@ -13,8 +13,35 @@ WriteResult failed(WriteOutcome outcome, const FileError& error) {
   result.outcome = outcome;
   result.e = error.e;
   result.strPath = error.strPath;
-  result.fBackupFailed = error.fOfBackup;
+  result.backupFault = error.backupFault;
   return result;
+}
+
+// Nothing was replaced; the way on depends on what stood in the way, and every
+// later run would fail the same way until it is out of the way.
+std::string backupAdvice(BackupFault fault) {
+  switch (fault) {
+    case BackupFault::kNone: break;
+    case BackupFault::kNotKept:
+      return "Nothing was replaced, since the earlier sounds.json could not be kept.\n";
+    // In a shared folder, another user's backup, whose owner alone may move it.
+    case BackupFault::kInTheWay:
+      return "Nothing was replaced, since the earlier sounds.json could not be kept.\n"
+             "Move that backup away (its owner may have to), then run Kestrimo again.\n";
+    // Another user's sounds.json that this user may write but not read.
+    case BackupFault::kUnreadable:
+      return "Nothing was replaced, since sounds.json could not be read to keep it.\n"
+             "Its owner can let you read it, or move it away; then run Kestrimo again.\n";
+    case BackupFault::kSizeLimit:
+      return "Nothing was replaced, since keeping sounds.json passed the file size limit.\n"
+             "Raise the limit (ulimit -f), then run Kestrimo again.\n";
+    // A scanner, an indexer or a sync client that held it for longer than the
+    // program waits.
+    case BackupFault::kHeld:
+      return "Nothing was replaced, since another program holds sounds.json.bak open.\n"
+             "Close that program or wait for it, then run Kestrimo again.\n";
+  }
+  return std::string();
 }
 
 }  // namespace
@@ -49,12 +76,7 @@ std::string noteAfterWrite(const WriteResult& result) {
                                     : "Note: the earlier sounds.json was kept as " +
                                           shownName(result.strBackup) + ".\n" + kszKeepBackupAdvice;
   std::string strNote = result.e ? reasonLine(result.strPath, result.e) : std::string();
-  // Nothing was replaced, and the way on is to move the earlier backup away (in
-  // a shared folder, another user's, whose owner alone may move it).
-  if (result.fBackupFailed)
-    strNote +=
-        "Nothing was replaced, since the earlier sounds.json could not be kept.\n"
-        "Move that backup away (its owner may have to), then run Kestrimo again.\n";
+  strNote += backupAdvice(result.backupFault);
   // Only a folder that refused the rename has the file written in place, and it
   // would refuse the map maker's rename as well; a copy writes into the file.
   if (result.fEarlierOnlyInBackup)

@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "outfile.h"
+
 enum class WriteOutcome {
   kWritten,
   kOpenFailed,  // nothing was written and nothing on disk changed
@@ -17,10 +19,10 @@ enum class WriteOutcome {
 
 struct WriteResult {
   WriteOutcome outcome = WriteOutcome::kWritten;
-  std::error_code e;           // why it failed: errno on POSIX, GetLastError on Windows
-  std::string strPath;         // the full path of the file that e concerns
-  bool fBackupFailed = false;  // the earlier file could not be kept, so nothing was replaced
-  std::string strBackup;       // where the replaced file was kept, or empty when it was not
+  std::error_code e;    // why it failed: errno on POSIX, GetLastError on Windows
+  std::string strPath;  // the full path of the file that e concerns
+  BackupFault backupFault = BackupFault::kNone;  // why the earlier file could not be kept
+  std::string strBackup;  // where the replaced file was kept, or empty when it was not
   // A write into the file itself failed half-way: the earlier content is only in
   // the backup.
   bool fEarlierOnlyInBackup = false;
