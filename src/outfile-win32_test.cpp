@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -85,5 +86,79 @@ const HeldCase kaHeldCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeldFile, ::testing::ValuesIn(kaHeldCases), ByLabel());
+
+// The earlier backup held by another program, as a scanner or a sync client
+// holds it: hold_file, started beside this test, opens it sharing nothing, or
+// sharing deletion, which lets it be moved but not replaced. Either is waited
+// for as a held sounds.json is; held for longer, nothing is replaced, the
+// earlier backup stays, and the note names it as held.
+struct HeldBackupCase {
+  const char* szLabel;
+  const wchar_t* wszShare;  // what the holder shares besides reading
+  int msHeld;
+  WriteOutcome expected;
+};
+
+class HeldBackup : public InTempFolder, public ::testing::WithParamInterface<HeldBackupCase> {};
+
+// Starts hold_file on the file for that long, and returns once it holds it.
+HANDLE startHolder(const wchar_t* wszFile, int msHeld, const wchar_t* wszShare) {
+  wchar_t wszSelf[MAX_PATH];
+  const DWORD cch = GetModuleFileNameW(nullptr, wszSelf, MAX_PATH);
+  std::wstring wstrHolder(wszSelf, cch);
+  wstrHolder = wstrHolder.substr(0, wstrHolder.find_last_of(L"\\/") + 1) + L"hold_file.exe";
+  const std::wstring wstrEvent = L"kestrimo-held-" + std::to_wstring(GetCurrentProcessId());
+  const HANDLE hEvent = CreateEventW(nullptr, TRUE, FALSE, wstrEvent.c_str());
+  std::wstring wstrCommand = L"\"" + wstrHolder + L"\" \"" + wszFile + L"\" " +
+                             std::to_wstring(msHeld) + L" " + wszShare + L" " + wstrEvent;
+  STARTUPINFOW si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  if (hEvent == nullptr || !CreateProcessW(wstrHolder.c_str(), &wstrCommand[0], nullptr, nullptr,
+                                           FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    ADD_FAILURE() << "could not start hold_file";
+    return nullptr;
+  }
+  CloseHandle(pi.hThread);
+  const HANDLE ahWait[2] = {hEvent, pi.hProcess};
+  EXPECT_EQ(WaitForMultipleObjects(2, ahWait, FALSE, 20000), WAIT_OBJECT_0) << "not held";
+  CloseHandle(hEvent);
+  return pi.hProcess;
+}
+
+TEST_P(HeldBackup, IsWaitedForAndNamedAsHeld) {
+  const HeldBackupCase& c = GetParam();
+  writeFile("sounds.json", "earlier run\n");
+  writeFile("sounds.json.bak", "the file edited by hand\n");
+  const HANDLE hHolder = startHolder(L"sounds.json.bak", c.msHeld, c.wszShare);
+  ASSERT_NE(hHolder, nullptr);
+  const WriteResult result = writeSoundDefinitions("{\n}");
+  WaitForSingleObject(hHolder, 20000);
+  CloseHandle(hHolder);
+  EXPECT_EQ(result.outcome, c.expected);
+  if (c.expected == WriteOutcome::kWritten) {
+    EXPECT_EQ(readFile("sounds.json"), "{\r\n}\r\n");
+    EXPECT_EQ(readFile("sounds.json.bak"), "earlier run\n");
+  } else {
+    EXPECT_EQ(result.backupFault, BackupFault::kHeld);
+    EXPECT_EQ(fs::u8path(result.strPath).filename(), "sounds.json.bak") << result.strPath;
+    EXPECT_NE(noteAfterWrite(result).find("another program holds sounds.json.bak open"),
+              std::string::npos)
+        << noteAfterWrite(result);
+    EXPECT_EQ(readFile("sounds.json"), "earlier run\n");
+    EXPECT_EQ(readFile("sounds.json.bak"), "the file edited by hand\n");
+  }
+  EXPECT_EQ(countEntries(), 2u) << ::testing::PrintToString(folderContent("."));
+}
+
+const HeldBackupCase kaHeldBackupCases[] = {
+    {"sharing nothing for half a second", L"none", 500, WriteOutcome::kWritten},
+    {"sharing deletion for half a second", L"delete", 500, WriteOutcome::kWritten},
+    {"sharing nothing for three seconds", L"none", 3000, WriteOutcome::kWriteFailed},
+    // Moved aside at once, the new backup takes its name without a wait.
+    {"sharing deletion for three seconds", L"delete", 3000, WriteOutcome::kWritten},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldBackup, ::testing::ValuesIn(kaHeldBackupCases), ByLabel());
 
 }  // namespace
