@@ -209,9 +209,11 @@ FileError OutputFile::replace(const std::string& strText) {
   const std::string& strTarget = pState->earlier.strTarget;
   // In a folder that others may write, the temporary name may have been given to
   // something else since the file was made; that is not put in sounds.json's place.
+  // A look that fails is told with its own reason (a disk error, say).
   struct stat st;
-  if (lstat(pState->temp.name().c_str(), &st) != 0 || st.st_dev != pState->idDevice ||
-      st.st_ino != pState->idInode)
+  if (lstat(pState->temp.name().c_str(), &st) != 0)
+    return errorOf(pState->temp.name(), lastError());
+  if (st.st_dev != pState->idDevice || st.st_ino != pState->idInode)
     return errorOf(pState->temp.name(), systemError(ENOENT));
   // Now that the new text is whole on the disk, and not before: a write that
   // failed would otherwise have replaced an earlier backup with a copy of the

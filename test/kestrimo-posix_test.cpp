@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -21,6 +22,7 @@
 #include "child-posix.h"
 #include "dialogue.h"
 #include "folder.h"
+#include "lines.h"
 #include "run_program-posix.h"
 #include "run_terminal-posix.h"
 
@@ -717,6 +719,60 @@ const DelayCase kaDelayCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DelayedPair, ::testing::ValuesIn(kaDelayCases), ByLabel());
+
+// The look at the temporary file before it is put in place fails with a disk
+// error: the reason shown is that error, with the file's name. strace fails that
+// one call: a first run counts the calls of its kind before it, a second run
+// fails it.
+TEST(KestrimoPosix, ALookAtTheTemporaryFileThatFailsIsToldWithItsReason) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  const std::string strCalls = "trace=?lstat,?newfstatat,?fstatat64,?statx";
+  const fs::path pathLog = pathHere / "calls.log";
+  const ProgramRun runCounted =
+      runProgramWith(g_strProgram, strTyped, pathHere,
+                     {{"strace", "-f", "-o", pathLog.string(), "-e", strCalls}, withoutLeakCheck});
+  ASSERT_EQ(runCounted.iExitStatus, 0) << runCounted.strErrorOutput;
+  std::string strCall;
+  std::map<std::string, int> mapcCalls;
+  for (const std::string& strLine : linesOf(readFile(pathLog))) {
+    // "1234 newfstatat(AT_FDCWD, ..." begins a call; "1234 <... resumed>" does not.
+    const size_t ichName = strLine.find(' ');
+    const size_t ichParen = strLine.find('(');
+    if (ichName == std::string::npos || ichParen == std::string::npos || ichParen < ichName ||
+        strLine[ichName + 1] == '<')
+      continue;
+    const std::string strName = strLine.substr(ichName + 1, ichParen - ichName - 1);
+    ++mapcCalls[strName];
+    if (strLine.find("/.sounds.json.") != std::string::npos &&
+        (strName == "lstat" || strLine.find("AT_SYMLINK_NOFOLLOW") != std::string::npos)) {
+      strCall = strName;
+      break;
+    }
+  }
+  ASSERT_NE(strCall, "") << "no look at the temporary file";
+  fs::remove(pathLog);
+  fs::remove(pathHere / "sounds.json.bak");
+  writeFile(pathHere / "sounds.json", kstrEarlierFile);
+  const ProgramRun run = runProgramWith(
+      g_strProgram, strTyped, pathHere,
+      {{"strace", "-f", "-o", "/dev/null", "-e", "trace=" + strCall, "-e",
+        "inject=" + strCall + ":error=EIO:when=" + std::to_string(mapcCalls[strCall])},
+       withoutLeakCheck});
+  EXPECT_EQ(run.iExitStatus, 255);
+  EXPECT_NE(run.strOutput.find("Error writing file for output"), std::string::npos)
+      << run.strOutput;
+  EXPECT_NE(run.strErrorOutput.find("Note: " + pathHere.string() + "/.sounds.json."),
+            std::string::npos)
+      << run.strErrorOutput;
+  EXPECT_NE(run.strErrorOutput.find(".tmp: Input/output error\n"), std::string::npos)
+      << run.strErrorOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrEarlierFile);
+  EXPECT_EQ(folderContent(pathHere), (std::set<std::string>{"Sounds", "sounds.json"}));
+}
 
 // Keys typed before the prompt was shown do not answer it.
 TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
