@@ -64,6 +64,12 @@ BackupKept keepBackup(OutputFile::State* pState, bool fCopy, bool fSetAside) {
   return kept;
 }
 
+// A sounds.json that holds no sound, which is not kept.
+bool isWithoutSound(const std::string& strPath) {
+  const std::optional<std::string> bytes = smallFileBytes(strPath, kcbMostWithoutSound);
+  return bytes && holdsNoSound(*bytes);
+}
+
 void flushFolder(const std::string& strFolder) {
   // A file system that cannot flush a folder has nothing to flush.
   const int fdFolder = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -219,7 +225,12 @@ FileError OutputFile::replace(const std::string& strText) {
   // failed would otherwise have replaced an earlier backup with a copy of the
   // file it did not replace.
   BackupKept kept;
-  for (int cLooks = 0; cLooks < 10 && pState->fExists && !holdsText(strTarget, strText); ++cLooks) {
+  // A sounds.json that holds no sound is not kept either: a slip at the prompt
+  // writes one, and the run typed right after it would otherwise put it in the
+  // place of the backup that the slip made, perhaps of a file edited by hand.
+  for (int cLooks = 0; cLooks < 10 && pState->fExists && !holdsText(strTarget, strText) &&
+                       !isWithoutSound(strTarget);
+       ++cLooks) {
     kept = keepBackup(pState, false, true);
     if (kept.error.e)
       return kept.error;

@@ -48,6 +48,12 @@ FileError errorOf(const std::wstring& wstrPath, std::error_code e) {
   return {e, toUtf8(wstrPath)};
 }
 
+// A sounds.json that holds no sound, which is not kept.
+bool isWithoutSound(const std::wstring& wstrPath) {
+  const std::optional<std::string> bytes = smallFileBytes(wstrPath, kcbMostWithoutSound);
+  return bytes && holdsNoSound(*bytes);
+}
+
 bool isError(const std::error_code& e, DWORD dwError) {
   return static_cast<DWORD>(e.value()) == dwError;
 }
@@ -146,7 +152,10 @@ FileError OutputFile::replace(const std::string& strText) {
   // failed would otherwise have replaced an earlier backup with a copy of the
   // file it did not replace.
   BackupKept kept;
-  if (pState->fExists && !holdsText(pState->wstrTarget, strText)) {
+  // Nor one that holds no sound, as a slip at the prompt writes it: the backup
+  // that the slip made stays.
+  if (pState->fExists && !holdsText(pState->wstrTarget, strText) &&
+      !isWithoutSound(pState->wstrTarget)) {
     kept = keepEarlierFile(pState->wstrTarget);
     if (kept.error.e)
       return kept.error;

@@ -32,6 +32,15 @@ struct FileError {
   BackupFault backupFault = BackupFault::kNone;
 };
 
+// Whether the bytes of a sounds.json hold no sound at all: "{" and "}" with
+// nothing but spaces and line ends around them, as a run that listed nothing
+// writes it. Such a file is never kept as the backup: the earlier backup, which
+// a slip at the prompt has just put there, is worth more.
+bool holdsNoSound(const std::string& strBytes);
+
+// The most that a file holding no sound can hold; a longer one holds some.
+constexpr size_t kcbMostWithoutSound = 64;
+
 struct OutputOpened;
 
 // The temporary file, open for writing, the file it is to replace, and the

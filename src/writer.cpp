@@ -46,6 +46,15 @@ std::string backupAdvice(BackupFault fault) {
 
 }  // namespace
 
+bool holdsNoSound(const std::string& strBytes) {
+  std::string strSignificant;
+  for (const char ch : strBytes) {
+    if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n')
+      strSignificant += ch;
+  }
+  return strSignificant == "{}";
+}
+
 WriteResult writeSoundDefinitions(const std::string& strText) {
   OutputOpened opened = OutputFile::create(kszOutputName);
   if (!opened.file)

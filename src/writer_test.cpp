@@ -184,6 +184,18 @@ const BackupCase kaBackupCases[] = {
      "edited by hand\n", ""},
     {"the same content makes no backup", "=", nullptr, WriteOutcome::kWritten, nullptr, ""},
     {"no earlier file makes no backup", nullptr, nullptr, WriteOutcome::kWritten, nullptr, ""},
+    // A slip at the prompt writes a file with no sound and keeps the good one as
+    // the backup; the run typed right after it keeps that backup.
+    {"an earlier file with no sound keeps the earlier backup", "{\n}\n", "edited by hand\n",
+     WriteOutcome::kWritten, "edited by hand\n", ""},
+    {"an earlier file with no sound in Windows line ends keeps the earlier backup", "{\r\n}\r\n",
+     "edited by hand\n", WriteOutcome::kWritten, "edited by hand\n", ""},
+    {"an earlier file with no sound is not kept as a backup", " {  }", nullptr,
+     WriteOutcome::kWritten, nullptr, ""},
+    {"an earlier file with one member is kept", "{\n  \"a\": {}\n}\n", "edited by hand\n",
+     WriteOutcome::kWritten, "{\n  \"a\": {}\n}\n",
+     "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
+         std::string(kszKeepBackupAdvice)},
     {"a folder named like the backup refuses it and replaces nothing", "earlier run\n", "/",
      WriteOutcome::kWriteFailed, nullptr, "Note: "},
 };

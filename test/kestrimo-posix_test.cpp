@@ -747,8 +747,9 @@ TEST(KestrimoPosix, ALookAtTheTemporaryFileThatFailsIsToldWithItsReason) {
       continue;
     const std::string strName = strLine.substr(ichName + 1, ichParen - ichName - 1);
     ++mapcCalls[strName];
-    if (strLine.find("/.sounds.json.") != std::string::npos &&
-        (strName == "lstat" || strLine.find("AT_SYMLINK_NOFOLLOW") != std::string::npos)) {
+    // The first look at it by its name; with another thread running, strace may
+    // show the call in two parts, the flags in the second.
+    if (strLine.find("/.sounds.json.") != std::string::npos) {
       strCall = strName;
       break;
     }
