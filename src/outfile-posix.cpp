@@ -270,6 +270,27 @@ FileError OutputFile::replace(const std::string& strText) {
   return {};
 }
 
+namespace {
+
+// A name as a shell takes it: as it is where no character means anything to
+// the shell, else in single quotes.
+std::string shellWord(const std::string& str) {
+  constexpr char kszPlain[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-+/,:@%";
+  if (!str.empty() && str.find_first_not_of(kszPlain) == std::string::npos)
+    return str;
+  std::string strQuoted = "'";
+  for (const char ch : str)
+    strQuoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return strQuoted + "'";
+}
+
+}  // namespace
+
+std::string putBackSteps(const std::string& strBackupShown, const std::string& strFileShown) {
+  return "  mv " + shellWord(strBackupShown) + " " + shellWord(strFileShown) + "\n";
+}
+
 const std::string& OutputFile::backupName() const {
   return pState_->strBackupName;
 }

@@ -211,6 +211,13 @@ FileError OutputFile::replace(const std::string& strText) {
   return {};
 }
 
+std::string putBackSteps(const std::string& strBackupShown, const std::string& strFileShown) {
+  const size_t ichName = strFileShown.find_last_of("\\/");
+  const std::string strName =
+      ichName == std::string::npos ? strFileShown : strFileShown.substr(ichName + 1);
+  return "delete " + strFileShown + ", then rename " + strBackupShown + " to " + strName + ".\n";
+}
+
 const std::string& OutputFile::backupName() const {
   return pState_->strBackupName;
 }

@@ -11,6 +11,7 @@
 
 #include "case_name.h"
 #include "folder.h"
+#include "outfile.h"
 #include "writer.h"
 
 namespace {
@@ -39,6 +40,16 @@ TEST_F(WriterWin32, HiddenFileAndItsBackupStayHidden) {
   EXPECT_NE(GetFileAttributesA("sounds.json") & FILE_ATTRIBUTE_HIDDEN, 0u);
   EXPECT_NE(GetFileAttributesA("sounds.json.bak") & FILE_ATTRIBUTE_HIDDEN, 0u);
   EXPECT_EQ(countEntries(), 2u);
+}
+
+// Neither ren nor Explorer renames over a file: the way back deletes the new
+// sounds.json first, and the rename takes the bare name.
+TEST(PutBackSteps, DeleteTheFileThenRenameTheBackup) {
+  EXPECT_EQ(putBackSteps("sounds.json.bak", "sounds.json"),
+            "delete sounds.json, then rename sounds.json.bak to sounds.json.\n");
+  EXPECT_EQ(putBackSteps("D:\\packs\\sounds.json.bak", "D:\\packs\\sounds.json"),
+            "delete D:\\packs\\sounds.json, then rename D:\\packs\\sounds.json.bak to "
+            "sounds.json.\n");
 }
 
 // Another program holds sounds.json (or the backup) open, sharing nothing, for

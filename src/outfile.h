@@ -41,6 +41,11 @@ bool holdsNoSound(const std::string& strBytes);
 // The most that a file holding no sound can hold; a longer one holds some.
 constexpr size_t kcbMostWithoutSound = 64;
 
+// The steps, one a line, that put the backup back in the file's place, as the
+// map maker takes them on this platform: one mv on POSIX; on Windows, where
+// neither ren nor Explorer renames over a file, a delete first.
+std::string putBackSteps(const std::string& strBackupShown, const std::string& strFileShown);
+
 struct OutputOpened;
 
 // The temporary file, open for writing, the file it is to replace, and the

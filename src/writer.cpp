@@ -72,18 +72,22 @@ WriteResult writeSoundDefinitions(const std::string& strText) {
   return result;
 }
 
-const char kszKeepBackupAdvice[] =
-    "If that was the file you wanted, rename it back now: the next run that\n"
-    "changes sounds.json replaces it.\n";
+std::string keepBackupAdvice(const std::string& strBackup) {
+  const std::string strFile = strBackup.substr(0, strBackup.size() - (sizeof ".bak" - 1));
+  return "If that was the file you wanted, put it back now, before the next run\n"
+         "that changes sounds.json replaces it:\n" +
+         putBackSteps(shownName(strBackup), shownName(strFile));
+}
 
 std::string noteAfterWrite(const WriteResult& result) {
   // The backup is kept for one run only, and a slip at the prompt is most often
   // followed by a second run, typed right: the earlier file is saved from that
   // only if it is put back first.
   if (result.outcome == WriteOutcome::kWritten)
-    return result.strBackup.empty() ? std::string()
-                                    : "Note: the earlier sounds.json was kept as " +
-                                          shownName(result.strBackup) + ".\n" + kszKeepBackupAdvice;
+    return result.strBackup.empty()
+               ? std::string()
+               : "Note: the earlier sounds.json was kept as " + shownName(result.strBackup) +
+                     ".\n" + keepBackupAdvice(result.strBackup);
   std::string strNote = result.e ? reasonLine(result.strPath, result.e) : std::string();
   strNote += backupAdvice(result.backupFault);
   // Only a folder that refused the rename has the file written in place, and it

@@ -33,9 +33,10 @@ struct WriteResult {
 // differs is kept as sounds.json.bak (docs/writing-sounds-json.md).
 WriteResult writeSoundDefinitions(const std::string& strText);
 
-// The line that follows the note of a backup: how to keep the earlier file from
-// the next run.
-extern const char kszKeepBackupAdvice[];
+// The lines that follow the note of a backup kept at strBackup (as the note
+// names it): how to put it back on this platform, before the next run that
+// changes sounds.json replaces it.
+std::string keepBackupAdvice(const std::string& strBackup);
 
 // The lines for standard error: after a failure, the path and the system's
 // reason, and where the earlier file is when only its backup holds it; after a

@@ -32,10 +32,14 @@ const std::string kstrMonoVorbis = vorbisFirstPage();
 namespace {
 
 // What standard error says after a run that kept the earlier sounds.json.
+// The way back is the platform's: Windows renames over no file.
 const std::string kstrBackupNote =
     "Note: the earlier sounds.json was kept as sounds.json.bak.\n"
-    "If that was the file you wanted, rename it back now: the next run that\n"
-    "changes sounds.json replaces it.\n";
+    "If that was the file you wanted, put it back now, before the next run\n"
+    "that changes sounds.json replaces it:\n" +
+    std::string(std::string(kszLineEnd) == "\r\n"
+                    ? "delete sounds.json, then rename sounds.json.bak to sounds.json.\n"
+                    : "  mv sounds.json.bak sounds.json\n");
 
 const std::string kstrClosing =
     "\n"
