@@ -102,12 +102,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeldFile, ::testing::ValuesIn(kaHeldCases), ByLa
 // holds it: hold_file, started beside this test, opens it sharing nothing, or
 // sharing deletion, which lets it be moved but not replaced. Either is waited
 // for as a held sounds.json is; held for longer, nothing is replaced, the
-// earlier backup stays, and the note names it as held.
+// earlier backup stays, and the note names it as held. A sounds.json held for
+// longer keeps the earlier backup too, and the note does not blame the backup.
 struct HeldBackupCase {
   const char* szLabel;
   const wchar_t* wszShare;  // what the holder shares besides reading
   int msHeld;
   WriteOutcome expected;
+  const char* szHeld = "sounds.json.bak";
 };
 
 class HeldBackup : public InTempFolder, public ::testing::WithParamInterface<HeldBackupCase> {};
@@ -141,7 +143,7 @@ TEST_P(HeldBackup, IsWaitedForAndNamedAsHeld) {
   const HeldBackupCase& c = GetParam();
   writeFile("sounds.json", "earlier run\n");
   writeFile("sounds.json.bak", "the file edited by hand\n");
-  const HANDLE hHolder = startHolder(L"sounds.json.bak", c.msHeld, c.wszShare);
+  const HANDLE hHolder = startHolder(fs::u8path(c.szHeld).c_str(), c.msHeld, c.wszShare);
   ASSERT_NE(hHolder, nullptr);
   const WriteResult result = writeSoundDefinitions("{\n}");
   WaitForSingleObject(hHolder, 20000);
@@ -151,10 +153,12 @@ TEST_P(HeldBackup, IsWaitedForAndNamedAsHeld) {
     EXPECT_EQ(readFile("sounds.json"), "{\r\n}\r\n");
     EXPECT_EQ(readFile("sounds.json.bak"), "earlier run\n");
   } else {
-    EXPECT_EQ(result.backupFault, BackupFault::kHeld);
-    EXPECT_EQ(fs::u8path(result.strPath).filename(), "sounds.json.bak") << result.strPath;
-    EXPECT_NE(noteAfterWrite(result).find("another program holds sounds.json.bak open"),
-              std::string::npos)
+    const bool fBackupHeld = std::string_view(c.szHeld) == "sounds.json.bak";
+    EXPECT_EQ(result.backupFault, fBackupHeld ? BackupFault::kHeld : BackupFault::kNone);
+    EXPECT_EQ(fs::u8path(result.strPath).filename(), c.szHeld) << result.strPath;
+    EXPECT_EQ(noteAfterWrite(result).find("another program holds sounds.json.bak open") !=
+                  std::string::npos,
+              fBackupHeld)
         << noteAfterWrite(result);
     EXPECT_EQ(readFile("sounds.json"), "earlier run\n");
     EXPECT_EQ(readFile("sounds.json.bak"), "the file edited by hand\n");
@@ -168,6 +172,8 @@ const HeldBackupCase kaHeldBackupCases[] = {
     {"sharing nothing for three seconds", L"none", 3000, WriteOutcome::kWriteFailed},
     // Moved aside at once, the new backup takes its name without a wait.
     {"sharing deletion for three seconds", L"delete", 3000, WriteOutcome::kWritten},
+    {"sounds.json held for three seconds keeps the earlier backup", L"none", 3000,
+     WriteOutcome::kWriteFailed, "sounds.json"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeldBackup, ::testing::ValuesIn(kaHeldBackupCases), ByLabel());
