@@ -758,6 +758,7 @@ TEST(KestrimoPosix, ALookAtTheTemporaryFileThatFailsIsToldWithItsReason) {
   fs::remove(pathLog);
   fs::remove(pathHere / "sounds.json.bak");
   writeFile(pathHere / "sounds.json", kstrEarlierFile);
+  SCOPED_TRACE("failed: " + strCall + " call " + std::to_string(mapcCalls[strCall]));
   const ProgramRun run = runProgramWith(
       g_strProgram, strTyped, pathHere,
       {{"strace", "-f", "-o", "/dev/null", "-e", "trace=" + strCall, "-e",
