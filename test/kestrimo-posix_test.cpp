@@ -739,13 +739,14 @@ TEST(KestrimoPosix, ALookAtTheTemporaryFileThatFailsIsToldWithItsReason) {
   std::string strCall;
   std::map<std::string, int> mapcCalls;
   for (const std::string& strLine : linesOf(readFile(pathLog))) {
-    // "1234 newfstatat(AT_FDCWD, ..." begins a call; "1234 <... resumed>" does not.
-    const size_t ichName = strLine.find(' ');
+    // "1234 newfstatat(AT_FDCWD, ..." begins a call (a short process id padded
+    // with spaces); "1234 <... resumed>" does not.
+    const size_t ichName = strLine.find_first_not_of(' ', strLine.find(' '));
     const size_t ichParen = strLine.find('(');
     if (ichName == std::string::npos || ichParen == std::string::npos || ichParen < ichName ||
-        strLine[ichName + 1] == '<')
+        strLine[ichName] == '<')
       continue;
-    const std::string strName = strLine.substr(ichName + 1, ichParen - ichName - 1);
+    const std::string strName = strLine.substr(ichName, ichParen - ichName);
     ++mapcCalls[strName];
     // The first look at it by its name; with another thread running, strace may
     // show the call in two parts, the flags in the second.
