@@ -55,7 +55,7 @@ std::error_code lastError() {
 // bare name says where; beside a link's target, only the full path does.
 BackupKept keepBackup(OutputFile::State* pState, bool fCopy, bool fSetAside) {
   BackupKept kept = keepEarlierFile(pState->earlier, fCopy, fSetAside);
-  if (kept.error.e)
+  if (kept.error.e || kept.fChangedMeanwhile)
     return kept;
   pState->strBackup = kept.strBackup;
   pState->strBackupName = pState->earlier.strTarget == pState->strGiven
@@ -100,11 +100,12 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
       stat(pState->strBackup.c_str(), &stBackup) == 0 && stBackup.st_dev == stTarget.st_dev &&
       stBackup.st_ino == stTarget.st_ino) {
     // The earlier backup is aside already, and stays so.
+    // A file replaced meanwhile is not written into: its backup is not a copy.
     const BackupKept copy = keepBackup(pState, true, false);
-    if (copy.error.e) {
+    if (copy.error.e || copy.fChangedMeanwhile) {
       close(fd);
       putBackEarlierBackup(pKept, strBackup);
-      return copy.error;
+      return copy.error.e ? copy.error : errorOf(strTarget, eRename);
     }
   }
   // From here on the file itself changes, and its earlier content is in the
