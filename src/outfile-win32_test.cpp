@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -40,6 +41,35 @@ TEST_F(WriterWin32, HiddenFileAndItsBackupStayHidden) {
   EXPECT_NE(GetFileAttributesA("sounds.json") & FILE_ATTRIBUTE_HIDDEN, 0u);
   EXPECT_NE(GetFileAttributesA("sounds.json.bak") & FILE_ATTRIBUTE_HIDDEN, 0u);
   EXPECT_EQ(countEntries(), 2u);
+}
+
+// The replace fails after the backup was made (the new document itself held
+// for longer than the replace waits): the earlier backup, moved aside
+// meanwhile, is moved back, and nothing else is left once the holder lets go.
+TEST_F(WriterWin32, AReplaceThatFailsAfterTheBackupPutsTheEarlierBackupBack) {
+  writeFile("sounds.json", "earlier run\n");
+  writeFile("sounds.json.bak", "the file edited by hand\n");
+  OutputOpened opened = OutputFile::create("sounds.json");
+  ASSERT_TRUE(opened.file.has_value());
+  ASSERT_FALSE(opened.file->write("{\n}").e);
+  std::string strTemp;
+  for (const std::string& strName : folderContent("."))
+    if (strName.rfind(".sounds.json.", 0) == 0)
+      strTemp = strName;
+  ASSERT_NE(strTemp, "");
+  const HANDLE hHeld = CreateFileA(strTemp.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+  const FileError error = opened.file->replace("{\n}");
+  CloseHandle(hHeld);
+  opened.file.reset();
+  // The replace's own failure, not the backup's.
+  EXPECT_TRUE(error.e);
+  EXPECT_EQ(error.backupFault, BackupFault::kNone);
+  EXPECT_EQ(fs::u8path(error.strPath).filename(), "sounds.json") << error.strPath;
+  EXPECT_EQ(readFile("sounds.json"), "earlier run\n");
+  EXPECT_EQ(readFile("sounds.json.bak"), "the file edited by hand\n");
+  EXPECT_EQ(folderContent("."), (std::set<std::string>{"sounds.json", "sounds.json.bak"}));
 }
 
 // Neither ren nor Explorer renames over a file: the way back deletes the new
