@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <string>
-#include <system_error>
+
+#include "outfile.h"
+#include "temp_file-posix.h"
 
 // The file to keep: its path, its folder and its status as the writer found it.
 struct EarlierFile {
@@ -17,14 +19,25 @@ struct EarlierFile {
 
 struct BackupKept {
   std::string strBackup;  // where it was kept, once it was
-  std::error_code e;      // the step that failed
+  // The backup that was there before, set aside under a temporary name until
+  // sounds.json is replaced: put back with putBackEarlierBackup where the
+  // replace fails, removed where it succeeds.
+  MadeTempFile earlierBackup;
+  FileError error;  // the step that failed, and the file it concerns
+  // Nothing was kept, since the file under the earlier file's name is another
+  // one now (another run beside this one has replaced it): look again.
+  bool fChangedMeanwhile = false;
 };
 
 // Keeps the earlier file as its name with ".bak", so that at every moment there
 // is a whole file under that name: a second name for the earlier file (or, with
 // fCopy, or where the file system or the folder refuse that, a whole copy of
 // it) is made under a temporary name and then renamed over the backup in one
-// step.
-BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy);
+// step. With fSetAside, a backup already there is first renamed to a temporary
+// name of its own, which an ending signal renames back.
+BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAside);
+
+// The earlier backup back under its name, after a replace that failed.
+void putBackEarlierBackup(BackupKept* pKept, const std::string& strBackup);
 
 #endif  // KESTRIMO_BACKUP_POSIX_H_

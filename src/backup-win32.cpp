@@ -5,7 +5,6 @@
 #include "error_code.h"
 #include "held-win32.h"
 #include "signals.h"
-#include "temp_file-win32.h"
 #include "text-win32.h"
 
 namespace {
@@ -16,14 +15,24 @@ std::error_code lastError() {
   return systemError(static_cast<int>(GetLastError()));
 }
 
-FileError errorOf(const std::wstring& wstrPath, std::error_code e) {
-  return {e, toUtf8(wstrPath)};
+bool isError(const std::error_code& e, DWORD dwError) {
+  return static_cast<DWORD>(e.value()) == dwError;
 }
 
+FileError errorOf(const std::wstring& wstrPath, std::error_code e,
+                  BackupFault fault = BackupFault::kNone) {
+  return {e, toUtf8(wstrPath), fault};
+}
+
+// A step of the backup that failed: where the error says that something stands
+// in the name's way (a folder of that name, a backup this user may not
+// replace), that is what the advice is about; any other (a disk error) is told
+// by its reason alone.
 FileError backupErrorOf(const std::wstring& wstrBackup, std::error_code e) {
-  FileError error = errorOf(wstrBackup, e);
-  error.fOfBackup = true;
-  return error;
+  const DWORD dwError = static_cast<DWORD>(e.value());
+  const bool fInTheWay = dwError == ERROR_ACCESS_DENIED || dwError == ERROR_ALREADY_EXISTS ||
+                         dwError == ERROR_FILE_EXISTS || dwError == ERROR_DIRECTORY;
+  return errorOf(wstrBackup, e, fInTheWay ? BackupFault::kInTheWay : BackupFault::kNotKept);
 }
 
 // File systems without hard links (FAT on a memory stick) refuse them with one
@@ -66,8 +75,13 @@ std::error_code flushFile(const std::wstring& wstrPath) {
   return e;
 }
 
-BackupKept keepEarlierFileOnce(const std::wstring& wstrTarget) {
-  BackupKept kept;
+// One try; true where another program holds the backup, so that it is worth
+// another. A held backup cannot be moved away (a sharing violation), and one
+// held open that shares deletion can be moved but not replaced (access denied):
+// moving it aside first lets the new one take its name in either case, once
+// the holder lets go of it or at once.
+bool keepEarlierFileOnce(const std::wstring& wstrTarget, BackupKept* pKept) {
+  BackupKept& kept = *pKept;
   const std::wstring wstrBackup = wstrTarget + kwszBackupSuffix;
   bool fCopied = false;
   TempFileMade made = makeTempFile(wstrTarget, TempSlot::kBackup, [&](const std::wstring& wstr) {
@@ -77,38 +91,77 @@ BackupKept keepEarlierFileOnce(const std::wstring& wstrTarget) {
     // The second name or copy fails on sounds.json where another program holds it.
     kept.error =
         isHeldError(made.e) ? errorOf(wstrTarget, made.e) : backupErrorOf(wstrBackup, made.e);
-    return kept;
+    return isHeldError(made.e);
   }
   if (fCopied) {
     if (const std::error_code e = flushFile(made.file.name())) {
       kept.error = backupErrorOf(wstrBackup, e);
-      return kept;
+      return false;
     }
+  }
+  const DWORD dwBackup = GetFileAttributesW(wstrBackup.c_str());
+  if (dwBackup != INVALID_FILE_ATTRIBUTES && (dwBackup & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    TempFileMade aside = makeTempFile(
+        wstrTarget, TempSlot::kEarlierBackup,
+        [&](const std::wstring& wstr) {
+          return MoveFileExW(wstrBackup.c_str(), wstr.c_str(), MOVEFILE_WRITE_THROUGH)
+                     ? std::error_code()
+                     : lastError();
+        },
+        wstrBackup);
+    // Gone meanwhile (another run beside this one has moved it aside): nothing
+    // to keep.
+    const bool fGone = isError(aside.e, ERROR_FILE_NOT_FOUND);
+    if (aside.e && !fGone) {
+      // A held file is named as held, whatever the error that it gave.
+      const bool fHeld = isHeldError(aside.e) || isHeld(wstrBackup);
+      kept.error =
+          fHeld ? errorOf(wstrBackup, systemError(ERROR_SHARING_VIOLATION), BackupFault::kHeld)
+                : backupErrorOf(wstrBackup, aside.e);
+      return fHeld || isPassingHold(aside.e);
+    }
+    if (!fGone)
+      kept.earlierBackup = std::move(aside.file);
   }
   const SignalHold hold;
   if (!MoveFileExW(made.file.name().c_str(), wstrBackup.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     kept.error = backupErrorOf(wstrBackup, lastError());
-    return kept;
+    putBackEarlierBackup(&kept, wstrBackup);
+    return false;
   }
-  made.file.forget();
+  // Where another run made its backup of the same file meanwhile, Wine's move of
+  // one name of a file over another did nothing: the temporary name goes.
+  made.file.remove();
   kept.wstrBackup = wstrBackup;
-  return kept;
+  return false;
 }
 
 }  // namespace
 
 BackupKept keepEarlierFile(const std::wstring& wstrTarget) {
   BackupKept kept;
-  // Whether it is held is asked first: Wine makes a second name of a held file
-  // and then refuses it, and refuses to remove it again.
+  // Whether sounds.json is held is asked first: Wine makes a second name of a
+  // held file and then refuses it, and refuses to remove it again.
   retryWhileHeld([&] {
+    kept = BackupKept();
     if (isHeld(wstrTarget)) {
       kept.error = errorOf(wstrTarget, systemError(ERROR_SHARING_VIOLATION));
       return true;
     }
-    kept = keepEarlierFileOnce(wstrTarget);
-    return isHeldError(kept.error.e);
+    return keepEarlierFileOnce(wstrTarget, &kept);
   });
   return kept;
+}
+
+void putBackEarlierBackup(BackupKept* pKept, const std::wstring& wstrBackup) {
+  MadeTempFile& aside = pKept->earlierBackup;
+  if (!aside.exists())
+    return;
+  const SignalHold hold;
+  // Where even that fails, the earlier backup stays under its temporary name
+  // rather than be lost.
+  (void)MoveFileExW(aside.name().c_str(), wstrBackup.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  aside.forget();
 }

@@ -38,7 +38,9 @@ std::string absolutePath(const std::string& strPath) {
   // The working directory itself, as the map maker would find it.
   if (strPath == ".")
     return strFolder;
-  return (strFolder == "/" ? "" : strFolder) + "/" + strPath;
+  // A name in it: /home/you/pack/.sounds.json.x.tmp, not /home/you/pack/./.sounds...
+  const std::string strName = strPath.rfind("./", 0) == 0 ? strPath.substr(2) : strPath;
+  return (strFolder == "/" ? "" : strFolder) + "/" + strName;
 }
 
 ResolvedPath resolveLinks(const char* szPath) {

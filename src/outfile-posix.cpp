@@ -46,12 +46,6 @@ FileError errorOf(const std::string& strPath, std::error_code e) {
   return {e, absolutePath(strPath)};
 }
 
-FileError backupErrorOf(const std::string& strBackup, std::error_code e) {
-  FileError error = errorOf(strBackup, e);
-  error.fOfBackup = true;
-  return error;
-}
-
 // A failure that left errno unset is still one.
 std::error_code lastError() {
   return systemError(errno != 0 ? errno : EIO);
@@ -59,15 +53,21 @@ std::error_code lastError() {
 
 // Keeps the earlier file, and names where it went: beside the path given, the
 // bare name says where; beside a link's target, only the full path does.
-std::error_code keepBackup(OutputFile::State* pState, bool fCopy) {
-  const BackupKept kept = keepEarlierFile(pState->earlier, fCopy);
-  if (kept.e)
-    return kept.e;
+BackupKept keepBackup(OutputFile::State* pState, bool fCopy, bool fSetAside) {
+  BackupKept kept = keepEarlierFile(pState->earlier, fCopy, fSetAside);
+  if (kept.error.e || kept.fChangedMeanwhile)
+    return kept;
   pState->strBackup = kept.strBackup;
   pState->strBackupName = pState->earlier.strTarget == pState->strGiven
                               ? pState->strGiven + kszBackupSuffix
                               : absolutePath(kept.strBackup);
-  return {};
+  return kept;
+}
+
+// A sounds.json that holds no sound, which is not kept.
+bool isWithoutSound(const std::string& strPath) {
+  const std::optional<std::string> bytes = smallFileBytes(strPath, kcbMostWithoutSound);
+  return bytes && holdsNoSound(*bytes);
 }
 
 void flushFolder(const std::string& strFolder) {
@@ -83,23 +83,34 @@ void flushFolder(const std::string& strFolder) {
 // into the file itself, which is then cut to its new length and synced. The
 // backup must be a copy by then, since a second name of the same file would be
 // written as well.
+// Until the text goes in, a failure puts the earlier backup back.
 FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
-                       std::error_code eRename) {
+                       std::error_code eRename, BackupKept* pKept) {
   const std::string& strTarget = pState->earlier.strTarget;
+  const std::string strBackup = strTarget + kszBackupSuffix;
   const int fd = open(strTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0)
+  if (fd < 0) {
+    putBackEarlierBackup(pKept, strBackup);
     return errorOf(strTarget, eRename);
+  }
   pState->temp.remove();
   struct stat stBackup;
   struct stat stTarget;
   if (!pState->strBackup.empty() && fstat(fd, &stTarget) == 0 &&
       stat(pState->strBackup.c_str(), &stBackup) == 0 && stBackup.st_dev == stTarget.st_dev &&
       stBackup.st_ino == stTarget.st_ino) {
-    if (const std::error_code e = keepBackup(pState, true)) {
+    // The earlier backup is aside already, and stays so.
+    // A file replaced meanwhile is not written into: its backup is not a copy.
+    const BackupKept copy = keepBackup(pState, true, false);
+    if (copy.error.e || copy.fChangedMeanwhile) {
       close(fd);
-      return backupErrorOf(strTarget + kszBackupSuffix, e);
+      putBackEarlierBackup(pKept, strBackup);
+      return copy.error.e ? copy.error : errorOf(strTarget, eRename);
     }
   }
+  // From here on the file itself changes, and its earlier content is in the
+  // backup: the earlier backup goes.
+  pKept->earlierBackup.remove();
   std::error_code e = writeText(fd, strText);
   if (!e && ftruncate(fd, static_cast<off_t>(strText.size() + 1)) != 0)
     e = lastError();
@@ -205,24 +216,43 @@ FileError OutputFile::replace(const std::string& strText) {
   const std::string& strTarget = pState->earlier.strTarget;
   // In a folder that others may write, the temporary name may have been given to
   // something else since the file was made; that is not put in sounds.json's place.
+  // A look that fails is told with its own reason (a disk error, say).
   struct stat st;
-  if (lstat(pState->temp.name().c_str(), &st) != 0 || st.st_dev != pState->idDevice ||
-      st.st_ino != pState->idInode)
+  if (lstat(pState->temp.name().c_str(), &st) != 0)
+    return errorOf(pState->temp.name(), lastError());
+  if (st.st_dev != pState->idDevice || st.st_ino != pState->idInode)
     return errorOf(pState->temp.name(), systemError(ENOENT));
   // Now that the new text is whole on the disk, and not before: a write that
   // failed would otherwise have replaced an earlier backup with a copy of the
   // file it did not replace.
-  if (pState->fExists && !holdsText(strTarget, strText)) {
-    if (const std::error_code e = keepBackup(pState, false))
-      return backupErrorOf(strTarget + kszBackupSuffix, e);
+  BackupKept kept;
+  // A sounds.json that holds no sound is not kept either: a slip at the prompt
+  // writes one, and the run typed right after it would otherwise put it in the
+  // place of the backup that the slip made, perhaps of a file edited by hand.
+  for (int cLooks = 0; cLooks < 10 && pState->fExists && !holdsText(strTarget, strText) &&
+                       !isWithoutSound(strTarget);
+       ++cLooks) {
+    kept = keepBackup(pState, false, true);
+    if (kept.error.e)
+      return kept.error;
+    if (!kept.fChangedMeanwhile)
+      break;
+    // Another run has replaced the file this one saw, and kept that one as its
+    // backup: the file there now is the earlier one.
+    struct stat stNow;
+    pState->fExists = lstat(strTarget.c_str(), &stNow) == 0 && S_ISREG(stNow.st_mode);
+    if (pState->fExists)
+      pState->earlier.st = stNow;
   }
   std::error_code eRename;
   {
     const SignalHold hold;
-    if (rename(pState->temp.name().c_str(), strTarget.c_str()) == 0)
+    if (rename(pState->temp.name().c_str(), strTarget.c_str()) == 0) {
       pState->temp.forget();
-    else
+      kept.earlierBackup.remove();
+    } else {
       eRename = systemError(errno);
+    }
   }
   if (eRename) {
     // A sticky folder keeps another user's file from being replaced; a
@@ -230,13 +260,36 @@ FileError OutputFile::replace(const std::string& strText) {
     const int iErrno = eRename.value();
     if (pState->fExists &&
         (iErrno == EPERM || iErrno == EACCES || iErrno == EBUSY || iErrno == EXDEV))
-      return writeInPlace(pState, strText, eRename);
+      return writeInPlace(pState, strText, eRename, &kept);
+    // Nothing was replaced: the backup there before is the one to keep.
+    putBackEarlierBackup(&kept, strTarget + kszBackupSuffix);
     return errorOf(strTarget, eRename);
   }
   // The new name is only on the disk once the folder is: without this a crash
   // right after "File created!" could bring the old file back.
   flushFolder(pState->earlier.strFolder);
   return {};
+}
+
+namespace {
+
+// A name as a shell takes it: as it is where no character means anything to
+// the shell, else in single quotes.
+std::string shellWord(const std::string& str) {
+  constexpr char kszPlain[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-+/,:@%";
+  if (!str.empty() && str.find_first_not_of(kszPlain) == std::string::npos)
+    return str;
+  std::string strQuoted = "'";
+  for (const char ch : str)
+    strQuoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return strQuoted + "'";
+}
+
+}  // namespace
+
+std::string putBackSteps(const std::string& strBackupShown, const std::string& strFileShown) {
+  return "  mv " + shellWord(strBackupShown) + " " + shellWord(strFileShown) + "\n";
 }
 
 const std::string& OutputFile::backupName() const {

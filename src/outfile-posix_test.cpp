@@ -272,6 +272,15 @@ TEST_F(WriterPosix, ReadOnlyWorkingDirectoryIsNamedByItsPath) {
   EXPECT_EQ(iNamed, 1);
 }
 
+// The way back from the backup is one mv, with each name as the shell takes it.
+TEST(PutBackSteps, AreOneMvWithTheNamesAsTheShellTakesThem) {
+  EXPECT_EQ(putBackSteps("sounds.json.bak", "sounds.json"), "  mv sounds.json.bak sounds.json\n");
+  EXPECT_EQ(putBackSteps("/home/you/My Pack/sounds.json.bak", "/home/you/My Pack/sounds.json"),
+            "  mv '/home/you/My Pack/sounds.json.bak' '/home/you/My Pack/sounds.json'\n");
+  EXPECT_EQ(putBackSteps("/srv/it's/sounds.json.bak", "/srv/it's/sounds.json"),
+            "  mv '/srv/it'\\''s/sounds.json.bak' '/srv/it'\\''s/sounds.json'\n");
+}
+
 // Another user who may write the folder swaps the temporary file for a link to a
 // file of the runner's while it is written: the write goes on through the
 // descriptor, the runner's file is never touched, and the link is not put in

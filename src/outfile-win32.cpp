@@ -48,6 +48,12 @@ FileError errorOf(const std::wstring& wstrPath, std::error_code e) {
   return {e, toUtf8(wstrPath)};
 }
 
+// A sounds.json that holds no sound, which is not kept.
+bool isWithoutSound(const std::wstring& wstrPath) {
+  const std::optional<std::string> bytes = smallFileBytes(wstrPath, kcbMostWithoutSound);
+  return bytes && holdsNoSound(*bytes);
+}
+
 bool isError(const std::error_code& e, DWORD dwError) {
   return static_cast<DWORD>(e.value()) == dwError;
 }
@@ -145,8 +151,12 @@ FileError OutputFile::replace(const std::string& strText) {
   // Now that the new text is whole on the disk, and not before: a write that
   // failed would otherwise have replaced an earlier backup with a copy of the
   // file it did not replace.
-  if (pState->fExists && !holdsText(pState->wstrTarget, strText)) {
-    const BackupKept kept = keepEarlierFile(pState->wstrTarget);
+  BackupKept kept;
+  // Nor one that holds no sound, as a slip at the prompt writes it: the backup
+  // that the slip made stays.
+  if (pState->fExists && !holdsText(pState->wstrTarget, strText) &&
+      !isWithoutSound(pState->wstrTarget)) {
+    kept = keepEarlierFile(pState->wstrTarget);
     if (kept.error.e)
       return kept.error;
     pState->strBackupName =
@@ -184,17 +194,28 @@ FileError OutputFile::replace(const std::string& strText) {
     }
     if (fDone) {
       pState->temp.forget();
+      kept.earlierBackup.remove();
       return false;
     }
     return fRetry;
   });
-  if (!fDone)
+  if (!fDone) {
+    // Nothing was replaced: the backup there before is the one to keep.
+    putBackEarlierBackup(&kept, pState->wstrTarget + L".bak");
     return errorOf(pState->wstrTarget, eLast);
+  }
   const DWORD dwKept = pState->dwAttributes & kdwKeptAttributes;
   const DWORD dwNow = GetFileAttributesW(wszTarget);
   if (dwKept != 0 && dwNow != INVALID_FILE_ATTRIBUTES && (dwNow & kdwKeptAttributes) != dwKept)
     SetFileAttributesW(wszTarget, (dwNow & ~kdwKeptAttributes) | dwKept);
   return {};
+}
+
+std::string putBackSteps(const std::string& strBackupShown, const std::string& strFileShown) {
+  const size_t ichName = strFileShown.find_last_of("\\/");
+  const std::string strName =
+      ichName == std::string::npos ? strFileShown : strFileShown.substr(ichName + 1);
+  return "delete " + strFileShown + ", then rename " + strBackupShown + " to " + strName + ".\n";
 }
 
 const std::string& OutputFile::backupName() const {

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
+#include <string>
 #include <string_view>
 #include <thread>
 
 #include "case_name.h"
 #include "folder.h"
+#include "outfile.h"
 #include "writer.h"
 
 namespace {
@@ -38,6 +41,45 @@ TEST_F(WriterWin32, HiddenFileAndItsBackupStayHidden) {
   EXPECT_NE(GetFileAttributesA("sounds.json") & FILE_ATTRIBUTE_HIDDEN, 0u);
   EXPECT_NE(GetFileAttributesA("sounds.json.bak") & FILE_ATTRIBUTE_HIDDEN, 0u);
   EXPECT_EQ(countEntries(), 2u);
+}
+
+// The replace fails after the backup was made (the new document itself held
+// for longer than the replace waits): the earlier backup, moved aside
+// meanwhile, is moved back, and nothing else is left once the holder lets go.
+TEST_F(WriterWin32, AReplaceThatFailsAfterTheBackupPutsTheEarlierBackupBack) {
+  writeFile("sounds.json", "earlier run\n");
+  writeFile("sounds.json.bak", "the file edited by hand\n");
+  OutputOpened opened = OutputFile::create("sounds.json");
+  ASSERT_TRUE(opened.file.has_value());
+  ASSERT_FALSE(opened.file->write("{\n}").e);
+  std::string strTemp;
+  for (const std::string& strName : folderContent("."))
+    if (strName.rfind(".sounds.json.", 0) == 0)
+      strTemp = strName;
+  ASSERT_NE(strTemp, "");
+  const HANDLE hHeld = CreateFileA(strTemp.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+  const FileError error = opened.file->replace("{\n}");
+  CloseHandle(hHeld);
+  opened.file.reset();
+  // The replace's own failure, not the backup's.
+  EXPECT_TRUE(error.e);
+  EXPECT_EQ(error.backupFault, BackupFault::kNone);
+  EXPECT_EQ(fs::u8path(error.strPath).filename(), "sounds.json") << error.strPath;
+  EXPECT_EQ(readFile("sounds.json"), "earlier run\n");
+  EXPECT_EQ(readFile("sounds.json.bak"), "the file edited by hand\n");
+  EXPECT_EQ(folderContent("."), (std::set<std::string>{"sounds.json", "sounds.json.bak"}));
+}
+
+// Neither ren nor Explorer renames over a file: the way back deletes the new
+// sounds.json first, and the rename takes the bare name.
+TEST(PutBackSteps, DeleteTheFileThenRenameTheBackup) {
+  EXPECT_EQ(putBackSteps("sounds.json.bak", "sounds.json"),
+            "delete sounds.json, then rename sounds.json.bak to sounds.json.\n");
+  EXPECT_EQ(putBackSteps("D:\\packs\\sounds.json.bak", "D:\\packs\\sounds.json"),
+            "delete D:\\packs\\sounds.json, then rename D:\\packs\\sounds.json.bak to "
+            "sounds.json.\n");
 }
 
 // Another program holds sounds.json (or the backup) open, sharing nothing, for
@@ -85,5 +127,85 @@ const HeldCase kaHeldCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeldFile, ::testing::ValuesIn(kaHeldCases), ByLabel());
+
+// The earlier backup held by another program, as a scanner or a sync client
+// holds it: hold_file, started beside this test, opens it sharing nothing, or
+// sharing deletion, which lets it be moved but not replaced. Either is waited
+// for as a held sounds.json is; held for longer, nothing is replaced, the
+// earlier backup stays, and the note names it as held. A sounds.json held for
+// longer keeps the earlier backup too, and the note does not blame the backup.
+struct HeldBackupCase {
+  const char* szLabel;
+  const wchar_t* wszShare;  // what the holder shares besides reading
+  int msHeld;
+  WriteOutcome expected;
+  const char* szHeld = "sounds.json.bak";
+};
+
+class HeldBackup : public InTempFolder, public ::testing::WithParamInterface<HeldBackupCase> {};
+
+// Starts hold_file on the file for that long, and returns once it holds it.
+HANDLE startHolder(const wchar_t* wszFile, int msHeld, const wchar_t* wszShare) {
+  wchar_t wszSelf[MAX_PATH];
+  const DWORD cch = GetModuleFileNameW(nullptr, wszSelf, MAX_PATH);
+  std::wstring wstrHolder(wszSelf, cch);
+  wstrHolder = wstrHolder.substr(0, wstrHolder.find_last_of(L"\\/") + 1) + L"hold_file.exe";
+  const std::wstring wstrEvent = L"kestrimo-held-" + std::to_wstring(GetCurrentProcessId());
+  const HANDLE hEvent = CreateEventW(nullptr, TRUE, FALSE, wstrEvent.c_str());
+  std::wstring wstrCommand = L"\"" + wstrHolder + L"\" \"" + wszFile + L"\" " +
+                             std::to_wstring(msHeld) + L" " + wszShare + L" " + wstrEvent;
+  STARTUPINFOW si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  if (hEvent == nullptr || !CreateProcessW(wstrHolder.c_str(), &wstrCommand[0], nullptr, nullptr,
+                                           FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    ADD_FAILURE() << "could not start hold_file";
+    return nullptr;
+  }
+  CloseHandle(pi.hThread);
+  const HANDLE ahWait[2] = {hEvent, pi.hProcess};
+  EXPECT_EQ(WaitForMultipleObjects(2, ahWait, FALSE, 20000), WAIT_OBJECT_0) << "not held";
+  CloseHandle(hEvent);
+  return pi.hProcess;
+}
+
+TEST_P(HeldBackup, IsWaitedForAndNamedAsHeld) {
+  const HeldBackupCase& c = GetParam();
+  writeFile("sounds.json", "earlier run\n");
+  writeFile("sounds.json.bak", "the file edited by hand\n");
+  const HANDLE hHolder = startHolder(fs::u8path(c.szHeld).c_str(), c.msHeld, c.wszShare);
+  ASSERT_NE(hHolder, nullptr);
+  const WriteResult result = writeSoundDefinitions("{\n}");
+  WaitForSingleObject(hHolder, 20000);
+  CloseHandle(hHolder);
+  EXPECT_EQ(result.outcome, c.expected);
+  if (c.expected == WriteOutcome::kWritten) {
+    EXPECT_EQ(readFile("sounds.json"), "{\r\n}\r\n");
+    EXPECT_EQ(readFile("sounds.json.bak"), "earlier run\n");
+  } else {
+    const bool fBackupHeld = std::string_view(c.szHeld) == "sounds.json.bak";
+    EXPECT_EQ(result.backupFault, fBackupHeld ? BackupFault::kHeld : BackupFault::kNone);
+    EXPECT_EQ(fs::u8path(result.strPath).filename(), c.szHeld) << result.strPath;
+    EXPECT_EQ(noteAfterWrite(result).find("another program holds sounds.json.bak open") !=
+                  std::string::npos,
+              fBackupHeld)
+        << noteAfterWrite(result);
+    EXPECT_EQ(readFile("sounds.json"), "earlier run\n");
+    EXPECT_EQ(readFile("sounds.json.bak"), "the file edited by hand\n");
+  }
+  EXPECT_EQ(countEntries(), 2u) << ::testing::PrintToString(folderContent("."));
+}
+
+const HeldBackupCase kaHeldBackupCases[] = {
+    {"sharing nothing for half a second", L"none", 500, WriteOutcome::kWritten},
+    {"sharing deletion for half a second", L"delete", 500, WriteOutcome::kWritten},
+    {"sharing nothing for three seconds", L"none", 3000, WriteOutcome::kWriteFailed},
+    // Moved aside at once, the new backup takes its name without a wait.
+    {"sharing deletion for three seconds", L"delete", 3000, WriteOutcome::kWritten},
+    {"sounds.json held for three seconds keeps the earlier backup", L"none", 3000,
+     WriteOutcome::kWriteFailed, "sounds.json"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldBackup, ::testing::ValuesIn(kaHeldBackupCases), ByLabel());
 
 }  // namespace

@@ -13,13 +13,38 @@
 #include <string>
 #include <system_error>
 
+// What kept the earlier file from being kept as the backup, so that nothing was
+// replaced; each has its own way on.
+enum class BackupFault {
+  kNone,
+  kInTheWay,    // the earlier backup could not be replaced (a folder of its name, another user's)
+  kUnreadable,  // sounds.json could not be read to copy it
+  kSizeLimit,   // its copy passed the file size limit
+  kHeld,        // another program holds the earlier backup open
+  kNotKept,     // another failure (a disk error), which its reason tells
+};
+
 // Why a step failed: the system's error (errno on POSIX, GetLastError on
 // Windows) and the full path of the file it concerned. No error: no failure.
 struct FileError {
   std::error_code e;
   std::string strPath;
-  bool fOfBackup = false;  // the backup could not be made, so nothing was replaced
+  BackupFault backupFault = BackupFault::kNone;
 };
+
+// Whether the bytes of a sounds.json hold no sound at all: "{" and "}" with
+// nothing but spaces and line ends around them, as a run that listed nothing
+// writes it. Such a file is never kept as the backup: the earlier backup, which
+// a slip at the prompt has just put there, is worth more.
+bool holdsNoSound(const std::string& strBytes);
+
+// The most that a file holding no sound can hold; a longer one holds some.
+constexpr size_t kcbMostWithoutSound = 64;
+
+// The steps, one a line, that put the backup back in the file's place, as the
+// map maker takes them on this platform: one mv on POSIX; on Windows, where
+// neither ren nor Explorer renames over a file, a delete first.
+std::string putBackSteps(const std::string& strBackupShown, const std::string& strFileShown);
 
 struct OutputOpened;
 

@@ -133,15 +133,15 @@ void setAction(int iSignal, void (*pfnHandler)(int)) {
   sigaction(iSignal, &sa, nullptr);
 }
 
-// Signal-safe: the handlers. A file to restore is renamed back, and removed
-// when the rename did nothing, its name being a second name of the same file.
+// Signal-safe: the handlers. A file to restore is renamed back, and its name
+// removed where the rename did nothing, both names being the same file's.
 void onEndingSignal(int iSignal) {
   for (int iSlot = 0; iSlot < kcTempSlots; ++iSlot) {
     if (!g_afTempFile[iSlot])
       continue;
-    if (g_afRestore[iSlot])
-      rename(g_aszTempFile[iSlot], g_aszRestoreTo[iSlot]);
-    unlink(g_aszTempFile[iSlot]);
+    // One that cannot be renamed back stays rather than be lost.
+    if (!g_afRestore[iSlot] || rename(g_aszTempFile[iSlot], g_aszRestoreTo[iSlot]) == 0)
+      unlink(g_aszTempFile[iSlot]);
   }
   putTerminalBack();
   // The default action takes over once this handler returns and the signal,

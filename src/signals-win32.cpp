@@ -28,16 +28,16 @@ bool g_afTempFile[kcTempSlots] = {};
 bool g_afRestore[kcTempSlots] = {};
 
 // Ctrl+C, Ctrl+Break, a closed console window, a logoff or a shutdown. A file
-// to restore is moved back, and removed when the move did nothing.
+// to restore is moved back, and its name removed where the move did nothing.
 BOOL WINAPI onConsoleControl(DWORD) {
   EnterCriticalSection(tempFileLock());
   for (int iSlot = 0; iSlot < kcTempSlots; ++iSlot) {
     if (!g_afTempFile[iSlot])
       continue;
-    if (g_afRestore[iSlot])
-      MoveFileExW(g_awszTempFile[iSlot], g_awszRestoreTo[iSlot],
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    DeleteFileW(g_awszTempFile[iSlot]);
+    // One that cannot be moved back stays rather than be lost.
+    if (!g_afRestore[iSlot] || MoveFileExW(g_awszTempFile[iSlot], g_awszRestoreTo[iSlot],
+                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      DeleteFileW(g_awszTempFile[iSlot]);
   }
   // The lock is never given back. The default handler then ends the program.
   return FALSE;

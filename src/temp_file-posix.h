@@ -74,14 +74,16 @@ struct TempFileMade {
 
 // Makes something new under a temporary name in the folder with fnMake (which
 // returns a descriptor, or 0, or -1 with errno set), registered in its slot from
-// the moment it may exist. A name already taken is tried again with another.
+// the moment it may exist, to be renamed back to strRestoreTo by an ending
+// signal where that is given. A name already taken is tried again with another.
 template <typename Make>
-TempFileMade makeTempFile(const std::string& strFolder, TempSlot slot, Make fnMake) {
+TempFileMade makeTempFile(const std::string& strFolder, TempSlot slot, Make fnMake,
+                          const std::string& strRestoreTo = std::string()) {
   TempFileMade made;
   for (int cTries = 0; cTries < 100; ++cTries) {
     std::string strName = tempName(strFolder);
     const SignalHold hold;
-    TempFileRegistration registration(strName, slot);
+    TempFileRegistration registration(strName, slot, strRestoreTo);
     if (!registration.isRegistered()) {
       made.e = systemError(ENAMETOOLONG);
       return made;

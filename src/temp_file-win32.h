@@ -72,15 +72,17 @@ struct TempFileMade {
 
 // Makes something new under a temporary name beside the target with fnMake
 // (which returns the error that kept it from making it, or none), registered in
-// its slot from the moment it may exist. A name already taken is tried again
-// with another.
+// its slot from the moment it may exist, to be moved back to wstrRestoreTo by the
+// control handler where that is given. A name already taken is tried again with
+// another.
 template <typename Make>
-TempFileMade makeTempFile(const std::wstring& wstrTarget, TempSlot slot, Make fnMake) {
+TempFileMade makeTempFile(const std::wstring& wstrTarget, TempSlot slot, Make fnMake,
+                          const std::wstring& wstrRestoreTo = std::wstring()) {
   TempFileMade made;
   for (int cTries = 0; cTries < 100; ++cTries) {
     std::wstring wstrName = tempName(wstrTarget);
     const SignalHold hold;
-    TempFileRegistration registration(toUtf8(wstrName), slot);
+    TempFileRegistration registration(toUtf8(wstrName), slot, toUtf8(wstrRestoreTo));
     if (!registration.isRegistered()) {
       made.e = nameTooLongError();
       return made;

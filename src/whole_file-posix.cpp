@@ -88,3 +88,27 @@ CopyError copyWhole(int fdFrom, int fdTo) {
       return {e, false};
   }
 }
+
+std::optional<std::string> smallFileBytes(const std::string& strPath, size_t cbMost) {
+  const int fd = open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    return std::nullopt;
+  std::string strBytes(cbMost + 1, '\0');
+  size_t cbHave = 0;
+  while (cbHave < strBytes.size()) {
+    const ssize_t cbRead = read(fd, &strBytes[cbHave], strBytes.size() - cbHave);
+    if (cbRead < 0 && errno == EINTR)
+      continue;
+    if (cbRead <= 0) {
+      if (cbRead < 0)
+        cbHave = strBytes.size();
+      break;
+    }
+    cbHave += static_cast<size_t>(cbRead);
+  }
+  close(fd);
+  if (cbHave > cbMost)
+    return std::nullopt;
+  strBytes.resize(cbHave);
+  return strBytes;
+}

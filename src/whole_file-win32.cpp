@@ -27,3 +27,27 @@ bool holdsText(const std::wstring& wstrPath, const std::string& strText) {
   CloseHandle(hFile);
   return fSame;
 }
+
+std::optional<std::string> smallFileBytes(const std::wstring& wstrPath, size_t cbMost) {
+  const HANDLE hFile = CreateFileW(wstrPath.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE)
+    return std::nullopt;
+  std::string strBytes(cbMost + 1, '\0');
+  size_t cbHave = 0;
+  DWORD cbRead = 0;
+  bool fOk = true;
+  while (cbHave < strBytes.size()) {
+    fOk = ReadFile(hFile, &strBytes[cbHave], static_cast<DWORD>(strBytes.size() - cbHave), &cbRead,
+                   nullptr);
+    if (!fOk || cbRead == 0)
+      break;
+    cbHave += cbRead;
+  }
+  CloseHandle(hFile);
+  if (!fOk || cbHave > cbMost)
+    return std::nullopt;
+  strBytes.resize(cbHave);
+  return strBytes;
+}

@@ -6,6 +6,7 @@
 
 #include <stddef.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,9 @@ bool forEachBlock(const std::string& strText, Take fnTake) {
 
 // Whether the file already holds exactly what the text would be written as.
 bool holdsText(const std::wstring& wstrPath, const std::string& strText);
+
+// The file's bytes, where it holds no more than cbMost; none where it holds
+// more or cannot be read.
+std::optional<std::string> smallFileBytes(const std::wstring& wstrPath, size_t cbMost);
 
 #endif  // KESTRIMO_WHOLE_FILE_WIN32_H_

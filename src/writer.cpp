@@ -13,11 +13,47 @@ WriteResult failed(WriteOutcome outcome, const FileError& error) {
   result.outcome = outcome;
   result.e = error.e;
   result.strPath = error.strPath;
-  result.fBackupFailed = error.fOfBackup;
+  result.backupFault = error.backupFault;
   return result;
 }
 
+// Nothing was replaced; the way on depends on what stood in the way, and every
+// later run would fail the same way until it is out of the way.
+std::string backupAdvice(BackupFault fault) {
+  switch (fault) {
+    case BackupFault::kNone: break;
+    case BackupFault::kNotKept:
+      return "Nothing was replaced, since the earlier sounds.json could not be kept.\n";
+    // In a shared folder, another user's backup, whose owner alone may move it.
+    case BackupFault::kInTheWay:
+      return "Nothing was replaced, since the earlier sounds.json could not be kept.\n"
+             "Move that backup away (its owner may have to), then run Kestrimo again.\n";
+    // Another user's sounds.json that this user may write but not read.
+    case BackupFault::kUnreadable:
+      return "Nothing was replaced, since sounds.json could not be read to keep it.\n"
+             "Its owner can let you read it, or move it away; then run Kestrimo again.\n";
+    case BackupFault::kSizeLimit:
+      return "Nothing was replaced, since keeping sounds.json passed the file size limit.\n"
+             "Raise the limit (ulimit -f), then run Kestrimo again.\n";
+    // A scanner, an indexer or a sync client that held it for longer than the
+    // program waits.
+    case BackupFault::kHeld:
+      return "Nothing was replaced, since another program holds sounds.json.bak open.\n"
+             "Close that program or wait for it, then run Kestrimo again.\n";
+  }
+  return std::string();
+}
+
 }  // namespace
+
+bool holdsNoSound(const std::string& strBytes) {
+  std::string strSignificant;
+  for (const char ch : strBytes) {
+    if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n')
+      strSignificant += ch;
+  }
+  return strSignificant == "{}";
+}
 
 WriteResult writeSoundDefinitions(const std::string& strText) {
   OutputOpened opened = OutputFile::create(kszOutputName);
@@ -36,25 +72,24 @@ WriteResult writeSoundDefinitions(const std::string& strText) {
   return result;
 }
 
-const char kszKeepBackupAdvice[] =
-    "If that was the file you wanted, rename it back now: the next run that\n"
-    "changes sounds.json replaces it.\n";
+std::string keepBackupAdvice(const std::string& strBackup) {
+  const std::string strFile = strBackup.substr(0, strBackup.size() - (sizeof ".bak" - 1));
+  return "If that was the file you wanted, put it back now, before the next run\n"
+         "that changes sounds.json replaces it:\n" +
+         putBackSteps(shownName(strBackup), shownName(strFile));
+}
 
 std::string noteAfterWrite(const WriteResult& result) {
   // The backup is kept for one run only, and a slip at the prompt is most often
   // followed by a second run, typed right: the earlier file is saved from that
   // only if it is put back first.
   if (result.outcome == WriteOutcome::kWritten)
-    return result.strBackup.empty() ? std::string()
-                                    : "Note: the earlier sounds.json was kept as " +
-                                          shownName(result.strBackup) + ".\n" + kszKeepBackupAdvice;
+    return result.strBackup.empty()
+               ? std::string()
+               : "Note: the earlier sounds.json was kept as " + shownName(result.strBackup) +
+                     ".\n" + keepBackupAdvice(result.strBackup);
   std::string strNote = result.e ? reasonLine(result.strPath, result.e) : std::string();
-  // Nothing was replaced, and the way on is to move the earlier backup away (in
-  // a shared folder, another user's, whose owner alone may move it).
-  if (result.fBackupFailed)
-    strNote +=
-        "Nothing was replaced, since the earlier sounds.json could not be kept.\n"
-        "Move that backup away (its owner may have to), then run Kestrimo again.\n";
+  strNote += backupAdvice(result.backupFault);
   // Only a folder that refused the rename has the file written in place, and it
   // would refuse the map maker's rename as well; a copy writes into the file.
   if (result.fEarlierOnlyInBackup)

@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "outfile.h"
+
 enum class WriteOutcome {
   kWritten,
   kOpenFailed,  // nothing was written and nothing on disk changed
@@ -17,10 +19,10 @@ enum class WriteOutcome {
 
 struct WriteResult {
   WriteOutcome outcome = WriteOutcome::kWritten;
-  std::error_code e;           // why it failed: errno on POSIX, GetLastError on Windows
-  std::string strPath;         // the full path of the file that e concerns
-  bool fBackupFailed = false;  // the earlier file could not be kept, so nothing was replaced
-  std::string strBackup;       // where the replaced file was kept, or empty when it was not
+  std::error_code e;    // why it failed: errno on POSIX, GetLastError on Windows
+  std::string strPath;  // the full path of the file that e concerns
+  BackupFault backupFault = BackupFault::kNone;  // why the earlier file could not be kept
+  std::string strBackup;  // where the replaced file was kept, or empty when it was not
   // A write into the file itself failed half-way: the earlier content is only in
   // the backup.
   bool fEarlierOnlyInBackup = false;
@@ -31,9 +33,10 @@ struct WriteResult {
 // differs is kept as sounds.json.bak (docs/writing-sounds-json.md).
 WriteResult writeSoundDefinitions(const std::string& strText);
 
-// The line that follows the note of a backup: how to keep the earlier file from
-// the next run.
-extern const char kszKeepBackupAdvice[];
+// The lines that follow the note of a backup kept at strBackup (as the note
+// names it): how to put it back on this platform, before the next run that
+// changes sounds.json replaces it.
+std::string keepBackupAdvice(const std::string& strBackup);
 
 // The lines for standard error: after a failure, the path and the system's
 // reason, and where the earlier file is when only its backup holds it; after a

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "case_name.h"
 #include "folder.h"
@@ -50,14 +51,60 @@ TEST(NoteAfterWrite, AFailedBackupSaysNothingWasReplacedAndWhatToDo) {
   failed.outcome = WriteOutcome::kWriteFailed;
   failed.e = std::make_error_code(std::errc::operation_not_permitted);
   failed.strPath = "/srv/shared/sounds.json.bak";
-  failed.fBackupFailed = true;
+  failed.backupFault = BackupFault::kInTheWay;
   const std::string strNote = noteAfterWrite(failed);
   EXPECT_EQ(strNote.rfind("Note: /srv/shared/sounds.json.bak: ", 0), 0u) << strNote;
   EXPECT_NE(strNote.find("Nothing was replaced"), std::string::npos) << strNote;
   failed.strPath = "/srv/shared/sounds.json";
-  failed.fBackupFailed = false;
+  failed.backupFault = BackupFault::kNone;
   EXPECT_EQ(noteAfterWrite(failed).find("Nothing was replaced"), std::string::npos);
 }
+
+// Each cause that kept the earlier file from being kept has its own way on, and
+// none sends the map maker to move a backup that is not in the way.
+struct FaultCase {
+  const char* szLabel;
+  BackupFault fault;
+  const char* szPath;
+  const char* szWayOn;  // a piece of the advice
+  bool fSaysMoveTheBackup;
+};
+
+class BackupFaultNote : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(BackupFaultNote, NamesTheFileAndTheWayOn) {
+  const FaultCase& c = GetParam();
+  WriteResult failed;
+  failed.outcome = WriteOutcome::kWriteFailed;
+  failed.e = std::make_error_code(std::errc::io_error);
+  failed.strPath = c.szPath;
+  failed.backupFault = c.fault;
+  const std::string strNote = noteAfterWrite(failed);
+  EXPECT_EQ(strNote.rfind(std::string("Note: ") + c.szPath + ": ", 0), 0u) << strNote;
+  EXPECT_NE(strNote.find("Nothing was replaced"), std::string::npos) << strNote;
+  EXPECT_NE(strNote.find(c.szWayOn), std::string::npos) << strNote;
+  EXPECT_EQ(strNote.find("Move that backup away") != std::string::npos, c.fSaysMoveTheBackup)
+      << strNote;
+  // The advice after the reason line fits an 80-column console.
+  const std::vector<std::string> vstrLines = linesOf(strNote);
+  for (size_t i = 1; i < vstrLines.size(); ++i)
+    EXPECT_LE(vstrLines[i].size(), 79u) << vstrLines[i];
+}
+
+const FaultCase kaFaultCases[] = {
+    {"a backup in the way", BackupFault::kInTheWay, "/srv/shared/sounds.json.bak",
+     "its owner may have to", true},
+    {"a sounds.json that cannot be read", BackupFault::kUnreadable, "/srv/shared/sounds.json",
+     "could not be read", false},
+    {"the file size limit", BackupFault::kSizeLimit, "/srv/shared/sounds.json.bak", "ulimit -f",
+     false},
+    {"a held backup", BackupFault::kHeld, "C:\\pack\\sounds.json.bak",
+     "another program holds sounds.json.bak open", false},
+    {"a disk error", BackupFault::kNotKept, "/srv/shared/sounds.json.bak", "could not be kept",
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackupFaultNote, ::testing::ValuesIn(kaFaultCases), ByLabel());
 
 // The backup beside a link's target is named by its full path, which may hold
 // what steers a terminal: shown escaped, as every name is.
@@ -66,7 +113,7 @@ TEST(NoteAfterWrite, ShowsTheBackupsPathEscaped) {
   written.strBackup = "/home/you/pa\x1b[31mck/sounds.json.bak";
   EXPECT_EQ(noteAfterWrite(written),
             "Note: the earlier sounds.json was kept as /home/you/pa\\x1b[31mck/sounds.json.bak.\n" +
-                std::string(kszKeepBackupAdvice));
+                keepBackupAdvice(written.strBackup));
   WriteResult failedHalfWay;
   failedHalfWay.outcome = WriteOutcome::kWriteFailed;
   failedHalfWay.strBackup = written.strBackup;
@@ -112,7 +159,7 @@ TEST_P(Backup, KeepsTheReplacedFileOnlyWhenItDiffers) {
     EXPECT_EQ(readFile("sounds.json"), content(c.szEarlier));
     EXPECT_EQ(folderContent("."), setBefore);
     EXPECT_EQ(fs::path(result.strPath), fs::absolute("sounds.json.bak"));
-    EXPECT_TRUE(result.fBackupFailed);
+    EXPECT_EQ(result.backupFault, BackupFault::kInTheWay);
   }
   if (c.szBackupAfter == nullptr) {
     EXPECT_FALSE(fs::is_regular_file("sounds.json.bak"));
@@ -125,18 +172,30 @@ const BackupCase kaBackupCases[] = {
     {"an earlier file of other content is kept", "earlier run\n", nullptr, WriteOutcome::kWritten,
      "earlier run\n",
      "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
-         std::string(kszKeepBackupAdvice)},
+         keepBackupAdvice("sounds.json.bak")},
     {"an earlier backup is replaced", "earlier run\n", "older run\n", WriteOutcome::kWritten,
      "earlier run\n",
      "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
-         std::string(kszKeepBackupAdvice)},
+         keepBackupAdvice("sounds.json.bak")},
     {"an empty earlier file is kept", "", nullptr, WriteOutcome::kWritten, "",
      "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
-         std::string(kszKeepBackupAdvice)},
+         keepBackupAdvice("sounds.json.bak")},
     {"the same content keeps the earlier backup", "=", "edited by hand\n", WriteOutcome::kWritten,
      "edited by hand\n", ""},
     {"the same content makes no backup", "=", nullptr, WriteOutcome::kWritten, nullptr, ""},
     {"no earlier file makes no backup", nullptr, nullptr, WriteOutcome::kWritten, nullptr, ""},
+    // A slip at the prompt writes a file with no sound and keeps the good one as
+    // the backup; the run typed right after it keeps that backup.
+    {"an earlier file with no sound keeps the earlier backup", "{\n}\n", "edited by hand\n",
+     WriteOutcome::kWritten, "edited by hand\n", ""},
+    {"an earlier file with no sound in Windows line ends keeps the earlier backup", "{\r\n}\r\n",
+     "edited by hand\n", WriteOutcome::kWritten, "edited by hand\n", ""},
+    {"an earlier file with no sound is not kept as a backup", " {  }", nullptr,
+     WriteOutcome::kWritten, nullptr, ""},
+    {"an earlier file with one member is kept", "{\n  \"a\": {}\n}\n", "edited by hand\n",
+     WriteOutcome::kWritten, "{\n  \"a\": {}\n}\n",
+     "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
+         keepBackupAdvice("sounds.json.bak")},
     {"a folder named like the backup refuses it and replaces nothing", "earlier run\n", "/",
      WriteOutcome::kWriteFailed, nullptr, "Note: "},
 };

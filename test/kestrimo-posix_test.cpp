@@ -3,14 +3,18 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "child-posix.h"
 #include "dialogue.h"
 #include "folder.h"
+#include "lines.h"
 #include "run_program-posix.h"
 #include "run_terminal-posix.h"
 
@@ -320,10 +325,10 @@ std::vector<Case> cases() {
                          .keepsEarlierFile()
                          .keepsBackup(kstrEarlierBackup)
                          .keptBySanitizer(signal.fKeptBySanitizer));
-  // Later on, while the earlier file is being kept: two temporary files exist at
-  // once, the written document and the backup's second name (or copy), and both
-  // go. The signal waits for the step under way; once the backup has been
-  // renamed into place it holds the earlier sounds.json.
+  // Later on, while the earlier file is being kept: temporary files exist at
+  // once, the written document, the backup's second name (or copy) and the
+  // earlier backup set aside; the first two go, and the earlier backup is put
+  // back. The signal waits for the step under way.
   struct BackupSignal {
     const char* szLabel;
     const char* szCalls;
@@ -339,7 +344,12 @@ std::vector<Case> cases() {
        "2",
        {{"?link,linkat", "error=EPERM"}},
        kstrEarlierBackup},
-      {"SIGTERM at the backup's rename", "?rename,renameat,renameat2", "1", {}, kstrEarlierFile},
+      {"SIGTERM as the earlier backup is set aside",
+       "?rename,renameat,renameat2",
+       "1",
+       {},
+       kstrEarlierBackup},
+      {"SIGTERM at the backup's rename", "?rename,renameat,renameat2", "2", {}, kstrEarlierBackup},
   };
   for (const BackupSignal& signal : kaBackupSignals)
     vCases.push_back(
@@ -348,6 +358,34 @@ std::vector<Case> cases() {
             .endedBy(SIGTERM)
             .keepsEarlierFile()
             .keepsBackup(signal.strBackupAfter));
+  // A rename that fails with a disk error, at each step of the replace: the
+  // earlier backup set aside, the new backup put in its place, sounds.json
+  // replaced. Nothing was replaced, so the earlier backup, perhaps the only copy
+  // of a file edited by hand, is back under its name.
+  struct FailedRename {
+    const char* szLabel;
+    const char* szWhen;
+    const char* szReason;
+  };
+  const FailedRename kaFailedRenames[] = {
+      {"the earlier backup's move aside failing keeps it", "1",
+       "sounds.json.bak: Input/output error\n"},
+      {"the new backup's rename failing keeps the earlier one", "2",
+       "sounds.json.bak: Input/output error\n"},
+      {"the final replace failing keeps the earlier backup", "3",
+       "sounds.json: Input/output error\n"},
+  };
+  for (const FailedRename& failed : kaFailedRenames)
+    vCases.push_back(
+        dialogue(failed.szLabel, withEarlierBackup)
+            .startedAs(
+                {{"strace", "-f", "-o", "/dev/null", "-e", "trace=?rename,renameat,renameat2", "-e",
+                  std::string("inject=?rename,renameat,renameat2:error=EIO:when=") + failed.szWhen},
+                 withoutLeakCheck})
+            .failsWith("Error writing file for output\n")
+            .keepsEarlierFile()
+            .keepsBackup(kstrEarlierBackup)
+            .says(failed.szReason));
   // Ignored by whoever started the program (nohup ignores SIGHUP; a shell's
   // background job SIGINT and SIGQUIT): the run goes on to its end.
   for (const Signal& signal :
@@ -389,6 +427,47 @@ std::vector<Case> cases() {
           .says("No space left on device\nNote: sounds.json was written only in part; the "
                 "earlier one is in\nsounds.json.bak. Copy it over sounds.json to get it back.\n")
           .keepsBackup(kstrEarlierFile)
+          .needsRoot());
+  // In the same shared folder, root's sounds.json is kept as a copy, since a
+  // second name of another user's file could be neither renamed nor removed
+  // there. Where the copy cannot be made, nothing is replaced, and the advice
+  // names the step that failed, with a way on that works: there is no backup to
+  // move away. The map maker is another user, as setpriv makes them.
+  const std::vector<std::string> vstrOtherUser = {"setpriv", "--reuid=65534", "--regid=65534",
+                                                  "--clear-groups"};
+  const std::string strBigEarlier = "{\n" + std::string(100 * 1024, ' ') + "\n}\n";
+  std::vector<std::string> vstrLimited = {"prlimit", "--fsize=51200"};
+  vstrLimited.insert(vstrLimited.end(), vstrOtherUser.begin(), vstrOtherUser.end());
+  vCases.push_back(
+      dialogue("another user's sounds.json that may be written but not read replaces nothing",
+               [](const fs::path& p) {
+                 const std::string strLine = makeSounds(p, 3).string() + "/\n";
+                 chmod((p / "sounds.json").c_str(), 0622);
+                 chmod(p.c_str(), 01777);
+                 return strLine;
+               })
+          .startedAs({vstrOtherUser, nullptr})
+          .failsWith("Error writing file for output\n")
+          .keepsEarlierFile()
+          .says("/sounds.json: Permission denied\nNothing was replaced, since sounds.json could "
+                "not be read to keep it.\nIts owner can let you read it, or move it away; then "
+                "run Kestrimo again.\n")
+          .needsRoot());
+  vCases.push_back(
+      dialogue("a copy of sounds.json past the file size limit replaces nothing",
+               [strBigEarlier](const fs::path& p) {
+                 const std::string strLine = makeSounds(p, 3).string() + "/\n";
+                 writeFile(p / "sounds.json", strBigEarlier);
+                 chmod((p / "sounds.json").c_str(), 0666);
+                 chmod(p.c_str(), 01777);
+                 return strLine;
+               })
+          .startedAs({vstrLimited, nullptr})
+          .failsWith("Error writing file for output\n")
+          .writes(strBigEarlier)
+          .says("/sounds.json.bak: File too large\nNothing was replaced, since keeping "
+                "sounds.json passed the file size limit.\nRaise the limit (ulimit -f), then run "
+                "Kestrimo again.\n")
           .needsRoot());
   return vCases;
 }
@@ -522,6 +601,181 @@ TEST_P(KestrimoTerminal, PausesForOneKeyAndPutsTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoTerminal, ::testing::ValuesIn(kTerminalCases), ByLabel());
+
+// Two runs of the program started side by side in one folder (a double click
+// twice, two terminals): each may make its backup of the same sounds.json at
+// once, and neither may leave a temporary file behind, whichever comes first.
+// Each run reads its line from a file, and the pause ends at its end.
+pid_t startInFolder(const fs::path& pathHere, const std::vector<std::string>& vstrPrefix) {
+  const pid_t pid = fork();
+  if (pid != 0)
+    return pid;
+  const int fdIn = open("typed", O_RDONLY);
+  const int fdNull = open("/dev/null", O_WRONLY);
+  if (chdir(pathHere.c_str()) != 0 || fdIn < 0 || fdNull < 0)
+    _exit(126);
+  dup2(fdIn, STDIN_FILENO);
+  dup2(fdNull, STDOUT_FILENO);
+  dup2(fdNull, STDERR_FILENO);
+  resetSignalsToDefault();
+  if (kfSanitized)
+    withoutLeakCheck();
+  std::vector<std::string> vstrArgs = vstrPrefix;
+  vstrArgs.push_back(g_strProgram);
+  std::vector<char*> vszArgs;
+  for (std::string& strArg : vstrArgs)
+    vszArgs.push_back(&strArg[0]);
+  vszArgs.push_back(nullptr);
+  execvp(vszArgs[0], vszArgs.data());
+  _exit(127);
+}
+
+int waitForRun(pid_t pid) {
+  int iStatus = 0;
+  if (pid < 0 || waitpid(pid, &iStatus, 0) != pid || !WIFEXITED(iStatus))
+    return -1;
+  return WEXITSTATUS(iStatus);
+}
+
+// The folder of a round: an earlier sounds.json and backup, and the typed line.
+std::string prepareRound(const fs::path& pathHere) {
+  for (const std::string& strName : folderContent(pathHere))
+    if (strName != "Sounds" && strName != "typed")
+      fs::remove(pathHere / strName);
+  writeFile(pathHere / "sounds.json", kstrEarlierFile);
+  writeFile(pathHere / "sounds.json.bak", kstrEarlierBackup);
+  const std::string strTyped = (pathHere / "Sounds").string() + "/\n";
+  writeFile(pathHere / "typed", strTyped);
+  return strTyped;
+}
+
+void expectRoundEndedClean(const fs::path& pathHere, const std::string& strWritten) {
+  for (const std::string& strName : folderContent(pathHere))
+    EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), strWritten);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
+}
+
+TEST(KestrimoPosix, TwoRunsSideBySideLeaveNoTemporaryFile) {
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  makeSoundsIn(pathHere / "Sounds", {"a.ogg", "b.ogg"});
+  const std::string strTyped = prepareRound(pathHere);
+  const ProgramRun runAlone = runProgramWith(g_strProgram, strTyped, pathHere, {});
+  ASSERT_EQ(runAlone.iExitStatus, 0) << runAlone.strErrorOutput;
+  const std::string strWritten = readFile(pathHere / "sounds.json");
+  const fs::path pathSaved = fs::current_path();
+  fs::current_path(pathHere);
+  for (int iRound = 0; iRound < 60 && !::testing::Test::HasFailure(); ++iRound) {
+    SCOPED_TRACE("round " + std::to_string(iRound));
+    prepareRound(pathHere);
+    const pid_t pidFirst = startInFolder(pathHere, {});
+    const pid_t pidSecond = startInFolder(pathHere, {});
+    EXPECT_EQ(waitForRun(pidFirst), 0);
+    EXPECT_EQ(waitForRun(pidSecond), 0);
+    expectRoundEndedClean(pathHere, strWritten);
+  }
+  fs::current_path(pathSaved);
+}
+
+// The same, made certain: the first run waits a second at a rename of its
+// backup's (setting the earlier one aside, putting the new one in its place),
+// and the second makes its own backup of the same file meanwhile.
+struct DelayCase {
+  const char* szLabel;
+  const char* szWhen;  // which rename waits
+};
+
+class DelayedPair : public ::testing::TestWithParam<DelayCase> {};
+
+TEST_P(DelayedPair, LeavesNoTemporaryFile) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  makeSoundsIn(pathHere / "Sounds", {"a.ogg", "b.ogg"});
+  const std::string strTyped = prepareRound(pathHere);
+  const ProgramRun runAlone = runProgramWith(g_strProgram, strTyped, pathHere, {});
+  ASSERT_EQ(runAlone.iExitStatus, 0) << runAlone.strErrorOutput;
+  const std::string strWritten = readFile(pathHere / "sounds.json");
+  prepareRound(pathHere);
+  const fs::path pathSaved = fs::current_path();
+  fs::current_path(pathHere);
+  const pid_t pidSlow = startInFolder(
+      pathHere, {"strace", "-f", "-o", "/dev/null", "-e", "trace=?rename,renameat,renameat2", "-e",
+                 std::string("inject=?rename,renameat,renameat2:delay_enter=1000000:when=") +
+                     GetParam().szWhen});
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const pid_t pidQuick = startInFolder(pathHere, {});
+  EXPECT_EQ(waitForRun(pidQuick), 0);
+  EXPECT_EQ(waitForRun(pidSlow), 0);
+  fs::current_path(pathSaved);
+  expectRoundEndedClean(pathHere, strWritten);
+}
+
+const DelayCase kaDelayCases[] = {
+    {"slowed as it sets the earlier backup aside", "1"},
+    {"slowed as it puts its backup in place", "2"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DelayedPair, ::testing::ValuesIn(kaDelayCases), ByLabel());
+
+// The look at the temporary file before it is put in place fails with a disk
+// error: the reason shown is that error, with the file's name. strace fails that
+// one call: a first run counts the calls of its kind before it, a second run
+// fails it.
+TEST(KestrimoPosix, ALookAtTheTemporaryFileThatFailsIsToldWithItsReason) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  const std::string strCalls = "trace=?lstat,?newfstatat,?fstatat64,?statx";
+  const fs::path pathLog = pathHere / "calls.log";
+  const ProgramRun runCounted =
+      runProgramWith(g_strProgram, strTyped, pathHere,
+                     {{"strace", "-f", "-o", pathLog.string(), "-e", strCalls}, withoutLeakCheck});
+  ASSERT_EQ(runCounted.iExitStatus, 0) << runCounted.strErrorOutput;
+  std::string strCall;
+  std::map<std::string, int> mapcCalls;
+  for (const std::string& strLine : linesOf(readFile(pathLog))) {
+    // "1234 newfstatat(AT_FDCWD, ..." begins a call (a short process id padded
+    // with spaces); "1234 <... resumed>" does not.
+    const size_t ichName = strLine.find_first_not_of(' ', strLine.find(' '));
+    const size_t ichParen = strLine.find('(');
+    if (ichName == std::string::npos || ichParen == std::string::npos || ichParen < ichName ||
+        strLine[ichName] == '<')
+      continue;
+    const std::string strName = strLine.substr(ichName, ichParen - ichName);
+    ++mapcCalls[strName];
+    // The first look at it by its name; with another thread running, strace may
+    // show the call in two parts, the flags in the second.
+    if (strLine.find("/.sounds.json.") != std::string::npos) {
+      strCall = strName;
+      break;
+    }
+  }
+  ASSERT_NE(strCall, "") << "no look at the temporary file";
+  fs::remove(pathLog);
+  fs::remove(pathHere / "sounds.json.bak");
+  writeFile(pathHere / "sounds.json", kstrEarlierFile);
+  SCOPED_TRACE("failed: " + strCall + " call " + std::to_string(mapcCalls[strCall]));
+  const ProgramRun run = runProgramWith(
+      g_strProgram, strTyped, pathHere,
+      {{"strace", "-f", "-o", "/dev/null", "-e", "trace=" + strCall, "-e",
+        "inject=" + strCall + ":error=EIO:when=" + std::to_string(mapcCalls[strCall])},
+       withoutLeakCheck});
+  EXPECT_EQ(run.iExitStatus, 255);
+  EXPECT_NE(run.strOutput.find("Error writing file for output"), std::string::npos)
+      << run.strOutput;
+  EXPECT_NE(run.strErrorOutput.find("Note: " + pathHere.string() + "/.sounds.json."),
+            std::string::npos)
+      << run.strErrorOutput;
+  EXPECT_NE(run.strErrorOutput.find(".tmp: Input/output error\n"), std::string::npos)
+      << run.strErrorOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrEarlierFile);
+  EXPECT_EQ(folderContent(pathHere), (std::set<std::string>{"Sounds", "sounds.json"}));
+}
 
 // Keys typed before the prompt was shown do not answer it.
 TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {

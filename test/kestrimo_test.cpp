@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,10 +32,14 @@ const std::string kstrMonoVorbis = vorbisFirstPage();
 namespace {
 
 // What standard error says after a run that kept the earlier sounds.json.
+// The way back is the platform's: Windows renames over no file.
 const std::string kstrBackupNote =
     "Note: the earlier sounds.json was kept as sounds.json.bak.\n"
-    "If that was the file you wanted, rename it back now: the next run that\n"
-    "changes sounds.json replaces it.\n";
+    "If that was the file you wanted, put it back now, before the next run\n"
+    "that changes sounds.json replaces it:\n" +
+    std::string(std::string(kszLineEnd) == "\r\n"
+                    ? "delete sounds.json, then rename sounds.json.bak to sounds.json.\n"
+                    : "  mv sounds.json.bak sounds.json\n");
 
 const std::string kstrClosing =
     "\n"
@@ -562,11 +567,14 @@ TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
   if (c.fSuggests) {
     // Typed back in as shown, the suggestion lists the folder and warns of nothing.
     const std::string strSuggested = strLast.substr(4);
+    const bool fFirstListedNothing = readFile(pathHere / "sounds.json") == lines("{\n}\n");
     const ProgramRun runAgain = runProgram(g_strProgram, strSuggested + "\n", pathHere);
     ASSERT_EQ(runAgain.strError, "");
     EXPECT_EQ(runAgain.iExitStatus, 0);
-    // The only lines are the note that the first run's sounds.json was kept.
-    EXPECT_EQ(unlines(runAgain.strErrorOutput), kstrBackupNote) << "typed: " << strSuggested;
+    // The only lines are the note that the first run's sounds.json was kept,
+    // unless it held no sound, which is never kept.
+    EXPECT_EQ(unlines(runAgain.strErrorOutput), fFirstListedNothing ? "" : kstrBackupNote)
+        << "typed: " << strSuggested;
     EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")), strListed)
         << "typed: " << strSuggested;
   }
@@ -638,6 +646,38 @@ const ClosingCase kClosingCases[] = {
      true},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoClosing, ::testing::ValuesIn(kClosingCases), ByLabel());
+
+// A slip at the prompt (a letter missing from the folder's name) writes a
+// sounds.json with no sound and keeps the map maker's own file as the backup;
+// the run typed right after it must not put the file with no sound in that
+// backup's place. A third run, with nothing changed, keeps it as well.
+TEST(KestrimoBackup, ASlipThenTheCorrectedRunKeepsTheHandEditedFile) {
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strEdited = "{\n  \"bell\": {\"sounds\": [\"custom/bell\"]}\n}\n";
+  writeFile(pathHere / "sounds.json", strEdited);
+  const fs::path pathSounds = makeFolderOf(pathHere, {"bell.ogg"});
+  const std::string strTyped = withSeparator(pathSounds);
+  const ProgramRun runSlip = runProgram(
+      g_strProgram, strTyped.substr(0, strTyped.size() - 2) + strTyped.back() + "\n", pathHere);
+  ASSERT_EQ(runSlip.strError, "");
+  EXPECT_EQ(runSlip.iExitStatus, 0);
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), lines("{\n}\n"));
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), strEdited);
+  for (int iRun = 0; iRun < 2; ++iRun) {
+    SCOPED_TRACE(iRun == 0 ? "the corrected run" : "the run after it");
+    const ProgramRun run = runProgram(g_strProgram, strTyped + "\n", pathHere);
+    ASSERT_EQ(run.strError, "");
+    EXPECT_EQ(run.iExitStatus, 0);
+    EXPECT_EQ(readFile(pathHere / "sounds.json"), document({"bell"}));
+    EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), strEdited);
+    EXPECT_EQ(unlines(run.strErrorOutput).find("Note: the earlier sounds.json was kept"),
+              std::string::npos)
+        << run.strErrorOutput;
+  }
+  EXPECT_EQ(folderContent(pathHere), (std::set<std::string>{pathSounds.filename().string(),
+                                                            "sounds.json", "sounds.json.bak"}));
+}
 
 // One short name of each kind that warns: each line fits an 80-column console,
 // and no character of a name steers the terminal.
