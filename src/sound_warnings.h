@@ -1,6 +1,7 @@
 // What the game will make of the sound files themselves: the files it will not
-// play (not Ogg Vorbis, empty or damaged), the files that could not be read, and
-// the sounds with more than one channel, which play at the listener. Only the
+// play (not Ogg Vorbis, empty, damaged anywhere, more than two channels, not a
+// file), the files that could not be read, the stereo sounds, which play at the
+// listener, and the sounds cut short, which play up to the cut. Only the
 // names that the game will look for are looked into: plain "<key>.ogg" with
 // game-safe characters; the others are warned about by name already.
 #ifndef KESTRIMO_SOUND_WARNINGS_H_
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -30,12 +32,14 @@ struct SoundLook {
 // of each file that could not be read, by its place in the list.
 struct SoundLooks {
   std::vector<SoundLook> vLooks;
-  std::vector<std::pair<uint32_t, int>> vErrors;  // in the order of the places
+  std::vector<std::pair<uint32_t, std::error_code>> vErrors;  // in the order of the places
 };
 
-// Reads the start of each file that the game will look for, in the folder that
-// the typed path lists. Large folders are read on a few threads; the result is
-// the same as one thread would give.
+// Reads each file that the game will look for, in the folder that the typed
+// path lists: an Ogg Vorbis file whole, in pieces, any other only as far as its
+// start tells its kind. Large folders are read on a few threads; the result is
+// the same as one thread would give. Throws std::bad_alloc when the memory runs
+// out, on whichever thread.
 SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const EntryNames& mszNames);
 
 // The warnings and the note about the looks, each line ended by a line feed;

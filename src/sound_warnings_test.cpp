@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
+#include "error_code.h"
 #include "find.h"
 #include "folder.h"
 #include "lines.h"
@@ -17,8 +19,9 @@ namespace {
 
 const std::string kstrMp3("\xff\xfb\x90\x64\0\0", 6);
 
-SoundLook readAs(SoundKind kind, uint8_t cChannels = 0) {
-  return {SoundLookOutcome::kRead, {kind, cChannels}};
+SoundLook readAs(SoundKind kind, uint8_t cChannels = 0, bool fEnded = true,
+                 uint64_t cbDamagedAt = 0) {
+  return {SoundLookOutcome::kRead, {kind, cChannels, fEnded, cbDamagedAt}};
 }
 
 std::vector<std::string> endedLinesOf(const std::string& str) {
@@ -33,24 +36,26 @@ TEST(WarnAboutSoundFiles, NamesEachFileWithWhatItHoldsInTheListingsOrder) {
   looks.vLooks = {readAs(SoundKind::kMp3),         {},
                   readAs(SoundKind::kVorbis, 2),   readAs(SoundKind::kEmpty),
                   {SoundLookOutcome::kFailed, {}}, {SoundLookOutcome::kNotRegular, {}}};
-  looks.vErrors = {{4, 2}};  // ENOENT and ERROR_FILE_NOT_FOUND alike
+  looks.vErrors = {{4, systemError(2)}};  // ENOENT and ERROR_FILE_NOT_FOUND alike
   const std::vector<std::string> vstrLines = endedLinesOf(warnAboutSoundFiles(mszNames, looks));
   const std::vector<std::string> vstrExpected = {
-      "Warning: the game will not play these files: they stay silent.",
+      "Warning: the game will not play these .ogg files:",
+      "their content is not a sound it plays.",
       "The game plays only Ogg Vorbis, and renaming a file to .ogg does not",
-      "convert it. Export each as Ogg Vorbis again:",
+      "convert it. Export each as Ogg Vorbis again.",
+      "Put the sound file itself in place of what is not a file:",
       "  door.ogg   (MP3)",
       "  step.ogg   (empty)",
+      "  fifo.ogg   (not a file)",
       "Warning: the game may not play these files: they could not be read.",
       "Check that each is there and may be opened, then run Kestrimo again:",
-      "  gone.ogg   (" + systemMessage(std::error_code(2, std::system_category())) + ")",
-      "Note: the game plays these sounds at the listener, as loud anywhere.",
-      "They have two or more channels: right for music and ambience. Make them",
-      "mono if they are meant to sound from a place in the world:",
-      "  song.ogg   (2 channels)",
+      "  gone.ogg   (" + systemMessage(systemError(2)) + ")",
+      "Note: the game plays these sounds at the listener, at the same loudness",
+      "wherever the player stands. Make a sound mono to place it in the world:",
+      "  song.ogg",
   };
   EXPECT_EQ(vstrLines, vstrExpected);
-  EXPECT_NE(systemMessage(std::error_code(2, std::system_category())), "");
+  EXPECT_NE(systemMessage(systemError(2)), "");
 }
 
 TEST(WarnAboutSoundFiles, ShowsTenNamesOfEachAndCountsTheRest) {
@@ -63,27 +68,92 @@ TEST(WarnAboutSoundFiles, ShowsTenNamesOfEachAndCountsTheRest) {
   for (uint32_t i = 0; i < 12; ++i) {
     vstrNames.push_back("u" + std::to_string(i) + ".ogg");
     looks.vLooks.push_back({SoundLookOutcome::kFailed, {}});
-    looks.vErrors.emplace_back(25 + i, 13);
+    looks.vErrors.emplace_back(25 + i, systemError(13));
+  }
+  for (uint32_t i = 0; i < 13; ++i) {
+    vstrNames.push_back("m" + std::to_string(i) + ".ogg");
+    looks.vLooks.push_back(readAs(SoundKind::kVorbis, 2));
   }
   const std::vector<std::string> vstrLines =
       endedLinesOf(warnAboutSoundFiles(packEntryNames(vstrNames), looks));
-  // Each: its first line, its advice (two lines, one for the unreadable), ten
-  // names and "and N more".
-  ASSERT_EQ(vstrLines.size(), (1 + 2 + 10 + 1) + (1 + 1 + 10 + 1) + (1 + 2 + 10 + 1));
-  EXPECT_EQ(vstrLines[3], "  s1.ogg   (Opus)");
-  EXPECT_EQ(vstrLines[12], "  s19.ogg   (Opus)");
-  EXPECT_EQ(vstrLines[13], "  and 2 more");
-  EXPECT_EQ(vstrLines[26], "  and 2 more");
-  EXPECT_EQ(vstrLines[30], "  s0.ogg   (6 channels)");
-  EXPECT_EQ(vstrLines[40], "  and 3 more");
+  // Each: its first line, its advice (the silent files' in two sentences of
+  // two lines, one line for the unreadable, one for stereo), ten names and
+  // "and N more".
+  ASSERT_EQ(vstrLines.size(), (1 + 5 + 10 + 1) + (1 + 1 + 10 + 1) + (1 + 1 + 10 + 1));
+  EXPECT_EQ(vstrLines[6], "  s0.ogg   (6 channels: the game plays only mono or stereo)");
+  EXPECT_EQ(vstrLines[7], "  s1.ogg   (Opus)");
+  EXPECT_EQ(vstrLines[15], "  s9.ogg   (Opus)");
+  EXPECT_EQ(vstrLines[16], "  and 15 more");
+  EXPECT_EQ(vstrLines[29], "  and 2 more");
+  EXPECT_EQ(vstrLines[32], "  m0.ogg");
+  EXPECT_EQ(vstrLines[42], "  and 3 more");
   for (const std::string& strLine : vstrLines)
     EXPECT_LE(strLine.size(), 79u) << strLine;
 }
 
+// Each cause of a file that will not play, in a few words, with the advice for
+// it; a sound that plays but was cut short gets a note of its own.
+struct CauseCase {
+  const char* szLabel;
+  SoundLook look;
+  const char* szLine;    // the file's line
+  const char* szAdvice;  // the last line of the advice before the names
+};
+
+class WarnAboutSoundFileCauses : public ::testing::TestWithParam<CauseCase> {};
+
+TEST_P(WarnAboutSoundFileCauses, NamesTheCauseAndWhatToDo) {
+  const CauseCase& c = GetParam();
+  SoundLooks looks;
+  looks.vLooks = {c.look};
+  const std::vector<std::string> vstrLines =
+      endedLinesOf(warnAboutSoundFiles(packEntryNames({"door.ogg"}), looks));
+  ASSERT_GE(vstrLines.size(), 3u);
+  EXPECT_EQ(vstrLines.back(), c.szLine);
+  EXPECT_EQ(vstrLines[vstrLines.size() - 2], c.szAdvice);
+  for (const std::string& strLine : vstrLines)
+    EXPECT_LE(strLine.size(), 79u) << strLine;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, WarnAboutSoundFileCauses,
+    ::testing::Values(
+        CauseCase{"six channels", readAs(SoundKind::kVorbis, 6),
+                  "  door.ogg   (6 channels: the game plays only mono or stereo)",
+                  "export it again:"},
+        CauseCase{"damaged in its first KB", readAs(SoundKind::kDamaged, 0, true, 58),
+                  "  door.ogg   (damaged at byte 58)",
+                  "Export each damaged, cut or joined file again, the sound alone:"},
+        CauseCase{"damaged further in", readAs(SoundKind::kDamaged, 0, true, 41 * 1024 + 1000),
+                  "  door.ogg   (damaged at 41 KB)",
+                  "Export each damaged, cut or joined file again, the sound alone:"},
+        CauseCase{"joined", readAs(SoundKind::kJoined),
+                  "  door.ogg   (two sounds joined: the game plays neither)",
+                  "Export each damaged, cut or joined file again, the sound alone:"},
+        CauseCase{"video", readAs(SoundKind::kVideoInside), "  door.ogg   (a video stream inside)",
+                  "Export each damaged, cut or joined file again, the sound alone:"},
+        CauseCase{"page missing", readAs(SoundKind::kPageMissing), "  door.ogg   (a page missing)",
+                  "Export each damaged, cut or joined file again, the sound alone:"},
+        CauseCase{"cut in the headers", readAs(SoundKind::kCutInHeaders),
+                  "  door.ogg   (cut inside its headers)",
+                  "Export each damaged, cut or joined file again, the sound alone:"},
+        CauseCase{"tag after", readAs(SoundKind::kTagAfter), "  door.ogg   (a tag after the sound)",
+                  "Remove the tag, or export the sound again:"},
+        CauseCase{"tag before", readAs(SoundKind::kTagBefore),
+                  "  door.ogg   (a tag before the sound)",
+                  "Remove the tag, or export the sound again:"},
+        CauseCase{"not a file",
+                  {SoundLookOutcome::kNotRegular, {}},
+                  "  door.ogg   (not a file)",
+                  "Put the sound file itself in place of what is not a file:"},
+        CauseCase{"cut short but plays", readAs(SoundKind::kVorbis, 1, false), "  door.ogg",
+                  "written. Copy or export each again whole:"}),
+    ByLabel());
+
 TEST(WarnAboutSoundFiles, NothingForMonoVorbisAndNamesNotLookedInto) {
   SoundLooks looks;
-  looks.vLooks = {readAs(SoundKind::kVorbis, 1), {}, {SoundLookOutcome::kNotRegular, {}}};
-  EXPECT_EQ(warnAboutSoundFiles(packEntryNames({"a.ogg", "B.ogg", "c.ogg"}), looks), "");
+  looks.vLooks = {readAs(SoundKind::kVorbis, 1), {}};
+  EXPECT_EQ(warnAboutSoundFiles(packEntryNames({"a.ogg", "B.ogg"}), looks), "");
   EXPECT_EQ(warnAboutSoundFiles(EntryNames(), SoundLooks()), "");
 }
 
@@ -96,8 +166,8 @@ TEST_F(LookIntoSoundFiles, ReadsTheFilesTheGameLooksForInTheListedFolder) {
   fs::create_directory(path);
   writeFile(path / "door.ogg", kstrMp3);
   writeFile(path / "Door.ogg", kstrMp3);
-  writeFile(path / "song.ogg", vorbisFirstPage(2));
-  writeFile(path / "step.ogg", vorbisFirstPage(1));
+  writeFile(path / "song.ogg", vorbisFile(2));
+  writeFile(path / "step.ogg", vorbisFile(1));
   writeFile(path / "notes.txt", kstrMp3);
   const std::string strSep(1, kszPathSeparators[0]);
   const EntryNames mszNames =
@@ -133,7 +203,7 @@ TEST_F(LookIntoSoundFiles, ManyFilesKeepTheirPlaces) {
     vstrNames.push_back(strName);
     if (i % 7 != 3)
       writeFile(pathFolder_ / strName,
-                i % 5 == 0 ? kstrMp3 : vorbisFirstPage(static_cast<uint8_t>(1 + i % 3)));
+                i % 5 == 0 ? kstrMp3 : vorbisFile(static_cast<uint8_t>(1 + i % 3)));
   }
   const SoundLooks looks = lookIntoSoundFiles("", packEntryNames(vstrNames));
   ASSERT_EQ(looks.vLooks.size(), vstrNames.size());

@@ -52,11 +52,11 @@ std::vector<EncoderCase> encoderCases() {
       {"oggenc stereo",
        {"sox", "oggenc"},
        makeTone(2) + " && oggenc -Q -o s.ogg in.wav",
-       "  s.ogg   (2 channels)"},
+       "  s.ogg"},
       {"oggenc 5.1",
        {"sox", "oggenc"},
        makeTone(6) + " && oggenc -Q -o s.ogg in.wav",
-       "  s.ogg   (6 channels)"},
+       "  s.ogg   (6 channels: the game plays only mono or stereo)"},
       {"opusenc",
        {"sox", "opusenc"},
        makeTone(1) + " && opusenc --quiet in.wav s.ogg",
@@ -165,8 +165,9 @@ TEST(SoundFilesCut, EveryCutOfARealVorbisFileIsTold) {
   removeTempFolder(pathHere);
 }
 
-// A FIFO and a device under sounds' names are passed over: never opened (an open
-// would release a writer that waits on the FIFO), never waited on, and not read.
+// A FIFO and a device under sounds' names are named as not files, and never
+// opened (an open would release a writer that waits on the FIFO), never waited
+// on, and not read.
 TEST(SoundFilesSpecial, FifoAndDeviceAreNotOpened) {
   const fs::path pathHere = makeTempFolder();
   const fs::path pathSounds = pathHere / "Sounds";
@@ -185,8 +186,10 @@ TEST(SoundFilesSpecial, FifoAndDeviceAreNotOpened) {
   const SoundRun soundRun = runOn(pathHere, pathSounds, start);
   EXPECT_NE(soundRun.strErrors.find("\n  y.ogg   (empty)\n"), std::string::npos)
       << soundRun.strErrors;
-  EXPECT_EQ(soundRun.strErrors.find("x.ogg"), std::string::npos) << soundRun.strErrors;
-  EXPECT_EQ(soundRun.strErrors.find("z.ogg"), std::string::npos) << soundRun.strErrors;
+  EXPECT_NE(soundRun.strErrors.find("\n  x.ogg   (not a file)\n"), std::string::npos)
+      << soundRun.strErrors;
+  EXPECT_NE(soundRun.strErrors.find("\n  z.ogg   (not a file)\n"), std::string::npos)
+      << soundRun.strErrors;
   // Their names are in sounds.json all the same, as every listed name is.
   const std::string strJson = readFile(pathHere / "sounds.json");
   EXPECT_NE(strJson.find("\"custom/x\""), std::string::npos) << strJson;
