@@ -19,25 +19,9 @@
 #include "folder.h"
 #include "run_program-posix.h"
 #include "sound_kind.h"
+#include "sound_tools-posix.h"
 
 namespace {
-
-bool haveProgram(const std::string& strProgram) {
-  return std::system(("command -v " + strProgram + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Runs the shell command in the folder; true when it succeeded.
-bool runIn(const fs::path& path, const std::string& strCommand) {
-  return std::system(
-             ("cd '" + path.string() + "' && { " + strCommand + "; } >/dev/null 2>&1").c_str()) ==
-         0;
-}
-
-// A tone of a fifth of a second with so many channels, as in.wav.
-std::string makeTone(int cChannels) {
-  return "sox -n -r 44100 -b 16 -e signed-integer -c " + std::to_string(cChannels) +
-         " in.wav synth 0.2 sine 440";
-}
 
 struct EncoderCase {
   const char* szLabel;

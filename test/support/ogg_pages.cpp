@@ -99,3 +99,23 @@ std::string vorbisFile(uint8_t cChannels) {
          oggPageOf({vorbisCommentHeader(), vorbisSetupHeader()}, 0, 1) +
          oggPageOf({std::string(1, '\0')}, 4, 2);
 }
+
+std::vector<std::string> oggPagesOf(std::string_view svFile) {
+  std::vector<std::string> vstrPages;
+  while (svFile.size() >= 27 && svFile.substr(0, 4) == "OggS") {
+    const size_t cSegments = static_cast<unsigned char>(svFile[26]);
+    size_t cbPage = 27 + cSegments;
+    for (size_t i = 0; i < cSegments && 27 + i < svFile.size(); ++i)
+      cbPage += static_cast<unsigned char>(svFile[27 + i]);
+    if (cbPage > svFile.size())
+      break;
+    vstrPages.emplace_back(svFile.substr(0, cbPage));
+    svFile.remove_prefix(cbPage);
+  }
+  return vstrPages;
+}
+
+std::string withChecksum(std::string strPage) {
+  putLittleEndian32(&strPage, 22, oggChecksum(strPage));
+  return strPage;
+}

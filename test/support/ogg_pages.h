@@ -36,6 +36,13 @@ std::string vorbisSetupHeader();
 // stream's last.
 std::string vorbisFile(uint8_t cChannels = 1);
 
+// The pages of an Ogg file, each whole, as far as they go on whole; what
+// follows the last whole page is left out.
+std::vector<std::string> oggPagesOf(std::string_view svFile);
+
+// The page with its checksum made right again after a change.
+std::string withChecksum(std::string strPage);
+
 // The page's checksum as the Ogg framing defines it.
 uint32_t oggChecksum(std::string_view svPage);
 
