@@ -14,7 +14,7 @@
 
 #include "document.h"
 #include "listing.h"
-#include "name_warnings.h"
+#include "warn_names.h"
 #include "wildcard.h"
 #include "writer.h"
 
@@ -33,8 +33,8 @@ std::string soundName(long iName) {
   return std::string(kaszFamilies[iName % 5]) + szNumber + ".ogg";
 }
 
-EntryNames makeNames(long cNames) {
-  EntryNames mszNames;
+PackedNames makeNames(long cNames) {
+  PackedNames mszNames;
   for (long iName = 0; iName < cNames; ++iName) {
     mszNames += soundName(iName);
     mszNames += '\0';
@@ -43,7 +43,7 @@ EntryNames makeNames(long cNames) {
 }
 
 void BM_BuildSoundDefinitions(benchmark::State& state) {
-  const EntryNames mszNames = makeNames(state.range(0));
+  const PackedNames mszNames = makeNames(state.range(0));
   size_t cbText = 0;
   for (auto _ : state) {
     const std::string strText = buildSoundDefinitions(mszNames);
@@ -63,7 +63,7 @@ BENCHMARK(BM_BuildSoundDefinitions)
 // letters, no ".ogg", and every other key written twice.
 void BM_WarnAboutNames(benchmark::State& state) {
   const bool fBad = state.range(1) != 0;
-  EntryNames mszNames;
+  PackedNames mszNames;
   if (!fBad) {
     mszNames = makeNames(state.range(0));
   } else {
@@ -121,10 +121,10 @@ class SoundFolders {
 SoundFolders g_folders;
 
 void BM_ListFolderEntries(benchmark::State& state) {
-  const std::string chFolderpath = g_folders.folder(state.range(0)).string() + "/*";
+  const std::string strPattern = g_folders.folder(state.range(0)).string() + "/*";
   size_t cbNames = 0;
   for (auto _ : state) {
-    const FolderListing listing = listFolderEntries(chFolderpath);
+    const FolderListing listing = listFolderEntries(strPattern.c_str());
     cbNames = listing.mszNames.size();
     benchmark::DoNotOptimize(listing.mszNames.data());
   }
@@ -139,12 +139,12 @@ BENCHMARK(BM_ListFolderEntries)
 // the runs of "*" are one, so the pattern costs each name no more than its own
 // length, and the listing takes about as long as the plain "*" above.
 void BM_ListFolderEntriesThroughAMillionStars(benchmark::State& state) {
-  const std::string chFolderpath = g_folders.folder(20000).string() + "/" +
-                                   std::string(1000000, '*') + "door" +
-                                   std::string(static_cast<size_t>(state.range(0)), '*');
+  const std::string strPattern = g_folders.folder(20000).string() + "/" +
+                                 std::string(1000000, '*') + "door" +
+                                 std::string(static_cast<size_t>(state.range(0)), '*');
   size_t cNames = 0;
   for (auto _ : state) {
-    const FolderListing listing = listFolderEntries(chFolderpath);
+    const FolderListing listing = listFolderEntries(strPattern.c_str());
     cNames = listing.mszNames.size();
     benchmark::DoNotOptimize(listing.mszNames.data());
   }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console.h"
-#include "interrupt-posix.h"
+#include "signals.h"
 
 TypedLine readTypedLine() {
   // Read in blocks: a terminal hands over one line per read anyway, and what a
@@ -62,11 +62,12 @@ void pauseConsole() {
     tiRaw.c_cc[VTIME] = 0;
     // One key without echo, from now on and again after each stop and continue;
     // a signal sets the terminal back before it ends or stops the program.
-    armInterruptCleanup();
-    sigset_t setSaved;
-    holdInterrupts(&setSaved);
-    const bool fHasTerminal = registerTerminal(tiSaved, tiRaw);
-    releaseInterrupts(&setSaved);
+    armSignalCleanup();
+    bool fHasTerminal = false;
+    {
+      const SignalHold hold;
+      fHasTerminal = registerTerminal(tiSaved, tiRaw);
+    }
     // Keys pressed before the prompt is shown are no answer to it; a key pressed
     // once it is shown is. A job in the background leaves the shell's keys alone
     // (its read stops it until fg).
@@ -82,10 +83,8 @@ void pauseConsole() {
     // A key can send several bytes (an arrow, a letter beyond ASCII, a paste);
     // what is left of it would otherwise reach the shell as a command.
     tcflush(STDIN_FILENO, TCIFLUSH);
-    sigset_t setSaved;
-    holdInterrupts(&setSaved);
+    const SignalHold hold;
     dropTerminal();
-    releaseInterrupts(&setSaved);
   }
   fputs("\n", stdout);
   fflush(stdout);

@@ -231,7 +231,8 @@ TEST_P(SoundFilesAsTheDecoderJudges, AgreeWithTheGamesDecoder) {
     if (!haveProgram(strProgram))
       GTEST_SKIP() << "no " << strProgram << " to make the file (see tools/debian-packages)";
   }
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folder;
+  const fs::path& pathHere = folder.path();
   const fs::path pathSounds = pathHere / "Sounds";
   fs::create_directory(pathSounds);
   ASSERT_TRUE(runIn(pathSounds, c.strCommand + " && rm -f in.wav")) << c.strCommand;
@@ -255,7 +256,6 @@ TEST_P(SoundFilesAsTheDecoderJudges, AgreeWithTheGamesDecoder) {
   else
     EXPECT_NE(strErrors.find(std::string("\n  s.ogg") + c.szExpected), std::string::npos)
         << strErrors;
-  removeTempFolder(pathHere);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SoundFilesAsTheDecoderJudges, ::testing::ValuesIn(decoderCases()),

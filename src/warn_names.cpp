@@ -1,4 +1,4 @@
-#include "name_warnings.h"
+#include "warn_names.h"
 
 #include <cstdint>
 #include <string_view>
@@ -6,9 +6,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "keys_twice.h"
 #include "sound_name.h"
-#include "warning_text.h"
+#include "warn_keys_twice.h"
+#include "warn_text.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ struct Shown {
 // Only names of the right lengths are looked at further, so that a folder of a
 // million names makes a few copies and not a million.
 std::unordered_map<std::string, uint32_t> namesTaken(
-    const EntryNames& mszNames, const std::unordered_set<std::string_view>& setStems) {
+    const PackedNames& mszNames, const std::unordered_set<std::string_view>& setStems) {
   constexpr size_t kcchNumberMost = 8;  // "_" and seven digits
   std::vector<bool> vfLength(256 + 1, false);
   for (const std::string_view svStem : setStems) {
@@ -64,7 +64,7 @@ std::unordered_map<std::string, uint32_t> namesTaken(
 // The renames of the shown names, in list order, each to a name that no other
 // file has and that no earlier rename took; where the name that the file should
 // have is taken, the line says so.
-std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<Shown>& vShown) {
+std::vector<std::string> renames(const PackedNames& mszNames, const std::vector<Shown>& vShown) {
   std::vector<std::string> vstrWanted;
   vstrWanted.reserve(vShown.size());
   std::unordered_set<std::string_view> setStems;
@@ -109,7 +109,7 @@ std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<S
 
 }  // namespace
 
-std::string warnAboutNames(const EntryNames& mszNames) {
+std::string warnAboutNames(const PackedNames& mszNames) {
   // The common path, taken by every name of a good folder: one look at each
   // character, one search for ".ogg".
   std::vector<Shown> vShown;

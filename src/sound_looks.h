@@ -1,11 +1,10 @@
-// What the game will make of the sound files themselves: the files it will not
-// play (not Ogg Vorbis, empty, damaged anywhere, more than two channels, not a
-// file), the files that could not be read, the stereo sounds, which play at the
-// listener, and the sounds cut short, which play up to the cut. Only the
-// names that the game will look for are looked into: plain "<key>.ogg" with
-// game-safe characters; the others are warned about by name already.
-#ifndef KESTRIMO_SOUND_WARNINGS_H_
-#define KESTRIMO_SOUND_WARNINGS_H_
+// What the sound files themselves hold, as far as the game cares: each file that
+// the game will look for, read once (an Ogg Vorbis file whole, as the game's
+// decoder reads it) and told as plain values. Only the names that the game will
+// look for are looked into: plain "<key>.ogg" with game-safe characters; the
+// others are warned about by name.
+#ifndef KESTRIMO_SOUND_LOOKS_H_
+#define KESTRIMO_SOUND_LOOKS_H_
 
 #include <cstdint>
 #include <string>
@@ -40,10 +39,6 @@ struct SoundLooks {
 // start tells its kind. Large folders are read on a few threads; the result is
 // the same as one thread would give. Throws std::bad_alloc when the memory runs
 // out, on whichever thread.
-SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const EntryNames& mszNames);
+SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames);
 
-// The warnings and the note about the looks, each line ended by a line feed;
-// empty when every file looked into is mono Ogg Vorbis.
-std::string warnAboutSoundFiles(const EntryNames& mszNames, const SoundLooks& looks);
-
-#endif  // KESTRIMO_SOUND_WARNINGS_H_
+#endif  // KESTRIMO_SOUND_LOOKS_H_

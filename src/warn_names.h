@@ -1,7 +1,7 @@
 // What the game will make of the listed names: files it cannot play, names it
 // refuses or will not find, files the system made, and sounds named twice.
-#ifndef KESTRIMO_NAME_WARNINGS_H_
-#define KESTRIMO_NAME_WARNINGS_H_
+#ifndef KESTRIMO_WARN_NAMES_H_
+#define KESTRIMO_WARN_NAMES_H_
 
 #include <string>
 
@@ -12,6 +12,6 @@
 // only a-z, 0-9, "_", "-" and "." in it. Each rename shown, "  Old.ogg ->
 // new.ogg", is to a name that gives no warning and that neither another listed
 // file nor another rename has. Linear in the total length of the names.
-std::string warnAboutNames(const EntryNames& mszNames);
+std::string warnAboutNames(const PackedNames& mszNames);
 
-#endif  // KESTRIMO_NAME_WARNINGS_H_
+#endif  // KESTRIMO_WARN_NAMES_H_

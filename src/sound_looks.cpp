@@ -1,4 +1,4 @@
-#include "sound_warnings.h"
+#include "sound_looks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,11 +7,9 @@
 #include <system_error>
 #include <thread>
 
-#include "find.h"
-#include "reasons.h"
+#include "error_code.h"
 #include "sound_name.h"
 #include "soundfile.h"
-#include "warning_text.h"
 
 namespace {
 
@@ -56,7 +54,7 @@ SoundFacts readSoundFacts(const std::string& strPath, std::vector<char>* pvchBuf
   return fWhole ? factsOfWhole(facts, endOggCheck(*pCheck)) : facts;
 }
 
-void lookIntoBlock(const EntryNames& mszNames, const std::string& strPrefix, const Block& block,
+void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, const Block& block,
                    std::vector<char>* pvchBuffer, OggCheck* pCheck, SoundLooks* pLooks,
                    Errors* pvErrors) {
   std::string strPath = strPrefix;
@@ -88,68 +86,9 @@ void lookIntoBlock(const EntryNames& mszNames, const std::string& strPrefix, con
   }
 }
 
-// What a file the game will not play holds, in a few words.
-std::string whatIsSilent(const SoundLook& look) {
-  if (look.outcome == SoundLookOutcome::kNotRegular)
-    return "not a file";
-  if (look.facts.kind == SoundKind::kVorbis)
-    return std::to_string(look.facts.cChannels) + " channels: the game plays only mono or stereo";
-  if (look.facts.kind == SoundKind::kDamaged)
-    return look.facts.cbDamagedAt < 1024
-               ? "damaged at byte " + std::to_string(look.facts.cbDamagedAt)
-               : "damaged at " + std::to_string(look.facts.cbDamagedAt / 1024) + " KB";
-  return soundKindText(look.facts.kind);
-}
-
-// The advice for the files that will not play, a sentence for each kind of
-// fault among them; the last ends with the colon before the names.
-enum Fault : unsigned { kFormat = 1, kChannels = 2, kTag = 4, kBroken = 8, kNotFile = 16 };
-
-unsigned faultOf(const SoundLook& look) {
-  if (look.outcome == SoundLookOutcome::kNotRegular)
-    return kNotFile;
-  switch (look.facts.kind) {
-    case SoundKind::kVorbis: return kChannels;
-    case SoundKind::kTagAfter:
-    case SoundKind::kTagBefore: return kTag;
-    case SoundKind::kDamaged:
-    case SoundKind::kCutInHeaders:
-    case SoundKind::kJoined:
-    case SoundKind::kVideoInside:
-    case SoundKind::kPageMissing: return kBroken;
-    default: return kFormat;
-  }
-}
-
-std::string silentAdvice(unsigned ufFaults) {
-  std::string str;
-  if (ufFaults & kFormat)
-    str +=
-        "The game plays only Ogg Vorbis, and renaming a file to .ogg does not\n"
-        "convert it. Export each as Ogg Vorbis again.\n";
-  if (ufFaults & kChannels)
-    str +=
-        "Mix a sound of more channels down to mono (or stereo for music) and\n"
-        "export it again.\n";
-  if (ufFaults & kTag)
-    str += "Remove the tag, or export the sound again.\n";
-  if (ufFaults & kBroken)
-    str += "Export each damaged, cut or joined file again, the sound alone.\n";
-  if (ufFaults & kNotFile)
-    str += "Put the sound file itself in place of what is not a file.\n";
-  if (!str.empty())
-    str[str.size() - 2] = ':';
-  return str;
-}
-
-// One line of a list: the name and what was found, "  door.ogg   (MP3)".
-void addSoundLine(WarningList* pList, std::string_view svName, const std::string& strWhat) {
-  addWarningLine(pList, [&] { return shownName(svName) + "   (" + strWhat + ")"; });
-}
-
 }  // namespace
 
-SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const EntryNames& mszNames) {
+SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames) {
   SoundLooks looks;
   std::vector<Block> vBlocks;
   uint32_t iName = 0;
@@ -206,52 +145,4 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const EntryNames
     looks.vErrors.insert(looks.vErrors.end(), vErrors.begin(), vErrors.end());
   std::sort(looks.vErrors.begin(), looks.vErrors.end());
   return looks;
-}
-
-std::string warnAboutSoundFiles(const EntryNames& mszNames, const SoundLooks& looks) {
-  WarningList silent;
-  WarningList unreadable;
-  WarningList stereo;
-  WarningList unended;
-  unsigned ufFaults = 0;
-  uint32_t iName = 0;
-  size_t iError = 0;
-  forEachEntryName(mszNames, [&](std::string_view svName) {
-    const SoundLook& look = looks.vLooks[iName];
-    if (look.outcome == SoundLookOutcome::kFailed) {
-      while (iError < looks.vErrors.size() && looks.vErrors[iError].first < iName)
-        ++iError;
-      const bool fHasError = iError < looks.vErrors.size() && looks.vErrors[iError].first == iName;
-      addWarningLine(&unreadable, [&] {
-        return shownName(svName) + "   (" +
-               (fHasError ? systemMessage(looks.vErrors[iError].second)
-                          : std::string("could not be read")) +
-               ")";
-      });
-    } else if (look.outcome == SoundLookOutcome::kNotRegular ||
-               (look.outcome == SoundLookOutcome::kRead &&
-                (look.facts.kind != SoundKind::kVorbis || look.facts.cChannels > 2))) {
-      ufFaults |= faultOf(look);
-      addSoundLine(&silent, svName, whatIsSilent(look));
-    } else if (look.outcome == SoundLookOutcome::kRead) {
-      if (look.facts.cChannels == 2)
-        addWarningLine(&stereo, [&] { return shownName(svName); });
-      if (!look.facts.fEnded)
-        addWarningLine(&unended, [&] { return shownName(svName); });
-    }
-    ++iName;
-  });
-  // The headline's sentence goes on on the next line, to fit the console.
-  return warningText("the game will not play these .ogg files:",
-                     "their content is not a sound it plays.\n" + silentAdvice(ufFaults), silent) +
-         warningText("the game may not play these files: they could not be read.",
-                     "Check that each is there and may be opened, then run Kestrimo again:\n",
-                     unreadable) +
-         noteText("the game plays these sounds at the listener, at the same loudness",
-                  "wherever the player stands. Make a sound mono to place it in the world:\n",
-                  stereo) +
-         noteText("the game plays these sounds only up to where they are cut.",
-                  "Their end is missing: a copy that stopped short, or a file still being\n"
-                  "written. Copy or export each again whole:\n",
-                  unended);
 }

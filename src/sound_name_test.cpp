@@ -1,0 +1,62 @@
+#include "sound_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "case_name.h"
+
+namespace {
+
+// The name a file must have for the game to take it, straight from the name.
+struct GameNameCase {
+  const char* szLabel;
+  std::string strName;
+  int iNumber;
+  std::string strExpected;
+};
+
+class GameName : public ::testing::TestWithParam<GameNameCase> {};
+
+TEST_P(GameName, IsOneTheGameTakes) {
+  const GameNameCase& c = GetParam();
+  const std::string strGame = gameName(c.strName, c.iNumber);
+  EXPECT_EQ(strGame, c.strExpected);
+  EXPECT_TRUE(isGameSafeSound(strGame)) << strGame;
+}
+
+const GameNameCase kGameNameCases[] = {
+    {"a good name stays", "upper_case-1.2.ogg", 1, "upper_case-1.2.ogg"},
+    {"a dot file stays", ".hidden.ogg", 1, ".hidden.ogg"},
+    {"capitals go to lower case", "Crow.OGG", 1, "crow.ogg"},
+    {"a space becomes an underscore", "Ambient Rain.ogg", 1, "ambient_rain.ogg"},
+    {"a letter beyond ASCII becomes one underscore", "caf\xc3\xa9.ogg", 1, "caf_.ogg"},
+    {"bytes that are no UTF-8 become an underscore", "\xff\xfe.ogg", 1, "_.ogg"},
+    {"a control character becomes an underscore", "a\x1b.ogg", 1, "a_.ogg"},
+    {"every Ogg extension is dropped", "rain.Ogg.OGG", 1, "rain.ogg"},
+    {"a second .ogg inside the name goes", "my.oggfile.ogg", 1, "my_oggfile.ogg"},
+    {"a file of another kind loses its extension", "notes.txt", 1, "notes.ogg"},
+    {"only the last extension of another kind goes", "archive.tar.gz", 1, "archive.tar.ogg"},
+    {"an extension that only begins like Ogg is another kind", "x.oggg", 1, "x.ogg"},
+    {"a name without an extension", "a", 1, "a.ogg"},
+    {"the empty name", "", 1, "sound.ogg"},
+    {"a name of .ogg alone", ".ogg", 1, "sound.ogg"},
+    {"a name of nothing but Ogg extensions", ".ogg.ogg", 1, "sound.ogg"},
+    {"the start that macOS gives its own files", "._rain.ogg", 1, "_rain.ogg"},
+    {"a name that Windows keeps for a device", "con.ogg", 1, "con_.ogg"},
+    {"a device name in capitals", "CON.OGG", 1, "con_.ogg"},
+    {"a device name of another kind", "nul.txt", 1, "nul_.ogg"},
+    {"a numbered device name", "com1.ogg", 1, "com1_.ogg"},
+    {"a device name without an extension", "aux", 1, "aux_.ogg"},
+    {"a longer name that begins like a device", "conx.ogg", 1, "conx.ogg"},
+    {"a number goes behind the stem", "Rain.ogg", 2, "rain_2.ogg"},
+    {"a number behind a device name", "con.ogg", 2, "con__2.ogg"},
+    {"a stem of one dot is numbered without it", "..oggogg", 2, "_2.ogg"},
+    {"a long name is cut to 255 bytes", std::string(300, 'x') + ".ogg", 1,
+     std::string(251, 'x') + ".ogg"},
+    {"a long name keeps its number", std::string(300, 'x') + ".ogg", 12,
+     std::string(248, 'x') + "_12.ogg"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, GameName, ::testing::ValuesIn(kGameNameCases), ByLabel());
+
+}  // namespace
