@@ -68,7 +68,7 @@ void addSoundLine(WarningList* pList, std::string_view svName, const std::string
 
 }  // namespace
 
-std::string warnAboutSoundFiles(const PackedNames& mszNames, const SoundLooks& looks) {
+SoundFileWarnings warnAboutSoundFiles(const PackedNames& mszNames, const SoundLooks& looks) {
   WarningList silent;
   WarningList unreadable;
   WarningList stereo;
@@ -101,17 +101,21 @@ std::string warnAboutSoundFiles(const PackedNames& mszNames, const SoundLooks& l
     }
     ++iName;
   });
+  SoundFileWarnings warnings;
+  warnings.cNotPlayed = silent.cAll;
   // The headline's sentence goes on on the next line, to fit the console.
-  return warningText("the game will not play these .ogg files:",
-                     "their content is not a sound it plays.\n" + silentAdvice(ufFaults), silent) +
-         warningText("the game may not play these files: they could not be read.",
-                     "Check that each is there and may be opened, then run Kestrimo again:\n",
-                     unreadable) +
-         noteText("the game plays these sounds at the listener, at the same loudness",
-                  "wherever the player stands. Make a sound mono to place it in the world:\n",
-                  stereo) +
-         noteText("the game plays these sounds only up to where they are cut.",
-                  "Their end is missing: a copy that stopped short, or a file still being\n"
-                  "written. Copy or export each again whole:\n",
-                  unended);
+  warnings.strText =
+      warningText("the game will not play these .ogg files:",
+                  "their content is not a sound it plays.\n" + silentAdvice(ufFaults), silent) +
+      warningText("the game may not play these files: they could not be read.",
+                  "Check that each is there and may be opened, then run Kestrimo again:\n",
+                  unreadable) +
+      noteText("the game plays these sounds at the listener, at the same loudness",
+               "wherever the player stands. Make a sound mono to place it in the world:\n",
+               stereo) +
+      noteText("the game plays these sounds only up to where they are cut.",
+               "Their end is missing: a copy that stopped short, or a file still being\n"
+               "written. Copy or export each again whole:\n",
+               unended);
+  return warnings;
 }

@@ -6,13 +6,20 @@
 #ifndef KESTRIMO_WARN_SOUND_FILES_H_
 #define KESTRIMO_WARN_SOUND_FILES_H_
 
+#include <cstddef>
 #include <string>
 
 #include "listing.h"
 #include "sound_looks.h"
 
-// The warnings and the note about the looks, each line ended by a line feed;
-// empty when every file looked into is whole mono Ogg Vorbis.
-std::string warnAboutSoundFiles(const PackedNames& mszNames, const SoundLooks& looks);
+// The warnings and the notes about the looks, and how many files they name as
+// ones the game will not play (for the run's closing summary).
+struct SoundFileWarnings {
+  std::string strText;    // each line ended by a line feed; empty when every file
+                          // looked into is whole mono Ogg Vorbis
+  size_t cNotPlayed = 0;  // all of them, not only the ones shown
+};
+
+SoundFileWarnings warnAboutSoundFiles(const PackedNames& mszNames, const SoundLooks& looks);
 
 #endif  // KESTRIMO_WARN_SOUND_FILES_H_

@@ -31,7 +31,9 @@ TEST(WarnAboutSoundFiles, NamesEachFileWithWhatItHoldsInTheListingsOrder) {
                   readAs(SoundKind::kVorbis, 2),   readAs(SoundKind::kEmpty),
                   {SoundLookOutcome::kFailed, {}}, {SoundLookOutcome::kNotRegular, {}}};
   looks.vErrors = {{4, systemError(2)}};  // ENOENT and ERROR_FILE_NOT_FOUND alike
-  const std::vector<std::string> vstrLines = endedLinesOf(warnAboutSoundFiles(mszNames, looks));
+  const SoundFileWarnings warnings = warnAboutSoundFiles(mszNames, looks);
+  EXPECT_EQ(warnings.cNotPlayed, 3u);
+  const std::vector<std::string> vstrLines = endedLinesOf(warnings.strText);
   const std::vector<std::string> vstrExpected = {
       "Warning: the game will not play these .ogg files:",
       "their content is not a sound it plays.",
@@ -68,8 +70,10 @@ TEST(WarnAboutSoundFiles, ShowsTenNamesOfEachAndCountsTheRest) {
     vstrNames.push_back("m" + std::to_string(i) + ".ogg");
     looks.vLooks.push_back(readAs(SoundKind::kVorbis, 2));
   }
-  const std::vector<std::string> vstrLines =
-      endedLinesOf(warnAboutSoundFiles(packEntryNames(vstrNames), looks));
+  const SoundFileWarnings warnings = warnAboutSoundFiles(packEntryNames(vstrNames), looks);
+  // Every file that will not play is counted, the shown and the rest.
+  EXPECT_EQ(warnings.cNotPlayed, 25u);
+  const std::vector<std::string> vstrLines = endedLinesOf(warnings.strText);
   // Each: its first line, its advice (the silent files' in two sentences of
   // two lines, one line for the unreadable, one for stereo), ten names and
   // "and N more".
@@ -92,6 +96,7 @@ struct CauseCase {
   SoundLook look;
   const char* szLine;    // the file's line
   const char* szAdvice;  // the last line of the advice before the names
+  bool fPlays = false;   // a note, not a warning
 };
 
 class WarnAboutSoundFileCauses : public ::testing::TestWithParam<CauseCase> {};
@@ -100,8 +105,9 @@ TEST_P(WarnAboutSoundFileCauses, NamesTheCauseAndWhatToDo) {
   const CauseCase& c = GetParam();
   SoundLooks looks;
   looks.vLooks = {c.look};
-  const std::vector<std::string> vstrLines =
-      endedLinesOf(warnAboutSoundFiles(packEntryNames({"door.ogg"}), looks));
+  const SoundFileWarnings warnings = warnAboutSoundFiles(packEntryNames({"door.ogg"}), looks);
+  EXPECT_EQ(warnings.cNotPlayed, c.fPlays ? 0u : 1u);
+  const std::vector<std::string> vstrLines = endedLinesOf(warnings.strText);
   ASSERT_GE(vstrLines.size(), 3u);
   EXPECT_EQ(vstrLines.back(), c.szLine);
   EXPECT_EQ(vstrLines[vstrLines.size() - 2], c.szAdvice);
@@ -141,14 +147,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "  door.ogg   (not a file)",
                   "Put the sound file itself in place of what is not a file:"},
         CauseCase{"cut short but plays", readAs(SoundKind::kVorbis, 1, false), "  door.ogg",
-                  "written. Copy or export each again whole:"}),
+                  "written. Copy or export each again whole:", true}),
     ByLabel());
 
 TEST(WarnAboutSoundFiles, NothingForMonoVorbisAndNamesNotLookedInto) {
   SoundLooks looks;
   looks.vLooks = {readAs(SoundKind::kVorbis, 1), {}};
-  EXPECT_EQ(warnAboutSoundFiles(packEntryNames({"a.ogg", "B.ogg"}), looks), "");
-  EXPECT_EQ(warnAboutSoundFiles(PackedNames(), SoundLooks()), "");
+  const SoundFileWarnings warnings = warnAboutSoundFiles(packEntryNames({"a.ogg", "B.ogg"}), looks);
+  EXPECT_EQ(warnings.strText, "");
+  EXPECT_EQ(warnings.cNotPlayed, 0u);
+  EXPECT_EQ(warnAboutSoundFiles(PackedNames(), SoundLooks()).strText, "");
 }
 
 }  // namespace
