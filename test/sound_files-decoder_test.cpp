@@ -4,10 +4,17 @@
 // then cut, joined, tagged or damaged here as files get damaged; the two must
 // agree on whether it plays, and on whether its end came. The program's words
 // for each are checked beside.
+//
+// With KESTRIMO_TEST_EMULATOR set (to "wine"), the program is the Windows one,
+// started through it and typed the folder as a Windows user types it; the
+// Windows suite runs this so (kestrimo-wine-decoder_test.sh), since only the
+// host has the encoders and Java.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -221,6 +228,25 @@ std::string decoderVerdict(const fs::path& path) {
   return strOut;
 }
 
+// The program run in the folder, typed the sounds' folder: the POSIX one as it
+// is, or the Windows one through the emulator, typed the path on drive Z:, where
+// Wine puts the host's root.
+ProgramRun runAsTheUserDoes(const fs::path& pathSounds, const fs::path& pathHere) {
+  const char* const szEmulator = std::getenv("KESTRIMO_TEST_EMULATOR");
+  if (szEmulator == nullptr || *szEmulator == '\0')
+    return runProgramWith(g_strProgram, pathSounds.string() + "/\n", pathHere, {});
+  std::string strTyped = "Z:" + pathSounds.string() + "/";
+  std::replace(strTyped.begin(), strTyped.end(), '/', '\\');
+  ProgramStart start;
+  start.vstrPrefix = {szEmulator};
+  return runProgramWith(g_strProgram, strTyped + "\r\n", pathHere, start);
+}
+
+std::string withoutCarriageReturns(std::string str) {
+  str.erase(std::remove(str.begin(), str.end(), '\r'), str.end());
+  return str;
+}
+
 class SoundFilesAsTheDecoderJudges : public ::testing::TestWithParam<DecoderCase> {};
 
 TEST_P(SoundFilesAsTheDecoderJudges, AgreeWithTheGamesDecoder) {
@@ -240,10 +266,10 @@ TEST_P(SoundFilesAsTheDecoderJudges, AgreeWithTheGamesDecoder) {
     writeFile(pathSounds / "s.ogg", c.edit(readFile(pathSounds / "s.ogg")));
 
   const std::string strDecoder = decoderVerdict(pathSounds / "s.ogg");
-  const ProgramRun run = runProgramWith(g_strProgram, pathSounds.string() + "/\n", pathHere, {});
+  const ProgramRun run = runAsTheUserDoes(pathSounds, pathHere);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
-  const std::string& strErrors = run.strErrorOutput;
+  const std::string strErrors = withoutCarriageReturns(run.strErrorOutput);
   const size_t ichSilent = strErrors.find("Warning: the game will not play these .ogg files:");
   const bool fPlays = ichSilent == std::string::npos;
   const bool fEnded = strErrors.find("only up to where they are cut.") == std::string::npos;
