@@ -125,13 +125,18 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
     cThreads = std::min({std::max(std::thread::hardware_concurrency(), 1u), kcMostThreads,
                          static_cast<unsigned>(vBlocks.size())});
   std::vector<Errors> vvErrors(cThreads);
+  // Room for every thread first: a list that grew while threads ran could run
+  // out of memory with them unjoined, which ends the program.
   std::vector<std::thread> vThreads;
+  vThreads.reserve(cThreads);
   for (unsigned iThread = 1; iThread < cThreads; ++iThread) {
-    // A thread that cannot be started leaves its share to the others: the
-    // blocks go to whoever asks next.
+    // A thread that cannot be started, for want of threads or of memory for its
+    // state, leaves its share to the others: the blocks go to whoever asks next.
     try {
       vThreads.emplace_back(work, &vvErrors[iThread]);
     } catch (const std::system_error&) {
+      break;
+    } catch (const std::bad_alloc&) {
       break;
     }
   }

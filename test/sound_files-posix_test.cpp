@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,66 @@ TEST(SoundFilesAccessTime, ReadingLeavesTheAccessTime) {
   struct stat st;
   ASSERT_EQ(stat(pathFile.c_str(), &st), 0);
   EXPECT_EQ(st.st_atim.tv_sec, 1000000000);
+}
+
+// Memory that runs out while the sound files are looked into, on a reader thread
+// or the main one, ends the run as any other shortage of memory: with "Error
+// writing file for output", the reason on standard error, status 255 and
+// nothing on disk changed; never with an abort. A folder of 4,000 dangling
+// links with long names is looked into under limits on the address space that
+// step through where the threads start, fail to start, and run out.
+TEST(SoundFilesOutOfMemory, EveryRunEndsWithTheWholeFileOrAnErrorAndTheEarlierFile) {
+  if (!kfCanLimitAddressSpace)
+    GTEST_SKIP() << "the sanitizer's own reservations need more than any limit here";
+  if (!haveProgram("prlimit"))
+    GTEST_SKIP() << "no prlimit to limit the address space (util-linux)";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const fs::path pathSounds = pathHere / "Sounds";
+  fs::create_directory(pathSounds);
+  for (int i = 1; i <= 4000; ++i) {
+    char szName[64];
+    std::snprintf(szName, sizeof szName, "a_rather_long_sound_name_number_%05d.ogg", i);
+    fs::create_symlink(pathHere / "gone" / szName, pathSounds / szName);
+  }
+  const std::string strTyped = pathSounds.string() + "/\n";
+  const ProgramRun runWhole = runProgramWith(g_strProgram, strTyped, pathHere, {});
+  ASSERT_EQ(runWhole.iExitStatus, 0) << runWhole.strErrorOutput;
+  const std::string strWhole = readFile(pathHere / "sounds.json");
+
+  // Finely where the issue was seen, coarsely below it, down to where threads
+  // can no longer be started.
+  std::vector<long> vcKiB;
+  for (long cKiB = 6000; cKiB < 12000; cKiB += 48)
+    vcKiB.push_back(cKiB);
+  for (long cKiB = 12000; cKiB <= 18000; cKiB += 16)
+    vcKiB.push_back(cKiB);
+  size_t cWritten = 0;
+  size_t cFailed = 0;
+  for (const long cKiB : vcKiB) {
+    SCOPED_TRACE(std::to_string(cKiB) + " KiB");
+    writeFile(pathHere / "sounds.json", kstrEarlierFile);
+    fs::remove(pathHere / "sounds.json.bak");
+    const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere,
+                                          {{"prlimit", "--as=" + std::to_string(cKiB * 1024)}, {}});
+    ASSERT_EQ(run.strError, "");
+    const std::string strFile = readFile(pathHere / "sounds.json");
+    if (run.iExitStatus == 0) {
+      ++cWritten;
+      EXPECT_EQ(strFile, strWhole);
+      continue;
+    }
+    ++cFailed;
+    ASSERT_EQ(run.iExitStatus, 255) << run.strErrorOutput;
+    EXPECT_NE(run.strOutput.find("\nError "), std::string::npos) << run.strOutput;
+    EXPECT_NE(run.strErrorOutput.find("Cannot allocate memory"), std::string::npos)
+        << run.strErrorOutput;
+    EXPECT_EQ(strFile, kstrEarlierFile);
+    EXPECT_EQ(folderContent(pathHere), (std::set<std::string>{"Sounds", "sounds.json"}));
+  }
+  // Both ends were reached: the sweep is no sweep if every run failed or none.
+  EXPECT_GT(cWritten, 0u);
+  EXPECT_GT(cFailed, 0u);
 }
 
 }  // namespace
