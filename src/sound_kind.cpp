@@ -133,16 +133,13 @@ bool isJudgedWhole(std::string_view svStart, const SoundFacts& facts) {
 }
 
 SoundFacts factsOfWhole(const SoundFacts& factsStart, const OggVerdict& verdict) {
-  SoundFacts facts{SoundKind::kVorbis, verdict.cChannels, verdict.fEnded, 0};
+  SoundFacts facts{SoundKind::kVorbis, verdict.cChannels, verdict.fEnded};
   switch (verdict.finding) {
     case OggFinding::kPlays:
     case OggFinding::kChannels: break;
     case OggFinding::kNotOgg:
     case OggFinding::kNotVorbis: return factsStart;
-    case OggFinding::kDamaged:
-      facts.kind = SoundKind::kDamaged;
-      facts.cbDamagedAt = verdict.cbAt;
-      break;
+    case OggFinding::kDamaged: facts.kind = SoundKind::kDamaged; break;
     case OggFinding::kCutInHeaders: facts.kind = SoundKind::kCutInHeaders; break;
     case OggFinding::kJoined: facts.kind = SoundKind::kJoined; break;
     case OggFinding::kVideoInside: facts.kind = SoundKind::kVideoInside; break;

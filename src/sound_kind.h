@@ -47,9 +47,8 @@ enum class SoundKind : uint8_t {
 
 struct SoundFacts {
   SoundKind kind = SoundKind::kNotAudio;
-  uint8_t cChannels = 0;     // for Vorbis: the channel count of its identification header
-  bool fEnded = true;        // for Vorbis read whole: its last page came
-  uint64_t cbDamagedAt = 0;  // for damaged Vorbis read whole: where the damage begins
+  uint8_t cChannels = 0;  // for Vorbis: the channel count of its identification header
+  bool fEnded = true;     // for Vorbis read whole: its last page came
 };
 
 // What the bytes from a file's start hold; svStart is all that was read, which is
@@ -62,7 +61,8 @@ SoundFacts soundFactsOf(std::string_view svStart);
 bool isJudgedWhole(std::string_view svStart, const SoundFacts& factsStart);
 
 // The facts of a file judged whole: the check's verdict where it found an Ogg
-// stream, the start's facts where it did not.
+// stream, the start's facts where it did not. (Where damage begins is the
+// verdict's cbAt.)
 SoundFacts factsOfWhole(const SoundFacts& factsStart, const OggVerdict& verdict);
 
 // The kind in plain words for a map maker, as "MP3" or "Opus".

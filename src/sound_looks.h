@@ -27,11 +27,14 @@ struct SoundLook {
   SoundFacts facts;
 };
 
-// One look for each listed name, in the listing's order, and the system's error
-// of each file that could not be read, by its place in the list.
+// One look for each listed name, in the listing's order (a few bytes each, for a
+// folder of a million names); the system's error of each file that could not be
+// read, and where the damage begins in each damaged file that was read whole,
+// by its place in the list.
 struct SoundLooks {
   std::vector<SoundLook> vLooks;
   std::vector<std::pair<uint32_t, std::error_code>> vErrors;  // in the order of the places
+  std::vector<std::pair<uint32_t, uint64_t>> vDamagedAt;      // in the order of the places
 };
 
 // Reads each file that the game will look for, in the folder that the typed

@@ -81,4 +81,22 @@ TEST_F(LookIntoSoundFiles, ManyFilesKeepTheirPlaces) {
     EXPECT_EQ(looks.vErrors[i].first, viFailed[i]);
 }
 
+// Where a file read whole is damaged is kept beside the looks, by its place in
+// the list, for the damaged files alone.
+TEST_F(LookIntoSoundFiles, KeepsWhereEachDamagedFileIsDamaged) {
+  const std::string strWhole = vorbisFile(1);
+  const std::vector<std::string> vstrPages = oggPagesOf(strWhole);
+  ASSERT_GE(vstrPages.size(), 2u);
+  std::string strDamaged = strWhole;
+  const size_t ichSecondPage = vstrPages[0].size();
+  strDamaged[ichSecondPage + 30] = static_cast<char>(strDamaged[ichSecondPage + 30] ^ 1);
+  writeFile(pathFolder_ / "a.ogg", strWhole);
+  writeFile(pathFolder_ / "b.ogg", strDamaged);
+  const SoundLooks looks = lookIntoSoundFiles("", packEntryNames({"a.ogg", "b.ogg"}));
+  EXPECT_EQ(looks.vLooks.at(0).facts.kind, SoundKind::kVorbis);
+  EXPECT_EQ(looks.vLooks.at(1).facts.kind, SoundKind::kDamaged);
+  const std::vector<std::pair<uint32_t, uint64_t>> vExpected = {{1, ichSecondPage}};
+  EXPECT_EQ(looks.vDamagedAt, vExpected);
+}
+
 }  // namespace

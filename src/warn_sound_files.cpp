@@ -1,22 +1,33 @@
 #include "warn_sound_files.h"
 
+#include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "reasons.h"
 #include "warn_text.h"
 
 namespace {
 
+// The value kept for the name at iName in a list ordered by the places, or
+// null; *pi moves on through the list as the names are met in order.
+template <typename T>
+const T* valueAt(const std::vector<std::pair<uint32_t, T>>& v, size_t* pi, uint32_t iName) {
+  while (*pi < v.size() && v[*pi].first < iName)
+    ++*pi;
+  return *pi < v.size() && v[*pi].first == iName ? &v[*pi].second : nullptr;
+}
+
 // What a file the game will not play holds, in a few words.
-std::string whatIsSilent(const SoundLook& look) {
+std::string whatIsSilent(const SoundLook& look, uint64_t cbDamagedAt) {
   if (look.outcome == SoundLookOutcome::kNotRegular)
     return "not a file";
   if (look.facts.kind == SoundKind::kVorbis)
     return std::to_string(look.facts.cChannels) + " channels: the game plays only mono or stereo";
   if (look.facts.kind == SoundKind::kDamaged)
-    return look.facts.cbDamagedAt < 1024
-               ? "damaged at byte " + std::to_string(look.facts.cbDamagedAt)
-               : "damaged at " + std::to_string(look.facts.cbDamagedAt / 1024) + " KB";
+    return cbDamagedAt < 1024 ? "damaged at byte " + std::to_string(cbDamagedAt)
+                              : "damaged at " + std::to_string(cbDamagedAt / 1024) + " KB";
   return soundKindText(look.facts.kind);
 }
 
@@ -76,23 +87,21 @@ SoundFileWarnings warnAboutSoundFiles(const PackedNames& mszNames, const SoundLo
   unsigned ufFaults = 0;
   uint32_t iName = 0;
   size_t iError = 0;
+  size_t iDamaged = 0;
   forEachEntryName(mszNames, [&](std::string_view svName) {
     const SoundLook& look = looks.vLooks[iName];
     if (look.outcome == SoundLookOutcome::kFailed) {
-      while (iError < looks.vErrors.size() && looks.vErrors[iError].first < iName)
-        ++iError;
-      const bool fHasError = iError < looks.vErrors.size() && looks.vErrors[iError].first == iName;
+      const std::error_code* const pe = valueAt(looks.vErrors, &iError, iName);
       addWarningLine(&unreadable, [&] {
         return shownName(svName) + "   (" +
-               (fHasError ? systemMessage(looks.vErrors[iError].second)
-                          : std::string("could not be read")) +
-               ")";
+               (pe != nullptr ? systemMessage(*pe) : std::string("could not be read")) + ")";
       });
     } else if (look.outcome == SoundLookOutcome::kNotRegular ||
                (look.outcome == SoundLookOutcome::kRead &&
                 (look.facts.kind != SoundKind::kVorbis || look.facts.cChannels > 2))) {
       ufFaults |= faultOf(look);
-      addSoundLine(&silent, svName, whatIsSilent(look));
+      const uint64_t* const pcbDamagedAt = valueAt(looks.vDamagedAt, &iDamaged, iName);
+      addSoundLine(&silent, svName, whatIsSilent(look, pcbDamagedAt ? *pcbDamagedAt : 0));
     } else if (look.outcome == SoundLookOutcome::kRead) {
       if (look.facts.cChannels == 2)
         addWarningLine(&stereo, [&] { return shownName(svName); });

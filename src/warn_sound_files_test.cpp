@@ -13,9 +13,8 @@
 
 namespace {
 
-SoundLook readAs(SoundKind kind, uint8_t cChannels = 0, bool fEnded = true,
-                 uint64_t cbDamagedAt = 0) {
-  return {SoundLookOutcome::kRead, {kind, cChannels, fEnded, cbDamagedAt}};
+SoundLook readAs(SoundKind kind, uint8_t cChannels = 0, bool fEnded = true) {
+  return {SoundLookOutcome::kRead, {kind, cChannels, fEnded}};
 }
 
 std::vector<std::string> endedLinesOf(const std::string& str) {
@@ -97,6 +96,7 @@ struct CauseCase {
   const char* szLine;    // the file's line
   const char* szAdvice;  // the last line of the advice before the names
   bool fPlays = false;   // a note, not a warning
+  uint64_t cbDamagedAt = 0;
 };
 
 class WarnAboutSoundFileCauses : public ::testing::TestWithParam<CauseCase> {};
@@ -105,6 +105,8 @@ TEST_P(WarnAboutSoundFileCauses, NamesTheCauseAndWhatToDo) {
   const CauseCase& c = GetParam();
   SoundLooks looks;
   looks.vLooks = {c.look};
+  if (c.cbDamagedAt > 0)
+    looks.vDamagedAt = {{0, c.cbDamagedAt}};
   const SoundFileWarnings warnings = warnAboutSoundFiles(packEntryNames({"door.ogg"}), looks);
   EXPECT_EQ(warnings.cNotPlayed, c.fPlays ? 0u : 1u);
   const std::vector<std::string> vstrLines = endedLinesOf(warnings.strText);
@@ -121,11 +123,15 @@ INSTANTIATE_TEST_SUITE_P(
         CauseCase{"six channels", readAs(SoundKind::kVorbis, 6),
                   "  door.ogg   (6 channels: the game plays only mono or stereo)",
                   "export it again:"},
-        CauseCase{"damaged in its first KB", readAs(SoundKind::kDamaged, 0, true, 58),
+        CauseCase{"damaged in its first KB", readAs(SoundKind::kDamaged),
                   "  door.ogg   (damaged at byte 58)",
-                  "Export each damaged, cut or joined file again, the sound alone:"},
-        CauseCase{"damaged further in", readAs(SoundKind::kDamaged, 0, true, 41 * 1024 + 1000),
+                  "Export each damaged, cut or joined file again, the sound alone:", false, 58},
+        CauseCase{"damaged further in", readAs(SoundKind::kDamaged),
                   "  door.ogg   (damaged at 41 KB)",
+                  "Export each damaged, cut or joined file again, the sound alone:", false,
+                  41 * 1024 + 1000},
+        CauseCase{"damaged at its first page", readAs(SoundKind::kDamaged),
+                  "  door.ogg   (damaged at byte 0)",
                   "Export each damaged, cut or joined file again, the sound alone:"},
         CauseCase{"joined", readAs(SoundKind::kJoined),
                   "  door.ogg   (two sounds joined: the game plays neither)",
