@@ -270,6 +270,14 @@ TEST_P(SoundFilesAsTheDecoderJudges, AgreeWithTheGamesDecoder) {
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
   const std::string strErrors = withoutCarriageReturns(run.strErrorOutput);
+  // Both verdicts in the test's report (--gtest_output=json), for the table of
+  // what each file is.
+  const size_t ichLine = strErrors.find("\n  s.ogg");
+  RecordProperty("decoder", strDecoder.substr(0, strDecoder.find('\n')));
+  RecordProperty("kestrimo", ichLine == std::string::npos
+                                 ? std::string("(nothing)")
+                                 : strErrors.substr(ichLine + 3, strErrors.find('\n', ichLine + 1) -
+                                                                     ichLine - 3));
   const size_t ichSilent = strErrors.find("Warning: the game will not play these .ogg files:");
   const bool fPlays = ichSilent == std::string::npos;
   const bool fEnded = strErrors.find("only up to where they are cut.") == std::string::npos;

@@ -3,7 +3,9 @@
 // fails, and names that are no regular file at all (a FIFO, a device).
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -151,9 +153,9 @@ TEST(SoundFilesCut, EveryCutOfARealVorbisFileIsTold) {
   }
 }
 
-// A FIFO and a device under sounds' names are named as not files, and never
-// opened (an open would release a writer that waits on the FIFO), never waited
-// on, and not read.
+// A FIFO, a socket, a device and a link to a FIFO under sounds' names are named
+// as not files, and never opened (an open would release a writer that waits on
+// the FIFO), never waited on, and not read.
 TEST(SoundFilesSpecial, FifoAndDeviceAreNotOpened) {
   const TempFolder folderHere;
   const fs::path& pathHere = folderHere.path();
@@ -161,6 +163,19 @@ TEST(SoundFilesSpecial, FifoAndDeviceAreNotOpened) {
   fs::create_directory(pathSounds);
   ASSERT_EQ(mkfifo((pathSounds / "x.ogg").c_str(), 0644), 0);
   fs::create_symlink("/dev/zero", pathSounds / "z.ogg");
+  fs::create_symlink("x.ogg", pathSounds / "l.ogg");
+  const int fdSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fdSocket, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string strSocket = (pathSounds / "s.ogg").string();
+  ASSERT_LT(strSocket.size(), sizeof address.sun_path);
+  strSocket.copy(address.sun_path, strSocket.size());
+  ASSERT_EQ(bind(fdSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const std::unique_ptr<int, void (*)(int*)> closeSocket(new int(fdSocket), [](int* pfd) {
+    close(*pfd);
+    delete pfd;
+  });
   writeFile(pathSounds / "y.ogg", "");
   const fs::path pathTrace = pathHere / "trace.txt";
   const bool fStrace = haveProgram("strace");
@@ -173,10 +188,11 @@ TEST(SoundFilesSpecial, FifoAndDeviceAreNotOpened) {
   const SoundRun soundRun = runOn(pathHere, pathSounds, start);
   EXPECT_NE(soundRun.strErrors.find("\n  y.ogg   (empty)\n"), std::string::npos)
       << soundRun.strErrors;
-  EXPECT_NE(soundRun.strErrors.find("\n  x.ogg   (not a file)\n"), std::string::npos)
-      << soundRun.strErrors;
-  EXPECT_NE(soundRun.strErrors.find("\n  z.ogg   (not a file)\n"), std::string::npos)
-      << soundRun.strErrors;
+  for (const char* szName : {"l.ogg", "s.ogg", "x.ogg", "z.ogg"})
+    EXPECT_NE(soundRun.strErrors.find("\n  " + std::string(szName) + "   (not a file)\n"),
+              std::string::npos)
+        << szName << "\n"
+        << soundRun.strErrors;
   // Their names are in sounds.json all the same, as every listed name is.
   const std::string strJson = readFile(pathHere / "sounds.json");
   EXPECT_NE(strJson.find("\"custom/x\""), std::string::npos) << strJson;
@@ -184,8 +200,8 @@ TEST(SoundFilesSpecial, FifoAndDeviceAreNotOpened) {
   if (fStrace) {
     const std::string strTrace = readFile(pathTrace);
     EXPECT_NE(strTrace.find("y.ogg"), std::string::npos) << "the trace does not show opens";
-    EXPECT_EQ(strTrace.find("x.ogg\", O_"), std::string::npos) << strTrace;
-    EXPECT_EQ(strTrace.find("z.ogg\", O_"), std::string::npos) << strTrace;
+    for (const char* szName : {"l.ogg", "s.ogg", "x.ogg", "z.ogg"})
+      EXPECT_EQ(strTrace.find(std::string(szName) + "\", O_"), std::string::npos) << strTrace;
   }
 }
 
