@@ -4,7 +4,7 @@
 # dev build's, which have the encoders and Java at hand) run their decoder cases
 # with the Windows program started through Wine, in four shards side by side.
 # Usage: kestrimo-wine-decoder_test.sh WINE KESTRIMO.EXE HOST_E2E_TESTS
-# Exits 77 (skipped) when the host's tests are not built.
+# Exits 77 (skipped) when the host's tests are not built, or skip every case.
 set -u
 wine=$1
 exe=$2
@@ -28,4 +28,9 @@ for ((i = 0; i < shards; i++)); do
   wait "${pids[$i]}" || status=1
   cat "$logs/$i"
 done
+# Every case skipped (no Java, no jars, no encoders: the reasons are above) is
+# the test skipped, not passed.
+if [ $status -eq 0 ] && ! cat "$logs"/* | grep -q '^\[       OK \]'; then
+  exit 77
+fi
 exit $status
