@@ -82,8 +82,15 @@ std::string buildSoundDefinitions(const PackedNames& mszNames) {
     cNames += ch == '\0';
     cEscapes += needsEscape(ch) & (ch != '\0');
   }
+  // A key is its name with each ".ogg" taken out: at least one fewer in each
+  // name that holds one. The room is filled as it is made, so room that goes
+  // unused is memory used (8 MB for a million names).
+  size_t cWithOgg = 0;
+  forEachEntryName(mszNames, [&](std::string_view svName) {
+    cWithOgg += svName.find(ksvOgg) != std::string_view::npos;
+  });
   std::string strText(
-      4 + 2 * mszNames.size() + 2 * kcchEscapeGrowth * cEscapes +
+      4 + 2 * mszNames.size() - 2 * ksvOgg.size() * cWithOgg + 2 * kcchEscapeGrowth * cEscapes +
           cNames * (ksvBlockOpen.size() + ksvBlockMiddle.size() + ksvBlockClose.size() + 2),
       '\0');
   char* pch = put(&strText[0], "{\n");

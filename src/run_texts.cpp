@@ -17,7 +17,8 @@ RunTexts makeRunTexts(const RunFacts& facts) {
   try {
     const PackedNames& mszNames = facts.listing.mszNames;
     texts.strDocument = buildSoundDefinitions(mszNames);
-    texts.strWarnings = warnAboutNames(mszNames) + warnAboutSoundFiles(mszNames, facts.looks) +
+    texts.strWarnings = warnAboutNames(mszNames) +
+                        warnAboutSoundFiles(mszNames, facts.looks).strText +
                         warnAboutTypedPath(facts.typed, !mszNames.empty(), facts.listing.report);
     // Double-clicked, the program runs in its own folder, and the line says so;
     // started from anywhere else, it names the folder where the file goes.

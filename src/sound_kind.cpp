@@ -1,5 +1,7 @@
 #include "sound_kind.h"
 
+#include "ogg_crc.h"
+
 namespace {
 
 uint8_t byteAt(std::string_view sv, size_t ich) {
@@ -14,31 +16,6 @@ uint32_t littleEndian32(std::string_view sv, size_t ich) {
 
 bool startsWith(std::string_view sv, std::string_view svPrefix, size_t ich = 0) {
   return sv.size() >= ich + svPrefix.size() && sv.compare(ich, svPrefix.size(), svPrefix) == 0;
-}
-
-// The Ogg page checksum: CRC-32 with the polynomial 0x04c11db7, most significant
-// bit first, starting from 0, with no final inversion.
-struct CrcTable {
-  uint32_t au[256];
-  constexpr CrcTable() : au() {
-    for (uint32_t u = 0; u < 256; ++u) {
-      uint32_t uCrc = u << 24;
-      for (int iBit = 0; iBit < 8; ++iBit)
-        uCrc = uCrc & 0x80000000u ? uCrc << 1 ^ 0x04c11db7u : uCrc << 1;
-      au[u] = uCrc;
-    }
-  }
-};
-constexpr CrcTable kCrcTable;
-
-// The checksum of a page, its own checksum field (bytes 22 to 25) taken as zero.
-uint32_t pageCrc(std::string_view svPage) {
-  uint32_t uCrc = 0;
-  for (size_t ich = 0; ich < svPage.size(); ++ich) {
-    const uint8_t b = ich >= 22 && ich < 26 ? 0 : byteAt(svPage, ich);
-    uCrc = uCrc << 8 ^ kCrcTable.au[(uCrc >> 24 ^ b) & 0xff];
-  }
-  return uCrc;
 }
 
 // An MPEG audio frame header: eleven bits of sync, then a version, layer,
@@ -58,22 +35,9 @@ SoundKind kindOfFrameSync(std::string_view sv) {
   return SoundKind::kNotAudio;
 }
 
-// The Vorbis identification header: packet type 1, "vorbis", version 0, the
-// channel count, the sample rate, three bitrates, the two block sizes (each a
-// power of two from 64 to 8192, the first no larger), and the framing bit.
-constexpr size_t kcbVorbisId = 30;
-
 SoundFacts vorbisFacts(std::string_view svPacket) {
-  if (svPacket.size() < kcbVorbisId)
-    return {SoundKind::kDamaged, 0};
-  const uint8_t cChannels = byteAt(svPacket, 11);
-  const uint8_t uBlocks = byteAt(svPacket, 28);
-  const uint8_t uSmall = uBlocks & 0x0f;
-  const uint8_t uLarge = uBlocks >> 4;
-  if (littleEndian32(svPacket, 7) != 0 || cChannels == 0 || littleEndian32(svPacket, 12) == 0 ||
-      uSmall < 6 || uLarge > 13 || uSmall > uLarge || (byteAt(svPacket, 29) & 1) == 0)
-    return {SoundKind::kDamaged, 0};
-  return {SoundKind::kVorbis, cChannels};
+  const uint8_t cChannels = vorbisChannelsOf(svPacket);
+  return {cChannels == 0 ? SoundKind::kDamaged : SoundKind::kVorbis, cChannels};
 }
 
 // An Ogg stream: the first page's header (capture pattern, version 0, the flag
@@ -107,7 +71,7 @@ SoundFacts oggFacts(std::string_view sv) {
     // The identification header stands alone on the first page, so the whole
     // page is there to check.
     if (sv.size() < ichBody + cbBody ||
-        pageCrc(sv.substr(0, ichBody + cbBody)) != littleEndian32(sv, 22))
+        oggPageCrc(sv.substr(0, ichBody + cbBody)) != littleEndian32(sv, 22))
       return {SoundKind::kDamaged, 0};
     return vorbisFacts(svPacket);
   }
@@ -160,6 +124,34 @@ SoundFacts soundFactsOf(std::string_view sv) {
   return {kindOfFrameSync(sv), 0};
 }
 
+bool isJudgedWhole(std::string_view svStart, const SoundFacts& facts) {
+  if (startsWith(svStart, "ID3"))
+    return true;
+  return startsWith(svStart, "OggS") &&
+         (facts.kind == SoundKind::kVorbis || facts.kind == SoundKind::kDamaged ||
+          facts.kind == SoundKind::kTheora || facts.kind == SoundKind::kOtherOgg);
+}
+
+SoundFacts factsOfWhole(const SoundFacts& factsStart, const OggVerdict& verdict) {
+  SoundFacts facts{SoundKind::kVorbis, verdict.cChannels, verdict.fEnded};
+  switch (verdict.finding) {
+    case OggFinding::kPlays:
+    case OggFinding::kChannels: break;
+    case OggFinding::kNotOgg:
+    case OggFinding::kNotVorbis: return factsStart;
+    case OggFinding::kDamaged: facts.kind = SoundKind::kDamaged; break;
+    case OggFinding::kCutInHeaders: facts.kind = SoundKind::kCutInHeaders; break;
+    case OggFinding::kJoined: facts.kind = SoundKind::kJoined; break;
+    case OggFinding::kVideoInside: facts.kind = SoundKind::kVideoInside; break;
+    case OggFinding::kPageMissing: facts.kind = SoundKind::kPageMissing; break;
+    case OggFinding::kTagAfter: facts.kind = SoundKind::kTagAfter; break;
+    case OggFinding::kTagBefore: facts.kind = SoundKind::kTagBefore; break;
+  }
+  if (facts.kind != SoundKind::kVorbis)
+    facts.cChannels = 0;
+  return facts;
+}
+
 const char* soundKindText(SoundKind kind) {
   switch (kind) {
     case SoundKind::kVorbis: return "Ogg Vorbis";
@@ -179,6 +171,12 @@ const char* soundKindText(SoundKind kind) {
     case SoundKind::kOtherOgg: return "Ogg, not Vorbis";
     case SoundKind::kDamaged: return "damaged";
     case SoundKind::kOtherAudio: return "audio of another kind";
+    case SoundKind::kCutInHeaders: return "cut inside its headers";
+    case SoundKind::kJoined: return "two sounds joined: the game plays neither";
+    case SoundKind::kVideoInside: return "a video stream inside";
+    case SoundKind::kPageMissing: return "a page missing";
+    case SoundKind::kTagAfter: return "a tag after the sound";
+    case SoundKind::kTagBefore: return "a tag before the sound";
     case SoundKind::kNotAudio: return "not audio";
   }
   return "not audio";

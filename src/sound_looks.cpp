@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -24,11 +25,47 @@ struct Block {
   uint32_t iFirst;  // that name's place in the list
 };
 
+// A file is read in pieces of this size: large enough that a read costs little
+// beside its bytes, small enough for a few threads.
+constexpr size_t kcbPiece = 64 * 1024;
+
+// What one thread found beside the looks, by the places in the list.
+struct Found {
+  std::vector<std::pair<uint32_t, std::error_code>> vErrors;
+  std::vector<std::pair<uint32_t, uint64_t>> vDamagedAt;
+};
+
+// What one file holds, read as far as that takes. A Vorbis file is fed whole to
+// the check; its first piece alone tells every other kind.
+SoundFacts readSoundFacts(const std::string& strPath, std::vector<char>* pvchBuffer,
+                          OggCheck* pCheck, SoundFileOutcome* pOutcome, uint64_t* pcbDamagedAt) {
+  SoundFacts facts = soundFactsOf(std::string_view());
+  bool fFirst = true;
+  bool fWhole = false;
+  *pOutcome =
+      readSoundFile(strPath, pvchBuffer->data(), pvchBuffer->size(), [&](std::string_view svPiece) {
+        if (fFirst) {
+          fFirst = false;
+          facts = soundFactsOf(svPiece.substr(0, kcbSoundStart));
+          fWhole = isJudgedWhole(svPiece, facts);
+          if (!fWhole)
+            return false;
+          startOggCheck(pCheck);
+        }
+        feedOggCheck(pCheck, svPiece);
+        return !pCheck->fDone;
+      });
+  if (!fWhole)
+    return facts;
+  const OggVerdict verdict = endOggCheck(*pCheck);
+  *pcbDamagedAt = verdict.cbAt;
+  return factsOfWhole(facts, verdict);
+}
+
 void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, const Block& block,
-                   SoundLooks* pLooks,
-                   std::vector<std::pair<uint32_t, std::error_code>>* pvErrors) {
+                   std::vector<char>* pvchBuffer, OggCheck* pCheck, SoundLooks* pLooks,
+                   Found* pFound) {
   std::string strPath = strPrefix;
-  char achStart[kcbSoundStart];
   std::string_view svRest = std::string_view(mszNames).substr(block.ichFirst);
   for (uint32_t i = 0; i < kcNamesPerBlock && !svRest.empty(); ++i) {
     const size_t cchName = std::min(svRest.find('\0'), svRest.size());
@@ -40,18 +77,21 @@ void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, co
       continue;
     strPath.resize(strPrefix.size());
     strPath += svName;
-    size_t cbRead = 0;
-    int iError = 0;
     SoundLook& look = pLooks->vLooks[block.iFirst + i];
-    switch (readSoundFileStart(strPath, achStart, sizeof achStart, &cbRead, &iError)) {
+    SoundFileOutcome outcome;
+    uint64_t cbDamagedAt = 0;
+    const SoundFacts facts = readSoundFacts(strPath, pvchBuffer, pCheck, &outcome, &cbDamagedAt);
+    switch (outcome.read) {
       case SoundFileRead::kRead:
         look.outcome = SoundLookOutcome::kRead;
-        look.facts = soundFactsOf(std::string_view(achStart, cbRead));
+        look.facts = facts;
+        if (facts.kind == SoundKind::kDamaged && cbDamagedAt > 0)
+          pFound->vDamagedAt.emplace_back(block.iFirst + i, cbDamagedAt);
         break;
       case SoundFileRead::kNotRegular: look.outcome = SoundLookOutcome::kNotRegular; break;
       case SoundFileRead::kFailed:
         look.outcome = SoundLookOutcome::kFailed;
-        pvErrors->emplace_back(block.iFirst + i, systemError(iError));
+        pFound->vErrors.emplace_back(block.iFirst + i, outcome.e);
         break;
     }
   }
@@ -76,32 +116,53 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
 
   // Each thread takes the next block that no other has taken; each look has its
   // own place, so no two threads write the same memory.
+  // A thread that runs out of memory stops them all, and the main one says so
+  // as any other shortage of memory, once every thread has ended.
   std::atomic<size_t> iNextBlock{0};
-  const auto work = [&](std::vector<std::pair<uint32_t, std::error_code>>* pvErrors) {
-    for (size_t iBlock; (iBlock = iNextBlock.fetch_add(1)) < vBlocks.size();)
-      lookIntoBlock(mszNames, strPrefix, vBlocks[iBlock], &looks, pvErrors);
+  std::atomic<bool> fOutOfMemory{false};
+  const auto work = [&](Found* pFound) {
+    try {
+      std::vector<char> vchBuffer(kcbPiece);
+      OggCheck check;
+      for (size_t iBlock; (iBlock = iNextBlock.fetch_add(1)) < vBlocks.size();)
+        lookIntoBlock(mszNames, strPrefix, vBlocks[iBlock], &vchBuffer, &check, &looks, pFound);
+    } catch (const std::bad_alloc&) {
+      fOutOfMemory = true;
+      iNextBlock = vBlocks.size();
+    }
   };
   unsigned cThreads = 1;
   if (iName >= kcNamesForThreads)
     cThreads = std::min({std::max(std::thread::hardware_concurrency(), 1u), kcMostThreads,
                          static_cast<unsigned>(vBlocks.size())});
-  std::vector<std::vector<std::pair<uint32_t, std::error_code>>> vvErrors(cThreads);
+  std::vector<Found> vFound(cThreads);
+  // Room for every thread first: a list that grew while threads ran could run
+  // out of memory with them unjoined, which ends the program.
   std::vector<std::thread> vThreads;
+  vThreads.reserve(cThreads);
   for (unsigned iThread = 1; iThread < cThreads; ++iThread) {
-    // A thread that cannot be started leaves its share to the others: the
-    // blocks go to whoever asks next.
+    // A thread that cannot be started, for want of threads or of memory for its
+    // state, leaves its share to the others: the blocks go to whoever asks next.
     try {
-      vThreads.emplace_back(work, &vvErrors[iThread]);
+      vThreads.emplace_back(work, &vFound[iThread]);
     } catch (const std::system_error&) {
+      break;
+    } catch (const std::bad_alloc&) {
       break;
     }
   }
-  work(&vvErrors[0]);
+  work(&vFound[0]);
   for (std::thread& thread : vThreads)
     thread.join();
+  if (fOutOfMemory)
+    throw std::bad_alloc();
 
-  for (const auto& vErrors : vvErrors)
-    looks.vErrors.insert(looks.vErrors.end(), vErrors.begin(), vErrors.end());
+  for (const Found& found : vFound) {
+    looks.vErrors.insert(looks.vErrors.end(), found.vErrors.begin(), found.vErrors.end());
+    looks.vDamagedAt.insert(looks.vDamagedAt.end(), found.vDamagedAt.begin(),
+                            found.vDamagedAt.end());
+  }
   std::sort(looks.vErrors.begin(), looks.vErrors.end());
+  std::sort(looks.vDamagedAt.begin(), looks.vDamagedAt.end());
   return looks;
 }

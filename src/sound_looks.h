@@ -1,7 +1,8 @@
-// What the sound files themselves hold, as far as the game cares: the start of
-// each file that the game will look for, read once and told as plain values.
-// Only the names that the game will look for are looked into: plain
-// "<key>.ogg" with game-safe characters; the others are warned about by name.
+// What the sound files themselves hold, as far as the game cares: each file that
+// the game will look for, read once (an Ogg Vorbis file whole, as the game's
+// decoder reads it) and told as plain values. Only the names that the game will
+// look for are looked into: plain "<key>.ogg" with game-safe characters; the
+// others are warned about by name.
 #ifndef KESTRIMO_SOUND_LOOKS_H_
 #define KESTRIMO_SOUND_LOOKS_H_
 
@@ -26,16 +27,21 @@ struct SoundLook {
   SoundFacts facts;
 };
 
-// One look for each listed name, in the listing's order, and the system's error
-// of each file that could not be read, by its place in the list.
+// One look for each listed name, in the listing's order (a few bytes each, for a
+// folder of a million names); the system's error of each file that could not be
+// read, and where the damage begins in each damaged file that was read whole,
+// by its place in the list.
 struct SoundLooks {
   std::vector<SoundLook> vLooks;
   std::vector<std::pair<uint32_t, std::error_code>> vErrors;  // in the order of the places
+  std::vector<std::pair<uint32_t, uint64_t>> vDamagedAt;      // in the order of the places
 };
 
-// Reads the start of each file that the game will look for, in the folder that
-// the typed path lists. Large folders are read on a few threads; the result is
-// the same as one thread would give.
+// Reads each file that the game will look for, in the folder that the typed
+// path lists: an Ogg Vorbis file whole, in pieces, any other only as far as its
+// start tells its kind. Large folders are read on a few threads; the result is
+// the same as one thread would give. Throws std::bad_alloc when the memory runs
+// out, on whichever thread.
 SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames);
 
 #endif  // KESTRIMO_SOUND_LOOKS_H_

@@ -23,8 +23,8 @@ TEST_F(LookIntoSoundFiles, ReadsTheFilesTheGameLooksForInTheListedFolder) {
   fs::create_directory(path);
   writeFile(path / "door.ogg", kstrMp3);
   writeFile(path / "Door.ogg", kstrMp3);
-  writeFile(path / "song.ogg", vorbisFirstPage(2));
-  writeFile(path / "step.ogg", vorbisFirstPage(1));
+  writeFile(path / "song.ogg", vorbisFile(2));
+  writeFile(path / "step.ogg", vorbisFile(1));
   writeFile(path / "notes.txt", kstrMp3);
   const std::string strSep(1, kszPathSeparators[0]);
   const PackedNames mszNames =
@@ -60,7 +60,7 @@ TEST_F(LookIntoSoundFiles, ManyFilesKeepTheirPlaces) {
     vstrNames.push_back(strName);
     if (i % 7 != 3)
       writeFile(pathFolder_ / strName,
-                i % 5 == 0 ? kstrMp3 : vorbisFirstPage(static_cast<uint8_t>(1 + i % 3)));
+                i % 5 == 0 ? kstrMp3 : vorbisFile(static_cast<uint8_t>(1 + i % 3)));
   }
   const SoundLooks looks = lookIntoSoundFiles("", packEntryNames(vstrNames));
   ASSERT_EQ(looks.vLooks.size(), vstrNames.size());
@@ -79,6 +79,24 @@ TEST_F(LookIntoSoundFiles, ManyFilesKeepTheirPlaces) {
   ASSERT_EQ(looks.vErrors.size(), viFailed.size());
   for (size_t i = 0; i < viFailed.size(); ++i)
     EXPECT_EQ(looks.vErrors[i].first, viFailed[i]);
+}
+
+// Where a file read whole is damaged is kept beside the looks, by its place in
+// the list, for the damaged files alone.
+TEST_F(LookIntoSoundFiles, KeepsWhereEachDamagedFileIsDamaged) {
+  const std::string strWhole = vorbisFile(1);
+  const std::vector<std::string> vstrPages = oggPagesOf(strWhole);
+  ASSERT_GE(vstrPages.size(), 2u);
+  std::string strDamaged = strWhole;
+  const size_t ichSecondPage = vstrPages[0].size();
+  strDamaged[ichSecondPage + 30] = static_cast<char>(strDamaged[ichSecondPage + 30] ^ 1);
+  writeFile(pathFolder_ / "a.ogg", strWhole);
+  writeFile(pathFolder_ / "b.ogg", strDamaged);
+  const SoundLooks looks = lookIntoSoundFiles("", packEntryNames({"a.ogg", "b.ogg"}));
+  EXPECT_EQ(looks.vLooks.at(0).facts.kind, SoundKind::kVorbis);
+  EXPECT_EQ(looks.vLooks.at(1).facts.kind, SoundKind::kDamaged);
+  const std::vector<std::pair<uint32_t, uint64_t>> vExpected = {{1, ichSecondPage}};
+  EXPECT_EQ(looks.vDamagedAt, vExpected);
 }
 
 }  // namespace

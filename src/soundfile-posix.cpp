@@ -1,4 +1,4 @@
-// The start of a sound file on POSIX. The type is looked at before the open, so
+// A sound file read on POSIX. The type is looked at before the open, so
 // that a FIFO is never opened (an open would release a writer waiting on it),
 // and again on the open descriptor, in case the name was replaced in between;
 // O_NONBLOCK keeps even that open from waiting.
@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "error_code.h"
 #include "soundfile.h"
 
 namespace {
@@ -34,43 +35,44 @@ int openForReading(const char* szPath) {
 
 }  // namespace
 
-SoundFileRead readSoundFileStart(const std::string& strPath, char* pchBuffer, size_t cbMost,
-                                 size_t* pcbRead, int* piError) {
-  *pcbRead = 0;
-  *piError = 0;
+SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size_t cbBuffer,
+                               const std::function<bool(std::string_view)>& fnPiece) {
   struct stat st;
-  if (stat(strPath.c_str(), &st) != 0) {
-    *piError = errno;
-    return SoundFileRead::kFailed;
-  }
+  if (stat(strPath.c_str(), &st) != 0)
+    return {SoundFileRead::kFailed, systemError(errno)};
   if (!S_ISREG(st.st_mode))
-    return SoundFileRead::kNotRegular;
+    return {SoundFileRead::kNotRegular, {}};
   const int fd = openForReading(strPath.c_str());
-  if (fd < 0) {
-    *piError = errno;
-    return SoundFileRead::kFailed;
-  }
-  SoundFileRead result = SoundFileRead::kRead;
+  if (fd < 0)
+    return {SoundFileRead::kFailed, systemError(errno)};
+  SoundFileOutcome outcome;
   if (fstat(fd, &st) != 0) {
-    *piError = errno;
-    result = SoundFileRead::kFailed;
+    outcome = {SoundFileRead::kFailed, systemError(errno)};
   } else if (!S_ISREG(st.st_mode)) {
-    result = SoundFileRead::kNotRegular;
+    outcome.read = SoundFileRead::kNotRegular;
   } else {
-    while (*pcbRead < cbMost) {
-      const ssize_t cb = read(fd, pchBuffer + *pcbRead, cbMost - *pcbRead);
-      if (cb < 0 && errno == EINTR)
-        continue;
-      if (cb < 0) {
-        *piError = errno;
-        result = SoundFileRead::kFailed;
-        break;
+    // Each piece is the buffer filled, so that what is judged does not depend
+    // on how the system splits the reads.
+    for (bool fMore = true; fMore;) {
+      size_t cbRead = 0;
+      while (cbRead < cbBuffer) {
+        const ssize_t cb = read(fd, pchBuffer + cbRead, cbBuffer - cbRead);
+        if (cb < 0 && errno == EINTR)
+          continue;
+        if (cb < 0) {
+          outcome = {SoundFileRead::kFailed, systemError(errno)};
+          break;
+        }
+        if (cb == 0)
+          break;
+        cbRead += static_cast<size_t>(cb);
       }
-      if (cb == 0)
-        break;
-      *pcbRead += static_cast<size_t>(cb);
+      fMore = outcome.read == SoundFileRead::kRead && cbRead == cbBuffer;
+      if (outcome.read == SoundFileRead::kRead && cbRead > 0 &&
+          !fnPiece(std::string_view(pchBuffer, cbRead)))
+        fMore = false;
     }
   }
   close(fd);
-  return result;
+  return outcome;
 }

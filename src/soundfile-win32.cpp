@@ -1,9 +1,10 @@
-// The start of a sound file on Windows. The path goes to the system as a full
+// A sound file read on Windows. The path goes to the system as a full
 // path behind "\\?\", so that a name such as con.ogg or nul.ogg is a file in the
 // folder and not a device; a handle that is not a file on a disk is passed over.
 
 #include <windows.h>
 
+#include "error_code.h"
 #include "soundfile.h"
 #include "text-win32.h"
 
@@ -34,41 +35,43 @@ std::wstring literalPath(const std::string& strPath) {
 
 }  // namespace
 
-SoundFileRead readSoundFileStart(const std::string& strPath, char* pchBuffer, size_t cbMost,
-                                 size_t* pcbRead, int* piError) {
-  *pcbRead = 0;
-  *piError = 0;
+SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size_t cbBuffer,
+                               const std::function<bool(std::string_view)>& fnPiece) {
   const std::wstring wstrPath = literalPath(strPath);
-  if (wstrPath.empty()) {
-    *piError = ERROR_INVALID_NAME;
-    return SoundFileRead::kFailed;
-  }
+  if (wstrPath.empty())
+    return {SoundFileRead::kFailed, systemError(ERROR_INVALID_NAME)};
   // Shared for every use, so that the map maker's editor or player that holds the
   // file open is not disturbed, and the look does not hold up its writes.
   const HANDLE hFile = CreateFileW(wstrPath.c_str(), GENERIC_READ,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (hFile == INVALID_HANDLE_VALUE) {
-    *piError = static_cast<int>(GetLastError());
-    return SoundFileRead::kFailed;
-  }
-  SoundFileRead result = SoundFileRead::kRead;
+  if (hFile == INVALID_HANDLE_VALUE)
+    return {SoundFileRead::kFailed, systemError(static_cast<int>(GetLastError()))};
+  SoundFileOutcome outcome;
   if (GetFileType(hFile) != FILE_TYPE_DISK) {
-    result = SoundFileRead::kNotRegular;
+    outcome.read = SoundFileRead::kNotRegular;
   } else {
-    while (*pcbRead < cbMost) {
-      DWORD cbGot = 0;
-      if (!ReadFile(hFile, pchBuffer + *pcbRead, static_cast<DWORD>(cbMost - *pcbRead), &cbGot,
-                    nullptr)) {
-        *piError = static_cast<int>(GetLastError());
-        result = SoundFileRead::kFailed;
-        break;
+    // Each piece is the buffer filled, so that what is judged does not depend
+    // on how the system splits the reads.
+    for (bool fMore = true; fMore;) {
+      size_t cbRead = 0;
+      while (cbRead < cbBuffer) {
+        DWORD cbGot = 0;
+        if (!ReadFile(hFile, pchBuffer + cbRead, static_cast<DWORD>(cbBuffer - cbRead), &cbGot,
+                      nullptr)) {
+          outcome = {SoundFileRead::kFailed, systemError(static_cast<int>(GetLastError()))};
+          break;
+        }
+        if (cbGot == 0)
+          break;
+        cbRead += cbGot;
       }
-      if (cbGot == 0)
-        break;
-      *pcbRead += cbGot;
+      fMore = outcome.read == SoundFileRead::kRead && cbRead == cbBuffer;
+      if (outcome.read == SoundFileRead::kRead && cbRead > 0 &&
+          !fnPiece(std::string_view(pchBuffer, cbRead)))
+        fMore = false;
     }
   }
   CloseHandle(hFile);
-  return result;
+  return outcome;
 }

@@ -1,23 +1,33 @@
-// Reading the start of a sound file, and nothing more: the file is opened for
-// reading alone, at most a few KiB are read, and it is closed at once. Only a
-// regular file is read; a device, a FIFO or a socket under a sound's name is
-// passed over without being opened, so that no read can wait or have an effect.
+// Reading a sound file, piece by piece: the file is opened for reading alone,
+// read into the caller's buffer a piece at a time, and closed before the
+// function returns. Only a regular file is read; a device, a FIFO or a socket
+// under a sound's name is passed over without being opened, so that no read can
+// wait or have an effect.
 #ifndef KESTRIMO_SOUNDFILE_H_
 #define KESTRIMO_SOUNDFILE_H_
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 enum class SoundFileRead : unsigned char {
-  kRead,        // *pcbRead bytes were read: all of the file, or cbMost
-  kNotRegular,  // not a regular file: not read
-  kFailed,      // could not be opened or read; *piError tells why, as errno's or
-                // GetLastError's value (systemMessage words it)
+  kRead,        // read to its end, or as far as fnPiece wanted
+  kNotRegular,  // not a regular file: not opened, or closed unread
+  kFailed,      // could not be opened or read; e tells why
 };
 
-// Reads up to cbMost bytes from the start of the file at the path (UTF-8 on
-// Windows) into pchBuffer. Safe to call from several threads at once.
-SoundFileRead readSoundFileStart(const std::string& strPath, char* pchBuffer, size_t cbMost,
-                                 size_t* pcbRead, int* piError);
+struct SoundFileOutcome {
+  SoundFileRead read = SoundFileRead::kRead;
+  std::error_code e;
+};
+
+// Reads the file at the path (UTF-8 on Windows) in pieces of cbBuffer bytes
+// (the last one shorter) into pchBuffer, and gives each to fnPiece, which
+// returns false when it needs no more. An empty file gives no piece. Safe to
+// call from several threads at once, each with its own buffer.
+SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size_t cbBuffer,
+                               const std::function<bool(std::string_view)>& fnPiece);
 
 #endif  // KESTRIMO_SOUNDFILE_H_

@@ -1,11 +1,76 @@
 #include "warn_sound_files.h"
 
+#include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "reasons.h"
 #include "warn_text.h"
 
 namespace {
+
+// The value kept for the name at iName in a list ordered by the places, or
+// null; *pi moves on through the list as the names are met in order.
+template <typename T>
+const T* valueAt(const std::vector<std::pair<uint32_t, T>>& v, size_t* pi, uint32_t iName) {
+  while (*pi < v.size() && v[*pi].first < iName)
+    ++*pi;
+  return *pi < v.size() && v[*pi].first == iName ? &v[*pi].second : nullptr;
+}
+
+// What a file the game will not play holds, in a few words.
+std::string whatIsSilent(const SoundLook& look, uint64_t cbDamagedAt) {
+  if (look.outcome == SoundLookOutcome::kNotRegular)
+    return "not a file";
+  if (look.facts.kind == SoundKind::kVorbis)
+    return std::to_string(look.facts.cChannels) + " channels: the game plays only mono or stereo";
+  if (look.facts.kind == SoundKind::kDamaged)
+    return cbDamagedAt < 1024 ? "damaged at byte " + std::to_string(cbDamagedAt)
+                              : "damaged at " + std::to_string(cbDamagedAt / 1024) + " KB";
+  return soundKindText(look.facts.kind);
+}
+
+// The advice for the files that will not play, a sentence for each kind of
+// fault among them; the last ends with the colon before the names.
+enum Fault : unsigned { kFormat = 1, kChannels = 2, kTag = 4, kBroken = 8, kNotFile = 16 };
+
+unsigned faultOf(const SoundLook& look) {
+  if (look.outcome == SoundLookOutcome::kNotRegular)
+    return kNotFile;
+  switch (look.facts.kind) {
+    case SoundKind::kVorbis: return kChannels;
+    case SoundKind::kTagAfter:
+    case SoundKind::kTagBefore: return kTag;
+    case SoundKind::kDamaged:
+    case SoundKind::kCutInHeaders:
+    case SoundKind::kJoined:
+    case SoundKind::kVideoInside:
+    case SoundKind::kPageMissing: return kBroken;
+    default: return kFormat;
+  }
+}
+
+std::string silentAdvice(unsigned ufFaults) {
+  std::string str;
+  if (ufFaults & kFormat)
+    str +=
+        "The game plays only Ogg Vorbis, and renaming a file to .ogg does not\n"
+        "convert it. Export each as Ogg Vorbis again.\n";
+  if (ufFaults & kChannels)
+    str +=
+        "Mix a sound of more channels down to mono (or stereo for music) and\n"
+        "export it again.\n";
+  if (ufFaults & kTag)
+    str += "Remove the tag, or export the sound again.\n";
+  if (ufFaults & kBroken)
+    str += "Export each damaged, cut or joined file again, the sound alone.\n";
+  if (ufFaults & kNotFile)
+    str += "Put the sound file itself in place of what is not a file.\n";
+  if (!str.empty())
+    str[str.size() - 2] = ':';
+  return str;
+}
 
 // One line of a list: the name and what was found, "  door.ogg   (MP3)".
 void addSoundLine(WarningList* pList, std::string_view svName, const std::string& strWhat) {
@@ -14,41 +79,52 @@ void addSoundLine(WarningList* pList, std::string_view svName, const std::string
 
 }  // namespace
 
-std::string warnAboutSoundFiles(const PackedNames& mszNames, const SoundLooks& looks) {
+SoundFileWarnings warnAboutSoundFiles(const PackedNames& mszNames, const SoundLooks& looks) {
   WarningList silent;
   WarningList unreadable;
-  WarningList channels;
+  WarningList stereo;
+  WarningList unended;
+  unsigned ufFaults = 0;
   uint32_t iName = 0;
   size_t iError = 0;
+  size_t iDamaged = 0;
   forEachEntryName(mszNames, [&](std::string_view svName) {
     const SoundLook& look = looks.vLooks[iName];
     if (look.outcome == SoundLookOutcome::kFailed) {
-      while (iError < looks.vErrors.size() && looks.vErrors[iError].first < iName)
-        ++iError;
-      const bool fHasError = iError < looks.vErrors.size() && looks.vErrors[iError].first == iName;
+      const std::error_code* const pe = valueAt(looks.vErrors, &iError, iName);
       addWarningLine(&unreadable, [&] {
         return shownName(svName) + "   (" +
-               (fHasError ? systemMessage(looks.vErrors[iError].second)
-                          : std::string("could not be read")) +
-               ")";
+               (pe != nullptr ? systemMessage(*pe) : std::string("could not be read")) + ")";
       });
+    } else if (look.outcome == SoundLookOutcome::kNotRegular ||
+               (look.outcome == SoundLookOutcome::kRead &&
+                (look.facts.kind != SoundKind::kVorbis || look.facts.cChannels > 2))) {
+      ufFaults |= faultOf(look);
+      const uint64_t* const pcbDamagedAt = valueAt(looks.vDamagedAt, &iDamaged, iName);
+      addSoundLine(&silent, svName, whatIsSilent(look, pcbDamagedAt ? *pcbDamagedAt : 0));
     } else if (look.outcome == SoundLookOutcome::kRead) {
-      if (look.facts.kind != SoundKind::kVorbis)
-        addSoundLine(&silent, svName, soundKindText(look.facts.kind));
-      else if (look.facts.cChannels > 1)
-        addSoundLine(&channels, svName, std::to_string(look.facts.cChannels) + " channels");
+      if (look.facts.cChannels == 2)
+        addWarningLine(&stereo, [&] { return shownName(svName); });
+      if (!look.facts.fEnded)
+        addWarningLine(&unended, [&] { return shownName(svName); });
     }
     ++iName;
   });
-  return warningText("the game will not play these files: they stay silent.",
-                     "The game plays only Ogg Vorbis, and renaming a file to .ogg does not\n"
-                     "convert it. Export each as Ogg Vorbis again:\n",
-                     silent) +
-         warningText("the game may not play these files: they could not be read.",
-                     "Check that each is there and may be opened, then run Kestrimo again:\n",
-                     unreadable) +
-         noteText("the game plays these sounds at the listener, as loud anywhere.",
-                  "They have two or more channels: right for music and ambience. Make them\n"
-                  "mono if they are meant to sound from a place in the world:\n",
-                  channels);
+  SoundFileWarnings warnings;
+  warnings.cNotPlayed = silent.cAll;
+  // The headline's sentence goes on on the next line, to fit the console.
+  warnings.strText =
+      warningText("the game will not play these .ogg files:",
+                  "their content is not a sound it plays.\n" + silentAdvice(ufFaults), silent) +
+      warningText("the game may not play these files: they could not be read.",
+                  "Check that each is there and may be opened, then run Kestrimo again:\n",
+                  unreadable) +
+      noteText("the game plays these sounds at the listener, at the same loudness",
+               "wherever the player stands. Make a sound mono to place it in the world:\n",
+               stereo) +
+      noteText("the game plays these sounds only up to where they are cut.",
+               "Their end is missing: a copy that stopped short, or a file still being\n"
+               "written. Copy or export each again whole:\n",
+               unended);
+  return warnings;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "entry_names.h"
 #include "error_code.h"
 #include "lines.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-SoundLook readAs(SoundKind kind, uint8_t cChannels = 0) {
-  return {SoundLookOutcome::kRead, {kind, cChannels}};
+SoundLook readAs(SoundKind kind, uint8_t cChannels = 0, bool fEnded = true) {
+  return {SoundLookOutcome::kRead, {kind, cChannels, fEnded}};
 }
 
 std::vector<std::string> endedLinesOf(const std::string& str) {
@@ -29,23 +30,27 @@ TEST(WarnAboutSoundFiles, NamesEachFileWithWhatItHoldsInTheListingsOrder) {
                   readAs(SoundKind::kVorbis, 2),   readAs(SoundKind::kEmpty),
                   {SoundLookOutcome::kFailed, {}}, {SoundLookOutcome::kNotRegular, {}}};
   looks.vErrors = {{4, systemError(2)}};  // ENOENT and ERROR_FILE_NOT_FOUND alike
-  const std::vector<std::string> vstrLines = endedLinesOf(warnAboutSoundFiles(mszNames, looks));
+  const SoundFileWarnings warnings = warnAboutSoundFiles(mszNames, looks);
+  EXPECT_EQ(warnings.cNotPlayed, 3u);
+  const std::vector<std::string> vstrLines = endedLinesOf(warnings.strText);
   const std::vector<std::string> vstrExpected = {
-      "Warning: the game will not play these files: they stay silent.",
+      "Warning: the game will not play these .ogg files:",
+      "their content is not a sound it plays.",
       "The game plays only Ogg Vorbis, and renaming a file to .ogg does not",
-      "convert it. Export each as Ogg Vorbis again:",
+      "convert it. Export each as Ogg Vorbis again.",
+      "Put the sound file itself in place of what is not a file:",
       "  door.ogg   (MP3)",
       "  step.ogg   (empty)",
+      "  fifo.ogg   (not a file)",
       "Warning: the game may not play these files: they could not be read.",
       "Check that each is there and may be opened, then run Kestrimo again:",
-      "  gone.ogg   (" + systemMessage(std::error_code(2, std::system_category())) + ")",
-      "Note: the game plays these sounds at the listener, as loud anywhere.",
-      "They have two or more channels: right for music and ambience. Make them",
-      "mono if they are meant to sound from a place in the world:",
-      "  song.ogg   (2 channels)",
+      "  gone.ogg   (" + systemMessage(systemError(2)) + ")",
+      "Note: the game plays these sounds at the listener, at the same loudness",
+      "wherever the player stands. Make a sound mono to place it in the world:",
+      "  song.ogg",
   };
   EXPECT_EQ(vstrLines, vstrExpected);
-  EXPECT_NE(systemMessage(std::error_code(2, std::system_category())), "");
+  EXPECT_NE(systemMessage(systemError(2)), "");
 }
 
 TEST(WarnAboutSoundFiles, ShowsTenNamesOfEachAndCountsTheRest) {
@@ -60,26 +65,104 @@ TEST(WarnAboutSoundFiles, ShowsTenNamesOfEachAndCountsTheRest) {
     looks.vLooks.push_back({SoundLookOutcome::kFailed, {}});
     looks.vErrors.emplace_back(25 + i, systemError(13));
   }
-  const std::vector<std::string> vstrLines =
-      endedLinesOf(warnAboutSoundFiles(packEntryNames(vstrNames), looks));
-  // Each: its first line, its advice (two lines, one for the unreadable), ten
-  // names and "and N more".
-  ASSERT_EQ(vstrLines.size(), (1 + 2 + 10 + 1) + (1 + 1 + 10 + 1) + (1 + 2 + 10 + 1));
-  EXPECT_EQ(vstrLines[3], "  s1.ogg   (Opus)");
-  EXPECT_EQ(vstrLines[12], "  s19.ogg   (Opus)");
-  EXPECT_EQ(vstrLines[13], "  and 2 more");
-  EXPECT_EQ(vstrLines[26], "  and 2 more");
-  EXPECT_EQ(vstrLines[30], "  s0.ogg   (6 channels)");
-  EXPECT_EQ(vstrLines[40], "  and 3 more");
+  for (uint32_t i = 0; i < 13; ++i) {
+    vstrNames.push_back("m" + std::to_string(i) + ".ogg");
+    looks.vLooks.push_back(readAs(SoundKind::kVorbis, 2));
+  }
+  const SoundFileWarnings warnings = warnAboutSoundFiles(packEntryNames(vstrNames), looks);
+  // Every file that will not play is counted, the shown and the rest.
+  EXPECT_EQ(warnings.cNotPlayed, 25u);
+  const std::vector<std::string> vstrLines = endedLinesOf(warnings.strText);
+  // Each: its first line, its advice (the silent files' in two sentences of
+  // two lines, one line for the unreadable, one for stereo), ten names and
+  // "and N more".
+  ASSERT_EQ(vstrLines.size(), (1 + 5 + 10 + 1) + (1 + 1 + 10 + 1) + (1 + 1 + 10 + 1));
+  EXPECT_EQ(vstrLines[6], "  s0.ogg   (6 channels: the game plays only mono or stereo)");
+  EXPECT_EQ(vstrLines[7], "  s1.ogg   (Opus)");
+  EXPECT_EQ(vstrLines[15], "  s9.ogg   (Opus)");
+  EXPECT_EQ(vstrLines[16], "  and 15 more");
+  EXPECT_EQ(vstrLines[29], "  and 2 more");
+  EXPECT_EQ(vstrLines[32], "  m0.ogg");
+  EXPECT_EQ(vstrLines[42], "  and 3 more");
   for (const std::string& strLine : vstrLines)
     EXPECT_LE(strLine.size(), 79u) << strLine;
 }
 
+// Each cause of a file that will not play, in a few words, with the advice for
+// it; a sound that plays but was cut short gets a note of its own.
+struct CauseCase {
+  const char* szLabel;
+  SoundLook look;
+  const char* szLine;    // the file's line
+  const char* szAdvice;  // the last line of the advice before the names
+  bool fPlays = false;   // a note, not a warning
+  uint64_t cbDamagedAt = 0;
+};
+
+class WarnAboutSoundFileCauses : public ::testing::TestWithParam<CauseCase> {};
+
+TEST_P(WarnAboutSoundFileCauses, NamesTheCauseAndWhatToDo) {
+  const CauseCase& c = GetParam();
+  SoundLooks looks;
+  looks.vLooks = {c.look};
+  if (c.cbDamagedAt > 0)
+    looks.vDamagedAt = {{0, c.cbDamagedAt}};
+  const SoundFileWarnings warnings = warnAboutSoundFiles(packEntryNames({"door.ogg"}), looks);
+  EXPECT_EQ(warnings.cNotPlayed, c.fPlays ? 0u : 1u);
+  const std::vector<std::string> vstrLines = endedLinesOf(warnings.strText);
+  ASSERT_GE(vstrLines.size(), 3u);
+  EXPECT_EQ(vstrLines.back(), c.szLine);
+  EXPECT_EQ(vstrLines[vstrLines.size() - 2], c.szAdvice);
+  for (const std::string& strLine : vstrLines)
+    EXPECT_LE(strLine.size(), 79u) << strLine;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, WarnAboutSoundFileCauses,
+    ::testing::Values(
+        CauseCase{"six channels", readAs(SoundKind::kVorbis, 6),
+                  "  door.ogg   (6 channels: the game plays only mono or stereo)",
+                  "export it again:"},
+        CauseCase{"damaged in its first KB", readAs(SoundKind::kDamaged),
+                  "  door.ogg   (damaged at byte 58)",
+                  "Export each damaged, cut or joined file again, the sound alone:", false, 58},
+        CauseCase{"damaged further in", readAs(SoundKind::kDamaged),
+                  "  door.ogg   (damaged at 41 KB)",
+                  "Export each damaged, cut or joined file again, the sound alone:", false,
+                  41 * 1024 + 1000},
+        CauseCase{"damaged at its first page", readAs(SoundKind::kDamaged),
+                  "  door.ogg   (damaged at byte 0)",
+                  "Export each damaged, cut or joined file again, the sound alone:"},
+        CauseCase{"joined", readAs(SoundKind::kJoined),
+                  "  door.ogg   (two sounds joined: the game plays neither)",
+                  "Export each damaged, cut or joined file again, the sound alone:"},
+        CauseCase{"video", readAs(SoundKind::kVideoInside), "  door.ogg   (a video stream inside)",
+                  "Export each damaged, cut or joined file again, the sound alone:"},
+        CauseCase{"page missing", readAs(SoundKind::kPageMissing), "  door.ogg   (a page missing)",
+                  "Export each damaged, cut or joined file again, the sound alone:"},
+        CauseCase{"cut in the headers", readAs(SoundKind::kCutInHeaders),
+                  "  door.ogg   (cut inside its headers)",
+                  "Export each damaged, cut or joined file again, the sound alone:"},
+        CauseCase{"tag after", readAs(SoundKind::kTagAfter), "  door.ogg   (a tag after the sound)",
+                  "Remove the tag, or export the sound again:"},
+        CauseCase{"tag before", readAs(SoundKind::kTagBefore),
+                  "  door.ogg   (a tag before the sound)",
+                  "Remove the tag, or export the sound again:"},
+        CauseCase{"not a file",
+                  {SoundLookOutcome::kNotRegular, {}},
+                  "  door.ogg   (not a file)",
+                  "Put the sound file itself in place of what is not a file:"},
+        CauseCase{"cut short but plays", readAs(SoundKind::kVorbis, 1, false), "  door.ogg",
+                  "written. Copy or export each again whole:", true}),
+    ByLabel());
+
 TEST(WarnAboutSoundFiles, NothingForMonoVorbisAndNamesNotLookedInto) {
   SoundLooks looks;
-  looks.vLooks = {readAs(SoundKind::kVorbis, 1), {}, {SoundLookOutcome::kNotRegular, {}}};
-  EXPECT_EQ(warnAboutSoundFiles(packEntryNames({"a.ogg", "B.ogg", "c.ogg"}), looks), "");
-  EXPECT_EQ(warnAboutSoundFiles(PackedNames(), SoundLooks()), "");
+  looks.vLooks = {readAs(SoundKind::kVorbis, 1), {}};
+  const SoundFileWarnings warnings = warnAboutSoundFiles(packEntryNames({"a.ogg", "B.ogg"}), looks);
+  EXPECT_EQ(warnings.strText, "");
+  EXPECT_EQ(warnings.cNotPlayed, 0u);
+  EXPECT_EQ(warnAboutSoundFiles(PackedNames(), SoundLooks()).strText, "");
 }
 
 }  // namespace

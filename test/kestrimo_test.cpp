@@ -27,7 +27,7 @@ const std::string kstrWelcome =
     "\n";
 const std::string kstrEarlierFile = "earlier run\n";
 // The start of a mono Ogg Vorbis file, all that the program reads of one.
-const std::string kstrMonoVorbis = vorbisFirstPage();
+const std::string kstrMonoVorbis = vorbisFile();
 
 namespace {
 

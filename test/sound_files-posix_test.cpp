@@ -3,13 +3,17 @@
 // fails, and names that are no regular file at all (a FIFO, a device).
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,25 +23,9 @@
 #include "folder.h"
 #include "run_program-posix.h"
 #include "sound_kind.h"
+#include "sound_tools-posix.h"
 
 namespace {
-
-bool haveProgram(const std::string& strProgram) {
-  return std::system(("command -v " + strProgram + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Runs the shell command in the folder; true when it succeeded.
-bool runIn(const fs::path& path, const std::string& strCommand) {
-  return std::system(
-             ("cd '" + path.string() + "' && { " + strCommand + "; } >/dev/null 2>&1").c_str()) ==
-         0;
-}
-
-// A tone of a fifth of a second with so many channels, as in.wav.
-std::string makeTone(int cChannels) {
-  return "sox -n -r 44100 -b 16 -e signed-integer -c " + std::to_string(cChannels) +
-         " in.wav synth 0.2 sine 440";
-}
 
 struct EncoderCase {
   const char* szLabel;
@@ -52,11 +40,11 @@ std::vector<EncoderCase> encoderCases() {
       {"oggenc stereo",
        {"sox", "oggenc"},
        makeTone(2) + " && oggenc -Q -o s.ogg in.wav",
-       "  s.ogg   (2 channels)"},
+       "  s.ogg"},
       {"oggenc 5.1",
        {"sox", "oggenc"},
        makeTone(6) + " && oggenc -Q -o s.ogg in.wav",
-       "  s.ogg   (6 channels)"},
+       "  s.ogg   (6 channels: the game plays only mono or stereo)"},
       {"opusenc",
        {"sox", "opusenc"},
        makeTone(1) + " && opusenc --quiet in.wav s.ogg",
@@ -165,8 +153,9 @@ TEST(SoundFilesCut, EveryCutOfARealVorbisFileIsTold) {
   }
 }
 
-// A FIFO and a device under sounds' names are passed over: never opened (an open
-// would release a writer that waits on the FIFO), never waited on, and not read.
+// A FIFO, a socket, a device and a link to a FIFO under sounds' names are named
+// as not files, and never opened (an open would release a writer that waits on
+// the FIFO), never waited on, and not read.
 TEST(SoundFilesSpecial, FifoAndDeviceAreNotOpened) {
   const TempFolder folderHere;
   const fs::path& pathHere = folderHere.path();
@@ -174,6 +163,19 @@ TEST(SoundFilesSpecial, FifoAndDeviceAreNotOpened) {
   fs::create_directory(pathSounds);
   ASSERT_EQ(mkfifo((pathSounds / "x.ogg").c_str(), 0644), 0);
   fs::create_symlink("/dev/zero", pathSounds / "z.ogg");
+  fs::create_symlink("x.ogg", pathSounds / "l.ogg");
+  const int fdSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fdSocket, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string strSocket = (pathSounds / "s.ogg").string();
+  ASSERT_LT(strSocket.size(), sizeof address.sun_path);
+  strSocket.copy(address.sun_path, strSocket.size());
+  ASSERT_EQ(bind(fdSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const std::unique_ptr<int, void (*)(int*)> closeSocket(new int(fdSocket), [](int* pfd) {
+    close(*pfd);
+    delete pfd;
+  });
   writeFile(pathSounds / "y.ogg", "");
   const fs::path pathTrace = pathHere / "trace.txt";
   const bool fStrace = haveProgram("strace");
@@ -186,8 +188,11 @@ TEST(SoundFilesSpecial, FifoAndDeviceAreNotOpened) {
   const SoundRun soundRun = runOn(pathHere, pathSounds, start);
   EXPECT_NE(soundRun.strErrors.find("\n  y.ogg   (empty)\n"), std::string::npos)
       << soundRun.strErrors;
-  EXPECT_EQ(soundRun.strErrors.find("x.ogg"), std::string::npos) << soundRun.strErrors;
-  EXPECT_EQ(soundRun.strErrors.find("z.ogg"), std::string::npos) << soundRun.strErrors;
+  for (const char* szName : {"l.ogg", "s.ogg", "x.ogg", "z.ogg"})
+    EXPECT_NE(soundRun.strErrors.find("\n  " + std::string(szName) + "   (not a file)\n"),
+              std::string::npos)
+        << szName << "\n"
+        << soundRun.strErrors;
   // Their names are in sounds.json all the same, as every listed name is.
   const std::string strJson = readFile(pathHere / "sounds.json");
   EXPECT_NE(strJson.find("\"custom/x\""), std::string::npos) << strJson;
@@ -195,8 +200,8 @@ TEST(SoundFilesSpecial, FifoAndDeviceAreNotOpened) {
   if (fStrace) {
     const std::string strTrace = readFile(pathTrace);
     EXPECT_NE(strTrace.find("y.ogg"), std::string::npos) << "the trace does not show opens";
-    EXPECT_EQ(strTrace.find("x.ogg\", O_"), std::string::npos) << strTrace;
-    EXPECT_EQ(strTrace.find("z.ogg\", O_"), std::string::npos) << strTrace;
+    for (const char* szName : {"l.ogg", "s.ogg", "x.ogg", "z.ogg"})
+      EXPECT_EQ(strTrace.find(std::string(szName) + "\", O_"), std::string::npos) << strTrace;
   }
 }
 
@@ -261,6 +266,66 @@ TEST(SoundFilesAccessTime, ReadingLeavesTheAccessTime) {
   struct stat st;
   ASSERT_EQ(stat(pathFile.c_str(), &st), 0);
   EXPECT_EQ(st.st_atim.tv_sec, 1000000000);
+}
+
+// Memory that runs out while the sound files are looked into, on a reader thread
+// or the main one, ends the run as any other shortage of memory: with "Error
+// writing file for output", the reason on standard error, status 255 and
+// nothing on disk changed; never with an abort. A folder of 4,000 dangling
+// links with long names is looked into under limits on the address space that
+// step through where the threads start, fail to start, and run out.
+TEST(SoundFilesOutOfMemory, EveryRunEndsWithTheWholeFileOrAnErrorAndTheEarlierFile) {
+  if (!kfCanLimitAddressSpace)
+    GTEST_SKIP() << "the sanitizer's own reservations need more than any limit here";
+  if (!haveProgram("prlimit"))
+    GTEST_SKIP() << "no prlimit to limit the address space (util-linux)";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const fs::path pathSounds = pathHere / "Sounds";
+  fs::create_directory(pathSounds);
+  for (int i = 1; i <= 4000; ++i) {
+    char szName[64];
+    std::snprintf(szName, sizeof szName, "a_rather_long_sound_name_number_%05d.ogg", i);
+    fs::create_symlink(pathHere / "gone" / szName, pathSounds / szName);
+  }
+  const std::string strTyped = pathSounds.string() + "/\n";
+  const ProgramRun runWhole = runProgramWith(g_strProgram, strTyped, pathHere, {});
+  ASSERT_EQ(runWhole.iExitStatus, 0) << runWhole.strErrorOutput;
+  const std::string strWhole = readFile(pathHere / "sounds.json");
+
+  // Finely where the issue was seen, coarsely below it, down to where threads
+  // can no longer be started.
+  std::vector<long> vcKiB;
+  for (long cKiB = 6000; cKiB < 12000; cKiB += 48)
+    vcKiB.push_back(cKiB);
+  for (long cKiB = 12000; cKiB <= 18000; cKiB += 16)
+    vcKiB.push_back(cKiB);
+  size_t cWritten = 0;
+  size_t cFailed = 0;
+  for (const long cKiB : vcKiB) {
+    SCOPED_TRACE(std::to_string(cKiB) + " KiB");
+    writeFile(pathHere / "sounds.json", kstrEarlierFile);
+    fs::remove(pathHere / "sounds.json.bak");
+    const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere,
+                                          {{"prlimit", "--as=" + std::to_string(cKiB * 1024)}, {}});
+    ASSERT_EQ(run.strError, "");
+    const std::string strFile = readFile(pathHere / "sounds.json");
+    if (run.iExitStatus == 0) {
+      ++cWritten;
+      EXPECT_EQ(strFile, strWhole);
+      continue;
+    }
+    ++cFailed;
+    ASSERT_EQ(run.iExitStatus, 255) << run.strErrorOutput;
+    EXPECT_NE(run.strOutput.find("\nError "), std::string::npos) << run.strOutput;
+    EXPECT_NE(run.strErrorOutput.find("Cannot allocate memory"), std::string::npos)
+        << run.strErrorOutput;
+    EXPECT_EQ(strFile, kstrEarlierFile);
+    EXPECT_EQ(folderContent(pathHere), (std::set<std::string>{"Sounds", "sounds.json"}));
+  }
+  // Both ends were reached: the sweep is no sweep if every run failed or none.
+  EXPECT_GT(cWritten, 0u);
+  EXPECT_GT(cFailed, 0u);
 }
 
 }  // namespace

@@ -29,9 +29,28 @@ struct KindCase {
 
 std::vector<KindCase> kindCases() {
   return {
-      {"mono Vorbis plays", "door.ogg", vorbisFirstPage(1), nullptr},
-      {"stereo Vorbis", "music.ogg", vorbisFirstPage(2), "  music.ogg   (2 channels)"},
-      {"5.1 Vorbis", "surround.ogg", vorbisFirstPage(6), "  surround.ogg   (6 channels)"},
+      {"mono Vorbis plays", "door.ogg", vorbisFile(1), nullptr},
+      {"stereo Vorbis", "music.ogg", vorbisFile(2), "  music.ogg"},
+      {"5.1 Vorbis", "surround.ogg", vorbisFile(6),
+       "  surround.ogg   (6 channels: the game plays only mono or stereo)"},
+      {"two sounds joined", "joined.ogg", vorbisFile(1) + vorbisFile(1),
+       "  joined.ogg   (two sounds joined: the game plays neither)"},
+      {"a video stream beside the sound", "film.ogg",
+       vorbisFirstPage(1) + oggPageOf({"\x80theora\x03\x02\x01" + std::string(32, '\0')}, 2, 0, 7),
+       "  film.ogg   (a video stream inside)"},
+      {"an ID3v1 tag after the sound", "tagged.ogg", vorbisFile(1) + "TAG" + std::string(125, ' '),
+       "  tagged.ogg   (a tag after the sound)"},
+      {"an ID3v2 tag before the sound", "front.ogg",
+       std::string("ID3\x04\0\0\0\0\0\x10", 10) + std::string(16, '\0') + vorbisFile(1),
+       "  front.ogg   (a tag before the sound)"},
+      {"a page missing", "hole.ogg",
+       oggPageOf({vorbisIdHeader(1)}, 2, 0) +
+           oggPageOf({vorbisCommentHeader(), vorbisSetupHeader()}, 0, 2),
+       "  hole.ogg   (a page missing)"},
+      {"its last page never came", "short.ogg",
+       oggPageOf({vorbisIdHeader(1)}, 2, 0) +
+           oggPageOf({vorbisCommentHeader(), vorbisSetupHeader()}, 0, 1),
+       "  short.ogg"},
       {"MP3 with an ID3 tag", "mp3.ogg", std::string("ID3\x04\0\0\0\0\0\x10", 10),
        "  mp3.ogg   (MP3)"},
       {"MP3 without a tag", "frames.ogg", std::string("\xff\xfb\x90\x64\0\0", 6),
@@ -70,13 +89,13 @@ std::vector<KindCase> kindCases() {
       {"empty", "empty.ogg", "", "  empty.ogg   (empty)"},
       {"a damaged checksum", "crc.ogg",
        [] {
-         std::string str = vorbisFirstPage(1);
-         str[40] = '\x7f';
+         std::string str = vorbisFile(1);
+         str[80] = '\x7f';
          return str;
        }(),
-       "  crc.ogg   (damaged)"},
+       "  crc.ogg   (damaged at byte 58)"},
       {"cut inside the identification header", "cut.ogg", vorbisFirstPage(1).substr(0, 50),
-       "  cut.ogg   (damaged)"},
+       "  cut.ogg   (cut inside its headers)"},
       {"text", "text.ogg", "not a sound\n", "  text.ogg   (not audio)"},
   };
 }
@@ -155,11 +174,11 @@ TEST(SoundFilesTogether, WarningsKeepTheListingsOrder) {
       continue;
     const size_t iCase = std::stoul(strKey.substr(1)) % vCases.size();
     if (vCases[iCase].szExpectedLine != nullptr &&
-        std::string(vCases[iCase].szExpectedLine).find("channels") == std::string::npos)
+        std::string(vCases[iCase].szExpectedLine).find("   (") != std::string::npos)
       vstrSilent.push_back(strKey);
   }
   ASSERT_GT(vstrSilent.size(), 10u);
-  const size_t ichWarning = strErrors.find("Warning: the game will not play these files");
+  const size_t ichWarning = strErrors.find("Warning: the game will not play these .ogg files:");
   ASSERT_NE(ichWarning, std::string::npos) << strErrors;
   size_t ich = ichWarning;
   for (size_t i = 0; i < 10; ++i) {

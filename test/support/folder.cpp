@@ -67,7 +67,7 @@ void InTempFolder::TearDown() {
 }
 
 fs::path makeSoundsIn(const fs::path& path, const std::vector<std::string>& vstrNames) {
-  const std::string strMonoVorbis = vorbisFirstPage();
+  const std::string strMonoVorbis = vorbisFile();
   fs::create_directory(path);
   for (const std::string& strName : vstrNames)
     writeFile(path / fs::u8path(strName), strMonoVorbis);

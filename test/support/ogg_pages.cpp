@@ -58,3 +58,64 @@ std::string vorbisIdHeader(uint8_t cChannels, uint32_t uRate) {
 std::string vorbisFirstPage(uint8_t cChannels) {
   return oggPage(vorbisIdHeader(cChannels));
 }
+
+std::string oggPageOf(const std::vector<std::string>& vstrPackets, uint8_t uHeaderType,
+                      uint32_t iPage, uint32_t uSerial) {
+  std::string strPage("OggS", 4);
+  strPage += '\0';
+  strPage += static_cast<char>(uHeaderType);
+  strPage += std::string(8, '\0');
+  strPage += std::string(12, '\0');  // serial number, page number, checksum
+  putLittleEndian32(&strPage, 14, uSerial);
+  putLittleEndian32(&strPage, 18, iPage);
+  std::string strLacing;
+  std::string strBody;
+  for (const std::string& strPacket : vstrPackets) {
+    size_t cbLeft = strPacket.size();
+    for (; cbLeft >= 255; cbLeft -= 255)
+      strLacing += static_cast<char>(255);
+    strLacing += static_cast<char>(cbLeft);
+    strBody += strPacket;
+  }
+  strPage += static_cast<char>(strLacing.size());
+  strPage += strLacing + strBody;
+  putLittleEndian32(&strPage, 22, oggChecksum(strPage));
+  return strPage;
+}
+
+std::string vorbisCommentHeader() {
+  return std::string("\x03vorbis\0\0\0\0\0\0\0\0\x01", 16);
+}
+
+std::string vorbisSetupHeader() {
+  // After "\x05vorbis": the mode count less one (6 bits, 0), the mode (block
+  // flag 0, window and transform types 0, mapping 0: 41 bits), the framing bit.
+  // 47 zero bits and a one fill six bytes.
+  return std::string("\x05vorbis\0\0\0\0\0\x80", 13);
+}
+
+std::string vorbisFile(uint8_t cChannels) {
+  return oggPageOf({vorbisIdHeader(cChannels)}, 2, 0) +
+         oggPageOf({vorbisCommentHeader(), vorbisSetupHeader()}, 0, 1) +
+         oggPageOf({std::string(1, '\0')}, 4, 2);
+}
+
+std::vector<std::string> oggPagesOf(std::string_view svFile) {
+  std::vector<std::string> vstrPages;
+  while (svFile.size() >= 27 && svFile.substr(0, 4) == "OggS") {
+    const size_t cSegments = static_cast<unsigned char>(svFile[26]);
+    size_t cbPage = 27 + cSegments;
+    for (size_t i = 0; i < cSegments && 27 + i < svFile.size(); ++i)
+      cbPage += static_cast<unsigned char>(svFile[27 + i]);
+    if (cbPage > svFile.size())
+      break;
+    vstrPages.emplace_back(svFile.substr(0, cbPage));
+    svFile.remove_prefix(cbPage);
+  }
+  return vstrPages;
+}
+
+std::string withChecksum(std::string strPage) {
+  putLittleEndian32(&strPage, 22, oggChecksum(strPage));
+  return strPage;
+}

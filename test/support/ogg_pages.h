@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // An Ogg page of one packet of fewer than 255 * 255 bytes, with this header type
 // (2: a stream's first page), serial number 0x4b455354 and its checksum.
@@ -18,6 +19,29 @@ std::string vorbisIdHeader(uint8_t cChannels, uint32_t uRate = 44100);
 // The first page of an Ogg Vorbis file of so many channels: all that the
 // program reads of one, and all that it needs to find a mono file good.
 std::string vorbisFirstPage(uint8_t cChannels = 1);
+
+// An Ogg page of whole packets, each of fewer than 255 * 255 bytes, with this
+// header type (2: first page, 4: last page), page number and serial number.
+std::string oggPageOf(const std::vector<std::string>& vstrPackets, uint8_t uHeaderType,
+                      uint32_t iPage, uint32_t uSerial = 0x4b455354);
+
+// The Vorbis comment header with no comments, and a setup header that holds
+// only what the program reads of one: the end of it, with one mode of short
+// blocks and the framing bit.
+std::string vorbisCommentHeader();
+std::string vorbisSetupHeader();
+
+// A whole small Ogg Vorbis file that the program finds good: the three headers
+// on pages 0 and 1, and one audio packet (mode 0, short block) on page 2, the
+// stream's last.
+std::string vorbisFile(uint8_t cChannels = 1);
+
+// The pages of an Ogg file, each whole, as far as they go on whole; what
+// follows the last whole page is left out.
+std::vector<std::string> oggPagesOf(std::string_view svFile);
+
+// The page with its checksum made right again after a change.
+std::string withChecksum(std::string strPage);
 
 // The page's checksum as the Ogg framing defines it.
 uint32_t oggChecksum(std::string_view svPage);

@@ -1,0 +1,75 @@
+// A whole Ogg Vorbis file judged as the game's decoder judges it while it loads
+// the sound: page by page, each page's checksum, one stream from the first page
+// to the last with no page number skipped, the three Vorbis headers whole, and
+// each audio packet as the decoder first reads it (its type bit, its mode and
+// window bits). The file is fed in pieces of any size; no more than one page is
+// kept between them, so a file of any length takes the same small memory.
+#ifndef KESTRIMO_OGG_CHECK_H_
+#define KESTRIMO_OGG_CHECK_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class OggFinding : uint8_t {
+  kPlays,         // every page taken; mono or stereo
+  kNotOgg,        // no Ogg page at the start, nor after a tag there
+  kNotVorbis,     // the stream is of another codec, and no Vorbis stream is beside it
+  kCutInHeaders,  // the file ends before the three headers are whole
+  kDamaged,       // a page the decoder cannot take, at cbAt
+  kJoined,        // a second sound after or beside the first
+  kVideoInside,   // a video stream beside the sound
+  kPageMissing,   // a page number skipped
+  kTagAfter,      // a tag (ID3v1, APE, ...) after the last page
+  kTagBefore,     // an ID3v2 tag before the first page
+  kChannels,      // cChannels, neither 1 nor 2
+};
+
+struct OggVerdict {
+  OggFinding finding = OggFinding::kPlays;
+  uint8_t cChannels = 0;
+  bool fEnded = false;  // a page with the end-of-stream flag came
+  uint64_t cbAt = 0;    // for kDamaged: where the page that fails begins
+};
+
+// The state between the pieces. Value-initialised, it is ready for a file's
+// first byte; startOggCheck makes it so again, keeping the memory it took.
+struct OggCheck {
+  OggVerdict verdict;
+  bool fDone = false;    // the verdict is final: the rest need not be read
+  uint8_t uStage = 0;    // at the start, after a tag there, or among the pages
+  uint64_t cbFed = 0;    // where the next byte fed is in the file
+  uint64_t cbSkip = 0;   // bytes of a tag still to pass over
+  std::string strCarry;  // the start of a page that the pieces cut
+  // The stream.
+  bool fVideoFirst = false;
+  uint32_t uSerial = 0;
+  uint32_t iNextPage = 0;
+  // The packet being read, and what the headers told.
+  uint32_t iPacket = 0;  // 0, 1, 2: the headers; 3: audio
+  bool fInPacket = false;
+  uint32_t cbPacket = 0;
+  uint64_t cbPacketAt = 0;
+  char achPacketStart[32] = {};
+  uint16_t cbSetupTail = 0;
+  char achSetupTail[512] = {};
+  uint8_t cModes = 0;
+  uint8_t cModeBits = 0;
+  uint64_t ufLongModes = 0;  // bit m: mode m uses the long block
+};
+
+void startOggCheck(OggCheck* pCheck);
+
+// Takes the next piece of the file. Once pCheck->fDone, the rest is not needed.
+void feedOggCheck(OggCheck* pCheck, std::string_view svPiece);
+
+// The verdict once the whole file was fed (or fDone).
+OggVerdict endOggCheck(const OggCheck& check);
+
+// The channel count of a Vorbis identification header, or 0 when it is none the
+// decoder takes (version 0, channels and rate not zero, block sizes from 64 to
+// 8192 with the first no larger, the framing bit).
+uint8_t vorbisChannelsOf(std::string_view svIdHeader);
+
+#endif  // KESTRIMO_OGG_CHECK_H_
