@@ -153,12 +153,12 @@ std::string warnAboutNames(const EntryNames& mszNames) {
                      "sounds.json takes every .ogg out of a name, and the game looks for\n"
                      "custom/<what is left>.ogg. Rename each file as shown:\n",
                      list(Trouble::kNotFound)) +
-         warningText("the game cannot play these files: they are not .ogg sounds.",
+         warningText("the game cannot play these files: their names do not end in .ogg.",
                      "The game plays only Ogg Vorbis files. Convert each to one under the\n"
                      "name shown, or take it out of the folder:\n",
                      list(Trouble::kNotSound)) +
          warningText("the game cannot play these files: the system made them.",
-                     "Windows or macOS puts them into folders by itself; they are no sounds.\n"
+                     "Windows or macOS puts them into folders by itself; they are not sounds.\n"
                      "Delete them:\n",
                      list(Trouble::kSystemFile)) +
          warnAboutKeysTwice(vsvOdd, mszNames);

@@ -30,12 +30,12 @@ const char kszNotFound[] =
     "sounds.json takes every .ogg out of a name, and the game looks for\n"
     "custom/<what is left>.ogg. Rename each file as shown:\n";
 const char kszNotSound[] =
-    "Warning: the game cannot play these files: they are not .ogg sounds.\n"
+    "Warning: the game cannot play these files: their names do not end in .ogg.\n"
     "The game plays only Ogg Vorbis files. Convert each to one under the\n"
     "name shown, or take it out of the folder:\n";
 const char kszSystem[] =
     "Warning: the game cannot play these files: the system made them.\n"
-    "Windows or macOS puts them into folders by itself; they are no sounds.\n"
+    "Windows or macOS puts them into folders by itself; they are not sounds.\n"
     "Delete them:\n";
 const char kszTwice[] =
     "Warning: the game will refuse sounds.json: sounds named twice.\n"

@@ -191,7 +191,7 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document({std::string(251, 'a'), std::string(255, 'b')}),
-       {"not .ogg sounds"}},
+       {"do not end in .ogg"}},
       {"names of dots and ogg only",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, {"...ogg", ".ogg.ogg", "..oggogg", "x.oggg"})) + "\n";
