@@ -157,7 +157,7 @@ const NamesCase kNamesCases[] = {
                                "  rlo\\u202e.ogg -> rlo_.ogg\n"
                                "  lri\\u2066.ogg -> lri_.ogg\n"
                                "  rlm\\u200f.ogg -> rlm_.ogg\n"
-                               "  caf\xc3\xa9.ogg -> caf_.ogg\n"},
+                               "  caf\xc3\xa9.ogg -> cafe.ogg\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNames, ::testing::ValuesIn(kNamesCases), ByLabel());
 

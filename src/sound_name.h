@@ -49,13 +49,14 @@ bool endsInOggAnyCase(std::string_view svName);
 bool isSystemFile(std::string_view svName);
 
 // The name the file would have to have for the game to take it: lower case,
-// every other character the game refuses as "_", every extension of the kind
-// Ogg ends in (".ogg", ".OGG") dropped, and, for a file that is no .ogg at all,
-// its last extension dropped too, then ".ogg". Never empty, never with a
-// second ".ogg", never beginning with "._", never one that Windows keeps for a
-// device ("con.ogg" becomes "con_.ogg"). A number past 1 goes behind the
-// stem ("rain_2.ogg"), for a name that another file has. At most 255 bytes,
-// cut short where the stem is longer.
+// each letter with marks as its plain letters (U+00E9 as "e", U+00DF as "ss",
+// U+0142 as "l", a mark on its own dropped), every other character the game
+// refuses as "_", every extension of the kind Ogg ends in (".ogg", ".OGG")
+// dropped, and, for a file that is no .ogg at all, its last extension dropped
+// too, then ".ogg". Never empty, never with a second ".ogg", never beginning
+// with "._", never one that Windows keeps for a device ("con.ogg" becomes
+// "con_.ogg"). A number past 1 goes behind the stem ("rain_2.ogg"), for a name
+// that another file has. At most 255 bytes, cut short where the stem is longer.
 std::string gameName(std::string_view svName, int iNumber = 1);
 
 #endif  // KESTRIMO_SOUND_NAME_H_
