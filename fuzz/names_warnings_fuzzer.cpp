@@ -59,6 +59,14 @@ void checkRenames(const std::string& strText, const std::vector<std::string>& vs
                  strLine.find("named twice") == std::string::npos;
     if (!fRenames)
       continue;
+    // A line that gives no new name ends in what to do instead, "(... it)";
+    // a rename ends in the new name, or in the name that was taken.
+    const auto endsWith = [&](const std::string& strEnd) {
+      return strLine.size() >= strEnd.size() &&
+             strLine.compare(strLine.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+    };
+    if (endsWith(")") && !endsWith(" is taken)"))
+      continue;
     const size_t ichArrow = strLine.rfind(" -> ");  // a new name holds no arrow; an old one may
     if (strLine.compare(0, 2, "  ") != 0 || ichArrow == std::string::npos)
       continue;

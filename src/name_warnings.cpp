@@ -25,12 +25,19 @@ struct Shown {
   std::string_view svName;
 };
 
+// A listed name that a rename could take: how many listed names it is, in any
+// letter case, and the first of them as it is spelled.
+struct Taken {
+  uint32_t cNames = 0;
+  std::string_view svFirst;
+};
+
 // The listed names that a rename could take, in lower case, since Windows and
 // macOS do not tell names apart by case: those that are a wanted name, or one
 // with a number behind its stem, and the longest, which a rename cuts short.
 // Only names of the right lengths are looked at further, so that a folder of a
 // million names makes a few copies and not a million.
-std::unordered_map<std::string, uint32_t> namesTaken(
+std::unordered_map<std::string, Taken> namesTaken(
     const EntryNames& mszNames, const std::unordered_set<std::string_view>& setStems) {
   constexpr size_t kcchNumberMost = 8;  // "_" and seven digits
   std::vector<bool> vfLength(256 + 1, false);
@@ -39,7 +46,7 @@ std::unordered_map<std::string, uint32_t> namesTaken(
          cch <= std::min<size_t>(256, svStem.size() + ksvOgg.size() + kcchNumberMost); ++cch)
       vfLength[cch] = true;
   }
-  std::unordered_map<std::string, uint32_t> mapTaken;
+  std::unordered_map<std::string, Taken> mapTaken;
   std::string strLower;
   forEachEntryName(mszNames, [&](std::string_view svName) {
     const bool fLong = svName.size() >= 250;
@@ -55,8 +62,11 @@ std::unordered_map<std::string, uint32_t> namesTaken(
     const std::string_view svBeforeNumber = svStem.substr(0, ichNumber);
     if (fLong || setStems.count(svStem) > 0 ||
         (fNumbered && (setStems.count(svBeforeNumber) > 0 ||
-                       (svBeforeNumber.empty() && setStems.count(".") > 0))))
-      ++mapTaken[strLower];
+                       (svBeforeNumber.empty() && setStems.count(".") > 0)))) {
+      Taken& taken = mapTaken[strLower];
+      if (taken.cNames++ == 0)
+        taken.svFirst = svName;
+    }
   });
   return mapTaken;
 }
@@ -73,7 +83,7 @@ std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<S
     setStems.insert(
         std::string_view(vstrWanted.back()).substr(0, vstrWanted.back().size() - ksvOgg.size()));
   }
-  const std::unordered_map<std::string, uint32_t> mapTaken = namesTaken(mszNames, setStems);
+  const std::unordered_map<std::string, Taken> mapTaken = namesTaken(mszNames, setStems);
   std::unordered_set<std::string> setGiven;
   std::vector<std::string> vstrLines;
   for (const Shown& shown : vShown) {
@@ -91,10 +101,20 @@ std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<S
     const std::string strSelf = lowerAscii(shown.svName);
     const auto isTaken = [&](const std::string& strName) {
       const auto it = mapTaken.find(strName);
-      const uint32_t cOthers = it == mapTaken.end() ? 0 : it->second - (strName == strSelf ? 1 : 0);
+      const uint32_t cOthers =
+          it == mapTaken.end() ? 0 : it->second.cNames - (strName == strSelf ? 1 : 0);
       return cOthers > 0 || setGiven.count(strName) > 0;
     };
     const std::string strWanted = gameName(shown.svName);
+    // A sound beside the file under the name it is to be converted to is most
+    // likely that file converted already: a numbered name would only ask for
+    // the same sound once more, and again on the next run.
+    const auto itThere = mapTaken.find(strWanted);
+    if (shown.trouble == Trouble::kNotSound && itThere != mapTaken.end()) {
+      vstrLines.push_back(strLine + "   (" + shownName(itThere->second.svFirst) +
+                          " is there: delete it if that is its converted sound)");
+      continue;
+    }
     std::string strNew = strWanted;
     for (int iNumber = 2; isTaken(strNew); ++iNumber)
       strNew = gameName(shown.svName, iNumber);

@@ -112,8 +112,20 @@ const NamesCase kNamesCases[] = {
          kszNotSound + "  NUL -> nul_.ogg\n  aux.wav -> aux_.ogg\n"},
     {"a file without extension beside its ogg: converted name taken, key named twice",
      {"rain.ogg", "rain"},
-     std::string(kszNotSound) + "  rain -> rain_2.ogg   (rain.ogg is taken)\n" + kszTwice +
+     std::string(kszNotSound) +
+         "  rain   (rain.ogg is there: delete it if that is its converted sound)\n" + kszTwice +
          "  \"rain\" from rain.ogg, rain\n"},
+    // Converted under a numbered name, the file would be told the next number
+    // on the next run, and so on: the sound there most likely is the file.
+    {"a file beside the sound it is converted to may go, in whatever case either is",
+     {"scream.ogg", "scream.wav", "Door.OGG", "door.WAV"},
+     std::string(kszRefused) + "  Door.OGG -> door.ogg\n" + kszNotSound +
+         "  scream.wav   (scream.ogg is there: delete it if that is its converted sound)\n"
+         "  door.WAV   (Door.OGG is there: delete it if that is its converted sound)\n"},
+    {"two files to be converted to one name: the second is numbered",
+     {"A B.wav", "A  b.mp3"},
+     std::string(kszNotSound) + "  A B.wav -> a_b.ogg\n"
+                                "  A  b.mp3 -> a_b_2.ogg   (a_b.ogg is taken)\n"},
     {"the files systems put into folders get their own warning and no rename",
      {"Thumbs.db", "ehthumbs.db", "desktop.ini", "Desktop.ini", ".DS_Store", "._rain.ogg", "Icon\r",
       "rain.ogg"},
@@ -178,7 +190,9 @@ TEST(WarnAboutNamesCounts, ShowsTenNamesAKindAndCountsTheRest) {
     ++cCounts;
   EXPECT_EQ(cCounts, 4u) << strText;
   EXPECT_NE(strText.find("  \"dup_0\" from dup_0.ogg, dup_0\n"), std::string::npos);
-  EXPECT_NE(strText.find("  dup_9 -> dup_9_2.ogg   (dup_9.ogg is taken)\n"), std::string::npos);
+  EXPECT_NE(
+      strText.find("  dup_9   (dup_9.ogg is there: delete it if that is its converted sound)\n"),
+      std::string::npos);
 }
 
 // Followed to the letter, the advice leaves a folder that gives no warning:
