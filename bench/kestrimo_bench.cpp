@@ -78,7 +78,7 @@ void BM_WarnAboutNames(benchmark::State& state) {
   }
   size_t cbWarnings = 0;
   for (auto _ : state) {
-    const std::string strWarnings = warnAboutNames(mszNames);
+    const std::string strWarnings = warnAboutNames(mszNames, Copies()).strText;
     cbWarnings = strWarnings.size();
     benchmark::DoNotOptimize(strWarnings.data());
   }

@@ -13,6 +13,7 @@
 #include "reasons.h"
 #include "sound_warnings.h"
 #include "typed_path.h"
+#include "warn_summary.h"
 #include "warning_text.h"
 #include "writer.h"
 
@@ -35,6 +36,7 @@ struct RunTexts {
   std::string strDocument;
   std::string strWarnings;  // what the game will make of the file, for standard error
   std::string strLookFor;   // the closing line that says where the file went
+  WarnCounts counts;        // what the warnings found, for the summary that ends them
   bool fMade = false;       // false: the memory ran out
 };
 
@@ -46,9 +48,12 @@ RunTexts makeRunTexts(const std::string& strFolderpath, bool fTooLong,
   try {
     const EntryNames& mszNames = listing.mszNames;
     texts.strDocument = buildSoundDefinitions(mszNames);
+    const NameWarnings names = warnAboutNames(mszNames, lookForCopies(strFolderpath, mszNames));
+    // The files that the sound warnings find the game will not play are to be
+    // added to counts.cNotPlayed here.
+    texts.counts = names.counts;
     texts.strWarnings =
-        warnAboutNames(mszNames) +
-        warnAboutSoundFiles(mszNames, lookIntoSoundFiles(strFolderpath, mszNames)) +
+        names.strText + warnAboutSoundFiles(mszNames, lookIntoSoundFiles(strFolderpath, mszNames)) +
         warnAboutTypedPath(strFolderpath, fTooLong, !mszNames.empty(), listing.report);
     // Double-clicked, the program runs in its own folder, and the line says so;
     // started from anywhere else, it names the folder where the file goes.
@@ -104,7 +109,8 @@ int main() {
   // What the game will make of the file goes to standard error, after the written
   // text and before what follows, so that the two keep their order on a console.
   // A file that was not written has nothing to warn about.
-  const std::string strNotes = texts.strWarnings + noteAfterWrite(written);
+  std::string strNotes = texts.strWarnings + noteAfterWrite(written);
+  strNotes += warnSummary(texts.counts, hasWarning(strNotes));
   if (!strNotes.empty()) {
     std::cout << std::flush;
     writeErrorText(strNotes);

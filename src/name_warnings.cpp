@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "copies.h"
 #include "keys_twice.h"
 #include "sound_name.h"
 #include "warning_text.h"
@@ -74,7 +75,8 @@ std::unordered_map<std::string, Taken> namesTaken(
 // The renames of the shown names, in list order, each to a name that no other
 // file has and that no earlier rename took; where the name that the file should
 // have is taken, the line says so.
-std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<Shown>& vShown) {
+std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<Shown>& vShown,
+                                 const Copies& copies) {
   std::vector<std::string> vstrWanted;
   vstrWanted.reserve(vShown.size());
   std::unordered_set<std::string_view> setStems;
@@ -92,10 +94,14 @@ std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<S
       vstrLines.push_back(strLine);
       continue;
     }
-    // Written into the sound folder by an earlier run: no sound to convert. The
-    // backup may hold the only copy of a file edited by hand.
-    if (shown.svName == "sounds.json" || shown.svName == "sounds.json.bak") {
+    if (isEarlierRunsFile(shown.svName)) {
       vstrLines.push_back(strLine + "   (an earlier run's: take it out)");
+      continue;
+    }
+    // The same sound once more: renamed, it would be in the game twice.
+    if (const CopyOf* const pCopy = findCopy(copies, shown.svName)) {
+      vstrLines.push_back(strLine + "   (a copy of " + shownName(pCopy->svOriginal) +
+                          ": delete it)");
       continue;
     }
     const std::string strSelf = lowerAscii(shown.svName);
@@ -127,14 +133,19 @@ std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<S
   return vstrLines;
 }
 
-}  // namespace
-
-std::string warnAboutNames(const EntryNames& mszNames) {
-  // The common path, taken by every name of a good folder: one look at each
-  // character, one search for ".ogg".
+// What is wrong with each name, as the warnings sort them: the names that they
+// show, how many each warning has in all, and the odd ones that keys_twice
+// looks at.
+struct Sorted {
   std::vector<Shown> vShown;
   std::vector<std::string_view> vsvOdd;  // the names that are not plain ASCII sounds
   size_t acAll[4] = {};
+};
+
+Sorted sortNames(const EntryNames& mszNames) {
+  // The common path, taken by every name of a good folder: one look at each
+  // character, one search for ".ogg".
+  Sorted sorted;
   forEachEntryName(mszNames, [&](std::string_view svName) {
     // A game-safe name is a plain ASCII sound too, so it is no odd one.
     if (isGameSafeSound(svName))
@@ -142,44 +153,74 @@ std::string warnAboutNames(const EntryNames& mszNames) {
     // The rare path: what is wrong.
     const NameBytes bytes = bytesOf(svName);
     if (!bytes.fAscii || !isPlainSound(svName))
-      vsvOdd.push_back(svName);
+      sorted.vsvOdd.push_back(svName);
     const Trouble trouble = isSystemFile(svName)        ? Trouble::kSystemFile
                             : !endsInOggAnyCase(svName) ? Trouble::kNotSound
                             : !bytes.fGameOnly          ? Trouble::kRefused
                                                         : Trouble::kNotFound;
-    if (acAll[static_cast<int>(trouble)]++ < kcShownPerWarning)
-      vShown.push_back({trouble, svName});
+    if (sorted.acAll[static_cast<int>(trouble)]++ < kcShownPerWarning)
+      sorted.vShown.push_back({trouble, svName});
   });
+  return sorted;
+}
 
+}  // namespace
+
+bool isEarlierRunsFile(std::string_view svName) {
+  return svName == "sounds.json" || svName == "sounds.json.bak";
+}
+
+std::vector<std::string_view> namesToRename(const EntryNames& mszNames) {
+  std::vector<std::string_view> vsvNames;
+  for (const Shown& shown : sortNames(mszNames).vShown) {
+    if (shown.trouble != Trouble::kSystemFile && !isEarlierRunsFile(shown.svName))
+      vsvNames.push_back(shown.svName);
+  }
+  return vsvNames;
+}
+
+NameWarnings warnAboutNames(const EntryNames& mszNames, const Copies& copies) {
+  const Sorted sorted = sortNames(mszNames);
+  const auto cAll = [&](Trouble trouble) { return sorted.acAll[static_cast<int>(trouble)]; };
   WarningList aLists[4];
-  if (!vShown.empty()) {
-    const std::vector<std::string> vstrLines = renames(mszNames, vShown);
-    for (size_t i = 0; i < vShown.size(); ++i)
-      addWarningLine(&aLists[static_cast<int>(vShown[i].trouble)], [&] { return vstrLines[i]; });
+  if (!sorted.vShown.empty()) {
+    const std::vector<std::string> vstrLines = renames(mszNames, sorted.vShown, copies);
+    for (size_t i = 0; i < sorted.vShown.size(); ++i)
+      addWarningLine(&aLists[static_cast<int>(sorted.vShown[i].trouble)],
+                     [&] { return vstrLines[i]; });
   }
   for (int iTrouble = 0; iTrouble < 4; ++iTrouble) {
     // The names beyond the shown ones are only counted.
-    while (aLists[iTrouble].cAll < acAll[iTrouble])
+    while (aLists[iTrouble].cAll < sorted.acAll[iTrouble])
       addWarningLine(&aLists[iTrouble], [] { return std::string(); });
   }
   const auto list = [&](Trouble trouble) -> const WarningList& {
     return aLists[static_cast<int>(trouble)];
   };
-  return warningText("the game will drop the whole sounds.json for these names.",
-                     "It takes only a-z, 0-9, _, - and . in a sound's name. Rename each file\n"
-                     "as shown:\n",
-                     list(Trouble::kRefused)) +
-         warningText("the game will not find these sounds.",
-                     "sounds.json takes every .ogg out of a name, and the game looks for\n"
-                     "custom/<what is left>.ogg. Rename each file as shown:\n",
-                     list(Trouble::kNotFound)) +
-         warningText("the game cannot play these files: their names do not end in .ogg.",
-                     "The game plays only Ogg Vorbis files. Convert each to one under the\n"
-                     "name shown, or take it out of the folder:\n",
-                     list(Trouble::kNotSound)) +
-         warningText("the game cannot play these files: the system made them.",
-                     "Windows or macOS puts them into folders by itself; they are not sounds.\n"
-                     "Delete them:\n",
-                     list(Trouble::kSystemFile)) +
-         warnAboutKeysTwice(vsvOdd, mszNames);
+  const KeysTwice twice = warnAboutKeysTwice(sorted.vsvOdd, mszNames);
+  NameWarnings warnings;
+  warnings.strText =
+      warningText("the game will drop the whole sounds.json for these names.",
+                  "It takes only a-z, 0-9, _, - and . in a sound's name. Rename each file\n"
+                  "as shown:\n",
+                  list(Trouble::kRefused)) +
+      warningText("the game will not find these sounds.",
+                  "sounds.json takes every .ogg out of a name, and the game looks for\n"
+                  "custom/<what is left>.ogg. Rename each file as shown:\n",
+                  list(Trouble::kNotFound)) +
+      warningText("the game cannot play these files: their names do not end in .ogg.",
+                  "The game plays only Ogg Vorbis files. Convert each to one under the\n"
+                  "name shown, or take it out of the folder:\n",
+                  list(Trouble::kNotSound)) +
+      warningText("the game cannot play these files: the system made them.",
+                  "Windows or macOS puts them into folders by itself; they are not sounds.\n"
+                  "Delete them:\n",
+                  list(Trouble::kSystemFile)) +
+      twice.strText;
+  // A name of a key named twice that has a character the game refuses is
+  // counted once.
+  warnings.counts.cDropNames = cAll(Trouble::kRefused) + twice.cNamesNotRefused;
+  warnings.counts.cNotFound = cAll(Trouble::kNotFound);
+  warnings.counts.cNotPlayed = cAll(Trouble::kNotSound) + cAll(Trouble::kSystemFile);
+  return warnings;
 }

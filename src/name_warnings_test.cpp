@@ -46,7 +46,7 @@ class WarnAboutNames : public ::testing::TestWithParam<NamesCase> {};
 
 TEST_P(WarnAboutNames, TellsWhatTheGameWillDoAndWhatToDo) {
   const NamesCase& c = GetParam();
-  EXPECT_EQ(warnAboutNames(packEntryNames(c.vstrNames)), c.strExpected);
+  EXPECT_EQ(warnAboutNames(packEntryNames(c.vstrNames), Copies()).strText, c.strExpected);
 }
 
 const NamesCase kNamesCases[] = {
@@ -181,7 +181,7 @@ TEST(WarnAboutNamesCounts, ShowsTenNamesAKindAndCountsTheRest) {
     vstrNames.push_back("dup_" + std::to_string(i));
     vstrNames.push_back("._dup_" + std::to_string(i) + ".ogg");
   }
-  const std::string strText = warnAboutNames(packEntryNames(vstrNames));
+  const std::string strText = warnAboutNames(packEntryNames(vstrNames), Copies()).strText;
   // Four warnings, each of its headline, two lines of advice, ten names and the
   // count of the rest.
   EXPECT_EQ(std::count(strText.begin(), strText.end(), '\n'), 4 * 14) << strText;
@@ -211,7 +211,7 @@ TEST(WarnAboutNamesAdvice, LeavesAFolderWithoutWarningWhenFollowed) {
       setNames.insert(strName);
     }
     const std::vector<std::string> vstrNames(setNames.begin(), setNames.end());
-    const std::string strText = warnAboutNames(packEntryNames(vstrNames));
+    const std::string strText = warnAboutNames(packEntryNames(vstrNames), Copies()).strText;
     SCOPED_TRACE(strText);
     // Every name that a warning shows goes: renamed, converted or deleted.
     std::set<std::string> setAfter;
@@ -229,7 +229,7 @@ TEST(WarnAboutNamesAdvice, LeavesAFolderWithoutWarningWhenFollowed) {
       EXPECT_TRUE(setAfter.insert(strNew).second) << strNew << " meets a name";
     }
     const std::vector<std::string> vstrAfter(setAfter.begin(), setAfter.end());
-    EXPECT_EQ(warnAboutNames(packEntryNames(vstrAfter)), "");
+    EXPECT_EQ(warnAboutNames(packEntryNames(vstrAfter), Copies()).strText, "");
     // No two names left are one file where letter case does not count.
     std::set<std::string> setLower;
     for (const std::string& strAfter : vstrAfter) {

@@ -152,6 +152,10 @@ bool isSystemFile(std::string_view svName) {
          svName.substr(0, 2) == "._" || svName == "Icon\r";
 }
 
+bool isRefusedSound(std::string_view svName) {
+  return !isSystemFile(svName) && endsInOggAnyCase(svName) && !hasOnlyGameCharacters(svName);
+}
+
 std::string gameName(std::string_view svName, int iNumber) {
   std::string_view svStem = svName;
   const bool fOgg = endsInOggAnyCase(svStem);

@@ -48,6 +48,11 @@ bool endsInOggAnyCase(std::string_view svName);
 // that macOS writes beside each file on other file systems, and "Icon\r".
 bool isSystemFile(std::string_view svName);
 
+// Whether the game drops the whole sounds.json for the name's key: a sound's
+// name (".ogg" in any case), not a file the system made, with a character that
+// the game refuses.
+bool isRefusedSound(std::string_view svName);
+
 // The name the file would have to have for the game to take it: lower case,
 // each letter with marks as its plain letters (U+00E9 as "e", U+00DF as "ss",
 // U+0142 as "l", a mark on its own dropped), every other character the game

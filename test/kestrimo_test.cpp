@@ -245,7 +245,7 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document(vstrUnicodeKeys),
-       {"caf\xc3\xa9.ogg -> caf_.ogg"}},
+       {"caf\xc3\xa9.ogg -> cafe.ogg"}},
       {"names the game refuses or will not find, and keys written twice",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, {"Ambient Rain.ogg", "Thumbs.db", "desktop.ini",
@@ -255,8 +255,8 @@ std::vector<Case> cases() {
        kstrWelcome + kstrClosing,
        0,
        document({"Ambient Rain", "Thumbs.db", "a", "a", "desktop.ini", "myfile", "rain.OGG"}),
-       {"Ambient Rain.ogg -> ambient_rain.ogg", "my.oggfile.ogg -> my_oggfile.ogg", "a -> a_2.ogg",
-        "Thumbs.db", "\"a\" from a"}},
+       {"Ambient Rain.ogg -> ambient_rain.ogg", "my.oggfile.ogg -> my_oggfile.ogg",
+        "a   (a.ogg is there", "Thumbs.db", "\"a\" from a"}},
       {"a warning shows ten names and counts the rest",
        [](const fs::path& p) {
          return withSeparator(makeFolderOf(p, numberedNames(25, ".OGG"))) + "\n";
@@ -342,6 +342,8 @@ std::vector<Case> cases() {
 std::vector<std::string> warnings(const std::string& strErrorOutput) {
   std::vector<std::string> vstrWarnings;
   for (const std::string& strLine : linesOf(strErrorOutput)) {
+    if (strLine.rfind("Summary: ", 0) == 0)  // the closing block, after every warning
+      break;
     if (strLine.rfind("Warning: ", 0) == 0)
       vstrWarnings.push_back(strLine);
     else if (!vstrWarnings.empty())

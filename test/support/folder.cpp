@@ -56,9 +56,11 @@ void InTempFolder::TearDown() {
 }
 
 fs::path makeSoundsIn(const fs::path& path, const std::vector<std::string>& vstrNames) {
-  const std::string strMonoVorbis = vorbisFirstPage();
   fs::create_directory(path);
+  // Each its own sound, as a pack's files are: the rates differ, so that no
+  // file is a copy of another.
+  uint32_t uRate = 44100;
   for (const std::string& strName : vstrNames)
-    writeFile(path / fs::u8path(strName), strMonoVorbis);
+    writeFile(path / fs::u8path(strName), oggPage(vorbisIdHeader(1, uRate++)));
   return path;
 }
