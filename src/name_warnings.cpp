@@ -118,7 +118,7 @@ std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<S
     const auto itThere = mapTaken.find(strWanted);
     if (shown.trouble == Trouble::kNotSound && itThere != mapTaken.end()) {
       vstrLines.push_back(strLine + "   (" + shownName(itThere->second.svFirst) +
-                          " is there: delete it if that is its converted sound)");
+                          " is there: delete it if converted)");
       continue;
     }
     std::string strNew = strWanted;

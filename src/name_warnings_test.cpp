@@ -7,6 +7,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "case_name.h"
@@ -112,16 +114,15 @@ const NamesCase kNamesCases[] = {
          kszNotSound + "  NUL -> nul_.ogg\n  aux.wav -> aux_.ogg\n"},
     {"a file without extension beside its ogg: converted name taken, key named twice",
      {"rain.ogg", "rain"},
-     std::string(kszNotSound) +
-         "  rain   (rain.ogg is there: delete it if that is its converted sound)\n" + kszTwice +
-         "  \"rain\" from rain.ogg, rain\n"},
+     std::string(kszNotSound) + "  rain   (rain.ogg is there: delete it if converted)\n" +
+         kszTwice + "  \"rain\" from rain.ogg, rain\n"},
     // Converted under a numbered name, the file would be told the next number
     // on the next run, and so on: the sound there most likely is the file.
     {"a file beside the sound it is converted to may go, in whatever case either is",
      {"scream.ogg", "scream.wav", "Door.OGG", "door.WAV"},
      std::string(kszRefused) + "  Door.OGG -> door.ogg\n" + kszNotSound +
-         "  scream.wav   (scream.ogg is there: delete it if that is its converted sound)\n"
-         "  door.WAV   (Door.OGG is there: delete it if that is its converted sound)\n"},
+         "  scream.wav   (scream.ogg is there: delete it if converted)\n"
+         "  door.WAV   (Door.OGG is there: delete it if converted)\n"},
     {"two files to be converted to one name: the second is numbered",
      {"A B.wav", "A  b.mp3"},
      std::string(kszNotSound) + "  A B.wav -> a_b.ogg\n"
@@ -173,6 +174,88 @@ const NamesCase kNamesCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNames, ::testing::ValuesIn(kNamesCases), ByLabel());
 
+// Copies as the look into the files finds them: by their places in the list.
+struct CopiesCase {
+  const char* szLabel;
+  std::vector<std::string> vstrNames;
+  std::vector<std::pair<size_t, size_t>> vCopies;  // (copy, original), in list order
+  std::string strExpected;
+};
+
+class WarnAboutNamesCopies : public ::testing::TestWithParam<CopiesCase> {};
+
+TEST_P(WarnAboutNamesCopies, TellsACopyToBeDeletedAndRenamesNone) {
+  const CopiesCase& c = GetParam();
+  const EntryNames mszNames = packEntryNames(c.vstrNames);
+  std::vector<std::string_view> vsvNames;
+  forEachEntryName(mszNames, [&](std::string_view svName) { vsvNames.push_back(svName); });
+  Copies copies;
+  for (const auto& [iCopy, iOriginal] : c.vCopies)
+    copies.push_back({vsvNames[iCopy], vsvNames[iOriginal]});
+  EXPECT_EQ(warnAboutNames(mszNames, copies).strText, c.strExpected);
+}
+
+const CopiesCase kCopiesCases[] = {
+    {"copies of good names, whatever would have renamed them",
+     {"rain.ogg", "rain - Copy.ogg", "door_creak.ogg", "Door Creak (1).ogg", "wind.ogg", "wind"},
+     {{1, 0}, {3, 2}, {5, 4}},
+     std::string(kszRefused) +
+         "  rain - Copy.ogg   (a copy of rain.ogg: delete it)\n"
+         "  Door Creak (1).ogg   (a copy of door_creak.ogg: delete it)\n" +
+         kszNotSound + "  wind   (a copy of wind.ogg: delete it)\n" + kszTwice +
+         "  \"wind\" from wind.ogg, wind\n"},
+    // The copy's name is no longer given to it, so the rename that would have
+    // been numbered gets the name itself.
+    {"a copy takes no name from a rename",
+     {"Door Creak (1).ogg", "Door Creak.ogg", "Door  Creak.ogg"},
+     {{0, 1}},
+     std::string(kszRefused) +
+         "  Door Creak (1).ogg   (a copy of Door Creak.ogg: delete it)\n"
+         "  Door Creak.ogg -> door_creak.ogg\n"
+         "  Door  Creak.ogg -> door_creak_2.ogg   (door_creak.ogg is taken)\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNamesCopies, ::testing::ValuesIn(kCopiesCases), ByLabel());
+
+// What the summary is told, by what the game will do with each name.
+struct CountsCase {
+  const char* szLabel;
+  std::vector<std::string> vstrNames;
+  size_t cDropNames;
+  size_t cNotFound;
+  size_t cNotPlayed;
+};
+
+class WarnAboutNamesCountsFor : public ::testing::TestWithParam<CountsCase> {};
+
+TEST_P(WarnAboutNamesCountsFor, CountsEachNameOnceForWhatTheGameWillDo) {
+  const CountsCase& c = GetParam();
+  const WarnCounts counts = warnAboutNames(packEntryNames(c.vstrNames), Copies()).counts;
+  EXPECT_EQ(counts.cDropNames, c.cDropNames);
+  EXPECT_EQ(counts.cNotFound, c.cNotFound);
+  EXPECT_EQ(counts.cNotPlayed, c.cNotPlayed);
+}
+
+const CountsCase kCountsCases[] = {
+    {"good names count nothing", {"rain.ogg", "a-b.c.ogg"}, 0, 0, 0},
+    {"each kind once", {"Rain.ogg", "e.ogg.ogg", "intro.wav", "Thumbs.db", "sounds.json"}, 1, 1, 3},
+    // a\xff.ogg and a\xfe.ogg are refused and named twice: each counts once.
+    {"a name that is refused and named twice counts once",
+     {"a\xff.ogg", "a\xfe.ogg", "b.ogg", "b"},
+     4,
+     0,
+     1},
+    {"every name beyond the ten shown",
+     [] {
+       std::vector<std::string> vstr;
+       for (int i = 0; i < 25; ++i)
+         vstr.push_back("Loud " + std::to_string(i) + ".ogg");
+       return vstr;
+     }(),
+     25, 0, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNamesCountsFor, ::testing::ValuesIn(kCountsCases),
+                         ByLabel());
+
 TEST(WarnAboutNamesCounts, ShowsTenNamesAKindAndCountsTheRest) {
   std::vector<std::string> vstrNames;
   for (int i = 0; i < 1000; ++i) {
@@ -190,9 +273,8 @@ TEST(WarnAboutNamesCounts, ShowsTenNamesAKindAndCountsTheRest) {
     ++cCounts;
   EXPECT_EQ(cCounts, 4u) << strText;
   EXPECT_NE(strText.find("  \"dup_0\" from dup_0.ogg, dup_0\n"), std::string::npos);
-  EXPECT_NE(
-      strText.find("  dup_9   (dup_9.ogg is there: delete it if that is its converted sound)\n"),
-      std::string::npos);
+  EXPECT_NE(strText.find("  dup_9   (dup_9.ogg is there: delete it if converted)\n"),
+            std::string::npos);
 }
 
 // Followed to the letter, the advice leaves a folder that gives no warning:
