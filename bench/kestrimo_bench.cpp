@@ -12,9 +12,10 @@
 #include <map>
 #include <string>
 
+#include "copies.h"
 #include "document.h"
 #include "listing.h"
-#include "name_warnings.h"
+#include "warn_names.h"
 #include "wildcard.h"
 #include "writer.h"
 
@@ -33,8 +34,8 @@ std::string soundName(long iName) {
   return std::string(kaszFamilies[iName % 5]) + szNumber + ".ogg";
 }
 
-EntryNames makeNames(long cNames) {
-  EntryNames mszNames;
+PackedNames makeNames(long cNames) {
+  PackedNames mszNames;
   for (long iName = 0; iName < cNames; ++iName) {
     mszNames += soundName(iName);
     mszNames += '\0';
@@ -43,7 +44,7 @@ EntryNames makeNames(long cNames) {
 }
 
 void BM_BuildSoundDefinitions(benchmark::State& state) {
-  const EntryNames mszNames = makeNames(state.range(0));
+  const PackedNames mszNames = makeNames(state.range(0));
   size_t cbText = 0;
   for (auto _ : state) {
     const std::string strText = buildSoundDefinitions(mszNames);
@@ -63,7 +64,7 @@ BENCHMARK(BM_BuildSoundDefinitions)
 // letters, no ".ogg", and every other key written twice.
 void BM_WarnAboutNames(benchmark::State& state) {
   const bool fBad = state.range(1) != 0;
-  EntryNames mszNames;
+  PackedNames mszNames;
   if (!fBad) {
     mszNames = makeNames(state.range(0));
   } else {
@@ -88,6 +89,24 @@ void BM_WarnAboutNames(benchmark::State& state) {
 BENCHMARK(BM_WarnAboutNames)
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->ArgNames({"names", "bad"})
+    ->Unit(benchmark::kMillisecond);
+
+// The name warnings as a run makes them, the look for copies included, on a
+// folder of well-named files: none would be renamed, so no file is looked at,
+// and the names are looked at once, as by BM_WarnAboutNames alone.
+void BM_WarnAboutNamesWithCopies(benchmark::State& state) {
+  const PackedNames mszNames = makeNames(state.range(0));
+  for (auto _ : state) {
+    const NamesSorted sorted = sortNames(mszNames);
+    const NameWarnings warnings = warnAboutNames(
+        mszNames, sorted, lookForCopies("/nowhere/", mszNames, namesToRename(sorted)));
+    benchmark::DoNotOptimize(warnings.strText.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mszNames.size()));
+}
+BENCHMARK(BM_WarnAboutNamesWithCopies)
+    ->RangeMultiplier(10)
+    ->Range(10000, 1000000)
     ->Unit(benchmark::kMillisecond);
 
 // One folder of empty sound files per size, made once and removed at exit.
@@ -121,10 +140,10 @@ class SoundFolders {
 SoundFolders g_folders;
 
 void BM_ListFolderEntries(benchmark::State& state) {
-  const std::string chFolderpath = g_folders.folder(state.range(0)).string() + "/*";
+  const std::string strPattern = g_folders.folder(state.range(0)).string() + "/*";
   size_t cbNames = 0;
   for (auto _ : state) {
-    const FolderListing listing = listFolderEntries(chFolderpath);
+    const FolderListing listing = listFolderEntries(strPattern.c_str());
     cbNames = listing.mszNames.size();
     benchmark::DoNotOptimize(listing.mszNames.data());
   }
@@ -139,12 +158,12 @@ BENCHMARK(BM_ListFolderEntries)
 // the runs of "*" are one, so the pattern costs each name no more than its own
 // length, and the listing takes about as long as the plain "*" above.
 void BM_ListFolderEntriesThroughAMillionStars(benchmark::State& state) {
-  const std::string chFolderpath = g_folders.folder(20000).string() + "/" +
-                                   std::string(1000000, '*') + "door" +
-                                   std::string(static_cast<size_t>(state.range(0)), '*');
+  const std::string strPattern = g_folders.folder(20000).string() + "/" +
+                                 std::string(1000000, '*') + "door" +
+                                 std::string(static_cast<size_t>(state.range(0)), '*');
   size_t cNames = 0;
   for (auto _ : state) {
-    const FolderListing listing = listFolderEntries(chFolderpath);
+    const FolderListing listing = listFolderEntries(strPattern.c_str());
     cNames = listing.mszNames.size();
     benchmark::DoNotOptimize(listing.mszNames.data());
   }

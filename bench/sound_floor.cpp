@@ -20,7 +20,7 @@ int main(int cArgs, char** rgszArgs) {
     return 2;
   }
   const std::string strFolder = rgszArgs[1];
-  const EntryNames mszNames = listFolderEntries(strFolder + "*").mszNames;
+  const PackedNames mszNames = listFolderEntries((strFolder + "*").c_str()).mszNames;
   char achStart[4096];
   size_t cbAll = 0;
   forEachEntryName(mszNames, [&](std::string_view svName) {

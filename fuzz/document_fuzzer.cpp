@@ -7,8 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -16,17 +14,11 @@
 
 #include "document.h"
 #include "entry_names.h"
+#include "fuzz_check.h"
 #include "listing.h"
 #include "reference_document.h"
 
 namespace {
-
-void check(bool fHolds, const char* szWhat) {
-  if (!fHolds) {
-    std::fprintf(stderr, "document fuzzer: %s\n", szWhat);
-    std::abort();
-  }
-}
 
 std::vector<std::string> splitAtNul(const std::string& strData) {
   std::vector<std::string> vstrNames;
@@ -73,6 +65,8 @@ void checkJson(const std::string& strText, const std::vector<std::string>& vstrN
 }
 
 }  // namespace
+
+const char kszFuzzTarget[] = "document fuzzer";
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;

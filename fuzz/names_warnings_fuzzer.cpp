@@ -9,26 +9,19 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "entry_names.h"
-#include "name_warnings.h"
+#include "fuzz_check.h"
+#include "rename_lines.h"
 #include "sound_name.h"
 #include "utf8.h"
-#include "warning_text.h"
+#include "warn_names.h"
+#include "warn_text.h"
 
 namespace {
-
-void check(bool fHolds, const char* szWhat) {
-  if (!fHolds) {
-    std::fprintf(stderr, "names warnings fuzzer: %s\n", szWhat);
-    std::abort();
-  }
-}
 
 void checkShownSafely(const std::string& strText) {
   for (size_t ich = 0; ich < strText.size();) {
@@ -48,44 +41,23 @@ void checkRenames(const std::string& strText, const std::vector<std::string>& vs
   for (const std::string& strName : vstrNames)
     setLowerNames.insert(lowerAscii(strName));
   std::set<std::string> setGiven;
-  bool fRenames = false;
-  size_t ich = 0;
-  for (size_t ichEnd; (ichEnd = strText.find('\n', ich)) != std::string::npos; ich = ichEnd + 1) {
-    const std::string strLine = strText.substr(ich, ichEnd - ich);
-    // Only the warnings that rename show renames; a name elsewhere may hold
-    // an arrow of its own.
-    if (strLine.compare(0, 9, "Warning: ") == 0)
-      fRenames = strLine.find("system made") == std::string::npos &&
-                 strLine.find("named twice") == std::string::npos;
-    if (!fRenames)
-      continue;
-    // A line that gives no new name ends in what to do instead, "(... it)";
-    // a rename ends in the new name, or in the name that was taken.
-    const auto endsWith = [&](const std::string& strEnd) {
-      return strLine.size() >= strEnd.size() &&
-             strLine.compare(strLine.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
-    };
-    if (endsWith(")") && !endsWith(" is taken)"))
-      continue;
-    const size_t ichArrow = strLine.rfind(" -> ");  // a new name holds no arrow; an old one may
-    if (strLine.compare(0, 2, "  ") != 0 || ichArrow == std::string::npos)
-      continue;
-    const std::string strShownOld = strLine.substr(2, ichArrow - 2);
-    std::string strNew = strLine.substr(ichArrow + 4);
-    strNew = strNew.substr(0, strNew.find(' '));
-    check(isGameSafeSound(strNew), "a rename is to a name that warns");
-    check(setGiven.insert(strNew).second, "two files are renamed to one name");
-    if (setLowerNames.count(strNew) > 0) {
+  for (const RenameLine& rename : renameLinesOf(strText)) {
+    check(isGameSafeSound(rename.strNew), "a rename is to a name that warns");
+    check(setGiven.insert(rename.strNew).second, "two files are renamed to one name");
+    if (setLowerNames.count(rename.strNew) > 0) {
       // Only the file itself may have that name, in another case.
       bool fSelf = false;
       for (const std::string& strName : vstrNames)
-        fSelf = fSelf || (lowerAscii(strName) == strNew && shownName(strName) == strShownOld);
+        fSelf = fSelf ||
+                (lowerAscii(strName) == rename.strNew && shownName(strName) == rename.strShownOld);
       check(fSelf, "a rename is to the name of another listed file");
     }
   }
 }
 
 }  // namespace
+
+const char kszFuzzTarget[] = "names warnings fuzzer";
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;

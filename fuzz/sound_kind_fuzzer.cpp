@@ -6,10 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "ogg_pages.h"
 #include "sound_kind.h"
 
@@ -38,23 +37,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+const char kszFuzzTarget[] = "sound kind fuzzer";
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbData, size_t cbData) {
   const std::string_view sv(reinterpret_cast<const char*>(pbData),
                             cbData < kcbSoundStart ? cbData : kcbSoundStart);
   const SoundFacts facts = soundFactsOf(sv);
-  if (static_cast<int>(facts.kind) > static_cast<int>(SoundKind::kNotAudio) ||
-      (facts.kind == SoundKind::kVorbis) != (facts.cChannels > 0) ||
-      (facts.kind == SoundKind::kEmpty) != sv.empty()) {
-    std::fprintf(stderr, "sound kind fuzzer: a kind and its facts disagree\n");
-    std::abort();
-  }
-  if (facts.kind == SoundKind::kVorbis && !isVorbisFirstPage(sv)) {
-    std::fprintf(stderr, "sound kind fuzzer: Vorbis without a good first page\n");
-    std::abort();
-  }
-  if (facts.kind == SoundKind::kDamaged && sv.substr(0, 4) != "OggS") {
-    std::fprintf(stderr, "sound kind fuzzer: damaged Vorbis that is no Ogg\n");
-    std::abort();
-  }
+  check(static_cast<int>(facts.kind) <= static_cast<int>(SoundKind::kNotAudio) &&
+            (facts.kind == SoundKind::kVorbis) == (facts.cChannels > 0) &&
+            (facts.kind == SoundKind::kEmpty) == sv.empty(),
+        "a kind and its facts disagree");
+  check(facts.kind != SoundKind::kVorbis || isVorbisFirstPage(sv),
+        "Vorbis without a good first page");
+  check(facts.kind != SoundKind::kDamaged || sv.substr(0, 4) == "OggS",
+        "damaged Vorbis that is no Ogg");
   return 0;
 }

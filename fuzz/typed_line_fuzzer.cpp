@@ -1,14 +1,13 @@
 // The typed line, any bytes of any length, taken as the dialogue takes it: read up
-// to its first line end, turned into a search pattern, listed, and built into the
-// document. Nothing may crash, and the document must be the rules' document for
-// whatever was listed.
+// to its first line end, its facts gathered (the search pattern listed, the
+// paths it could mean looked at), and built into the document. Nothing may crash, and the document
+// must be the rules' document for whatever was listed.
 //
 // The run starts in a small folder of its own, so that relative patterns list it;
 // absolute ones list whatever the machine holds there, which is only read.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +17,10 @@
 #include <vector>
 
 #include "document.h"
+#include "fuzz_check.h"
 #include "listing.h"
 #include "reference_document.h"
+#include "run_facts.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +35,8 @@ void removeFolder() {
 }
 
 }  // namespace
+
+const char kszFuzzTarget[] = "typed line fuzzer";
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_pathFolder =
@@ -51,13 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbData, size_t cbData) {
   std::istringstream input(std::string(reinterpret_cast<const char*>(pbData), cbData));
   std::string strFolderpath;
   std::getline(input, strFolderpath);
-  const std::string chFolderpath = strFolderpath + "*";
-  const EntryNames mszNames = listFolderEntries(chFolderpath).mszNames;
+  const PackedNames mszNames = gatherRunFacts(strFolderpath, false).listing.mszNames;
   std::vector<std::string> vstrNames;
   forEachEntryName(mszNames, [&vstrNames](std::string_view sv) { vstrNames.emplace_back(sv); });
-  if (buildSoundDefinitions(mszNames) != buildByTheRules(vstrNames)) {
-    std::fprintf(stderr, "typed line fuzzer: the document differs from the rules' document\n");
-    std::abort();
-  }
+  check(buildSoundDefinitions(mszNames) == buildByTheRules(vstrNames),
+        "the document differs from the rules' document");
   return 0;
 }

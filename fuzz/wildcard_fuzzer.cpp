@@ -5,11 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "wildcard.h"
 
 namespace {
@@ -39,6 +38,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+const char kszFuzzTarget[] = "wildcard fuzzer";
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbData, size_t cbData) {
   const std::string_view svData(reinterpret_cast<const char*>(pbData), cbData);
   const size_t ichNul = svData.find('\0');
@@ -48,10 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbData, size_t cbData) {
   const bool fMatch = matchesWildcard(makeWildcard(svPattern), svName);
   // The table takes time in the product of the lengths; very long inputs are
   // only run through the real matcher, for its time.
-  if (svPattern.size() * svName.size() <= (1u << 20) &&
-      fMatch != matchesByTable(svPattern, svName)) {
-    std::fprintf(stderr, "wildcard fuzzer: the matchers disagree\n");
-    std::abort();
-  }
+  check(
+      svPattern.size() * svName.size() > (1u << 20) || fMatch == matchesByTable(svPattern, svName),
+      "the matchers disagree");
   return 0;
 }

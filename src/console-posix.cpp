@@ -9,7 +9,8 @@
 #include <string>
 
 #include "console.h"
-#include "interrupt-posix.h"
+#include "error_code.h"
+#include "signals.h"
 
 TypedLine readTypedLine() {
   // Read in blocks: a terminal hands over one line per read anyway, and what a
@@ -24,7 +25,7 @@ TypedLine readTypedLine() {
         continue;
       strLine.clear();
       typed.outcome = LineOutcome::kReadFailed;
-      typed.eRead = std::error_code(errno, std::generic_category());
+      typed.eRead = systemError(errno);
       return typed;
     }
     if (cb == 0)
@@ -62,11 +63,12 @@ void pauseConsole() {
     tiRaw.c_cc[VTIME] = 0;
     // One key without echo, from now on and again after each stop and continue;
     // a signal sets the terminal back before it ends or stops the program.
-    armInterruptCleanup();
-    sigset_t setSaved;
-    holdInterrupts(&setSaved);
-    const bool fHasTerminal = registerTerminal(tiSaved, tiRaw);
-    releaseInterrupts(&setSaved);
+    armSignalCleanup();
+    bool fHasTerminal = false;
+    {
+      const SignalHold hold;
+      fHasTerminal = registerTerminal(tiSaved, tiRaw);
+    }
     // Keys pressed before the prompt is shown are no answer to it; a key pressed
     // once it is shown is. A job in the background leaves the shell's keys alone
     // (its read stops it until fg).
@@ -82,10 +84,8 @@ void pauseConsole() {
     // A key can send several bytes (an arrow, a letter beyond ASCII, a paste);
     // what is left of it would otherwise reach the shell as a command.
     tcflush(STDIN_FILENO, TCIFLUSH);
-    sigset_t setSaved;
-    holdInterrupts(&setSaved);
+    const SignalHold hold;
     dropTerminal();
-    releaseInterrupts(&setSaved);
   }
   fputs("\n", stdout);
   fflush(stdout);

@@ -7,7 +7,6 @@
 
 #include "file_content.h"
 #include "find.h"
-#include "name_warnings.h"
 #include "sound_name.h"
 
 namespace {
@@ -26,8 +25,8 @@ bool staysBefore(std::string_view svA, std::string_view svB) {
 
 }  // namespace
 
-Copies lookForCopies(const std::string& strFolderpath, const EntryNames& mszNames) {
-  const std::vector<std::string_view> vsvRenamed = namesToRename(mszNames);
+Copies lookForCopies(const std::string& strFolderpath, const PackedNames& mszNames,
+                     const std::vector<std::string_view>& vsvRenamed) {
   if (vsvRenamed.empty())
     return Copies();
 
@@ -72,15 +71,14 @@ Copies lookForCopies(const std::string& strFolderpath, const EntryNames& mszName
     const std::string_view svStays =
         *std::min_element(vvsvSame[i].begin(), vvsvSame[i].end(), staysBefore);
     if (staysBefore(svStays, vsvRenamed[i]))
-      copies.push_back({vsvRenamed[i], svStays});
+      copies.push_back({std::string(vsvRenamed[i]), std::string(svStays)});
   }
   return copies;
 }
 
 const CopyOf* findCopy(const Copies& copies, std::string_view svName) {
-  const auto it = std::lower_bound(copies.begin(), copies.end(), svName.data(),
-                                   [](const CopyOf& copy, const char* pch) {
-                                     return std::less<const char*>()(copy.svCopy.data(), pch);
-                                   });
-  return it != copies.end() && it->svCopy.data() == svName.data() ? &*it : nullptr;
+  // Only names that a warning shows are looked into, so there are few copies.
+  const auto it = std::find_if(copies.begin(), copies.end(),
+                               [&](const CopyOf& copy) { return copy.strCopy == svName; });
+  return it != copies.end() ? &*it : nullptr;
 }

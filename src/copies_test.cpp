@@ -1,5 +1,6 @@
 #include "copies.h"
 #include "entry_names.h"
+#include "warn_names.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +23,23 @@ class LookForCopies : public ::testing::TestWithParam<CopiesCase> {};
 
 TEST_P(LookForCopies, FindsTheFilesOfTheSameContentAndKeepsTheBestName) {
   const CopiesCase& c = GetParam();
-  const fs::path path = makeTempFolder();
+  const TempFolder folder;
+  const fs::path& path = folder.path();
   std::vector<std::string> vstrNames;
   for (const auto& [strName, strContent] : c.vFiles) {
     writeFile(path / fs::u8path(strName), strContent);
     vstrNames.push_back(strName);
   }
-  const EntryNames mszNames = packEntryNames(vstrNames);
-  const Copies copies = lookForCopies((path / "").u8string(), mszNames);
+  const PackedNames mszNames = packEntryNames(vstrNames);
+  const Copies copies =
+      lookForCopies((path / "").u8string(), mszNames, namesToRename(sortNames(mszNames)));
   std::vector<std::pair<std::string, std::string>> vFound;
   for (const CopyOf& copy : copies) {
-    vFound.emplace_back(copy.svCopy, copy.svOriginal);
-    EXPECT_EQ(findCopy(copies, copy.svCopy), &copy);
-    EXPECT_EQ(findCopy(copies, copy.svOriginal), nullptr);
+    vFound.emplace_back(copy.strCopy, copy.strOriginal);
+    EXPECT_EQ(findCopy(copies, copy.strCopy), &copy);
+    EXPECT_EQ(findCopy(copies, copy.strOriginal), nullptr);
   }
   EXPECT_EQ(vFound, c.vExpected);
-  removeTempFolder(path);
 }
 
 const std::string kstrA = "OggS sound A";
@@ -78,11 +80,12 @@ const CopiesCase kCopiesCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, LookForCopies, ::testing::ValuesIn(kCopiesCases), ByLabel());
 
 TEST(LookForCopiesIn, AFolderThatIsNotThereHasNone) {
-  const fs::path path = makeTempFolder();
+  const TempFolder folder;
+  const fs::path& path = folder.path();
+  const PackedNames mszNames = packEntryNames({"Rain.ogg", "Rain 1.ogg"});
   EXPECT_TRUE(
-      lookForCopies((path / "gone" / "").u8string(), packEntryNames({"Rain.ogg", "Rain 1.ogg"}))
+      lookForCopies((path / "gone" / "").u8string(), mszNames, namesToRename(sortNames(mszNames)))
           .empty());
-  removeTempFolder(path);
 }
 
 }  // namespace

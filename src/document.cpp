@@ -72,7 +72,7 @@ char* putKey(char* pch, std::string_view svName, bool fMayNeedEscapes) {
 
 }  // namespace
 
-std::string buildSoundDefinitions(const EntryNames& mszNames) {
+std::string buildSoundDefinitions(const PackedNames& mszNames) {
   // Room for the whole document: each name stands twice, with its NUL counted as
   // the first line's, and escaping can make a character six.
   size_t cNames = 0;

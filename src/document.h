@@ -17,7 +17,7 @@ inline constexpr char kszHexDigits[] = "0123456789abcdef";
 // order, "}". Every line ends with a line feed but the last, which the writer
 // ends. A '"', a '\' or a control character in a name is written as a JSON
 // escape, so that the file stays valid JSON; every other byte passes unchanged.
-std::string buildSoundDefinitions(const EntryNames& mszNames);
+std::string buildSoundDefinitions(const PackedNames& mszNames);
 
 // Puts the name's key as the document holds it, before escaping: with every
 // ".ogg" taken out, as buildSoundDefinitions takes them out. Returns the end of

@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "error_code.h"
 #include "find.h"
 #include "name_sort.h"
 #include "wildcard.h"
@@ -101,8 +103,9 @@ std::string workingDirectory() {
 
 }  // namespace
 
-FoundEntries findEntries(const std::string& chFolderpath) {
+FoundEntries findEntries(const char* chFolderpath) {
   FoundEntries found;
+  const std::string_view svPattern = chFolderpath;
   DIR* pDir = nullptr;
   int iError = 0;
   // Everything the listing holds is allocated by the standard containers, and
@@ -110,9 +113,10 @@ FoundEntries findEntries(const std::string& chFolderpath) {
   // closed on every path.
   try {
     // Only "/" separates: a backslash is an ordinary character in a POSIX name.
-    const size_t ichSlash = chFolderpath.rfind('/');
+    const size_t ichSlash = svPattern.rfind('/');
     const size_t ichWildcard = ichSlash == std::string::npos ? 0 : ichSlash + 1;
-    found.strFolder = ichSlash == std::string::npos ? "." : chFolderpath.substr(0, ichWildcard);
+    found.strFolder =
+        ichSlash == std::string::npos ? "." : std::string(svPattern.substr(0, ichWildcard));
     pDir = opendir(found.strFolder.c_str());
     if (pDir == nullptr) {
       // A folder that is not there, or a path that cannot name one, simply
@@ -122,8 +126,7 @@ FoundEntries findEntries(const std::string& chFolderpath) {
     } else {
       std::string strNames;
       std::vector<Entry> vEntries;
-      iError = readEntries(pDir, makeWildcard(std::string_view(chFolderpath).substr(ichWildcard)),
-                           &strNames, &vEntries);
+      iError = readEntries(pDir, makeWildcard(svPattern.substr(ichWildcard)), &strNames, &vEntries);
       sortByName(strNames, vEntries.data(), vEntries.data() + vEntries.size());
       // The one copy of the names: into their order.
       found.mszNames.reserve(strNames.size());
@@ -145,7 +148,7 @@ FoundEntries findEntries(const std::string& chFolderpath) {
     // given.
     found.mszNames.clear();
     found.vfFolders.clear();
-    found.eRead = std::error_code(iError, std::generic_category());
+    found.eRead = systemError(iError);
   }
   return found;
 }

@@ -21,9 +21,9 @@
 
 namespace {
 
-std::vector<std::string> list(const std::string& chFolderpath) {
+std::vector<std::string> list(const std::string& strPattern) {
   std::vector<std::string> vstrNames;
-  forEachEntryName(listFolderEntries(chFolderpath).mszNames,
+  forEachEntryName(listFolderEntries(strPattern.c_str()).mszNames,
                    [&vstrNames](std::string_view sv) { vstrNames.emplace_back(sv); });
   return vstrNames;
 }
@@ -72,7 +72,7 @@ TEST_F(FindPosix, BackslashAndQuotesAreOrdinaryCharacters) {
 // failure of the folder: a link that cannot be followed is listed like a file.
 struct ReadCase {
   const char* szLabel;
-  std::string chFolderpath;
+  std::string strPattern;
   int cExpectedNames;
   int iExpectedError;  // errno's value, or 0
 };
@@ -110,11 +110,11 @@ TEST_P(FindPosixReading, ToldApartFromAFolderThatIsNotThere) {
   const ReadCase& c = GetParam();
   const int iListed = runInChild([&c] {
     becomeChildUser();
-    const FolderListing listing = listFolderEntries(c.chFolderpath);
+    const FolderListing listing = listFolderEntries(c.strPattern.c_str());
     if (listing.report.eRead) {
       const bool fAsExpected =
           listing.report.eRead.value() == c.iExpectedError && listing.mszNames.empty() &&
-          listing.report.strFolder == c.chFolderpath.substr(0, c.chFolderpath.size() - 1);
+          listing.report.strFolder == c.strPattern.substr(0, c.strPattern.size() - 1);
       return fAsExpected ? 99 : 98;
     }
     std::vector<std::string> vstrNames;

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "error_code.h"
 #include "find.h"
 #include "text-win32.h"
 
@@ -33,14 +34,14 @@ bool isNothingThere(DWORD dwError) {
 
 // The folder part of the pattern, or the working directory's full path where the
 // pattern has none, for the reason that names it.
-std::string folderOfPattern(const std::string& chFolderpath) {
-  const std::string strFolder = folderPartOf(chFolderpath);
+std::string folderOfPattern(const std::string& strPattern) {
+  const std::string strFolder = folderPartOf(strPattern);
   return strFolder.empty() ? toUtf8(fullPath(L".")) : strFolder;
 }
 
 }  // namespace
 
-FoundEntries findEntries(const std::string& chFolderpath) {
+FoundEntries findEntries(const char* chFolderpath) {
   FoundEntries found;
   WIN32_FIND_DATAW data;
   HANDLE hFind = INVALID_HANDLE_VALUE;
@@ -80,7 +81,7 @@ FoundEntries findEntries(const std::string& chFolderpath) {
     // A folder read in part gives none of its names, as on every platform.
     found.mszNames.clear();
     found.vfFolders.clear();
-    found.eRead = std::error_code(static_cast<int>(dwError), std::system_category());
+    found.eRead = systemError(static_cast<int>(dwError));
   }
   return found;
 }

@@ -13,7 +13,7 @@
 // Every entry that the pattern matched, as the platform gave it: "." and ".."
 // among them where the platform lists those, folders beside files.
 struct FoundEntries {
-  EntryNames mszNames;          // in the order in which they are to be listed
+  PackedNames mszNames;         // in the order in which they are to be listed
   std::vector<bool> vfFolders;  // for each name, in the same order: whether it leads to a folder
   // Why the folder could not be read in full (no permission, a read error, no
   // memory left); then there are no names. Empty when it was read, or when the
@@ -25,7 +25,7 @@ struct FoundEntries {
 // Lists what the search pattern matches. A pattern that names no folder gives no
 // entries and no error. Whatever happens, the folder is closed before it returns,
 // and running out of memory is an error of the listing, never an exception.
-FoundEntries findEntries(const std::string& chFolderpath);
+FoundEntries findEntries(const char* chFolderpath);
 
 // Whether the path names a folder that is there (through links, as a listing
 // would reach it).
@@ -34,9 +34,5 @@ bool findIsFolder(const std::string& strPath);
 // The characters that end a folder in a typed path (on Windows, a drive's colon
 // among them); the first is the one to type.
 extern const char kszPathSeparators[];
-
-// The path up to and with its last separator: the folder that a listing of the
-// path looks in. Empty for a path without one, which lists the working directory.
-std::string folderPartOf(const std::string& strPath);
 
 #endif  // KESTRIMO_FIND_H_

@@ -6,12 +6,8 @@
 
 #include "find.h"
 
-FolderListing listFolderEntries(const std::string& chFolderpath) {
+FolderListing listFolderEntries(const char* chFolderpath) {
   FolderListing listing;
-  // The platform takes the pattern as a zero-terminated string: a NUL that was
-  // typed or piped in would cut it short and list a folder nobody named.
-  if (chFolderpath.find('\0') != std::string::npos)
-    return listing;
   FoundEntries found = findEntries(chFolderpath);
   listing.report.eRead = found.eRead;
   listing.report.strFolder = std::move(found.strFolder);

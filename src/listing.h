@@ -9,11 +9,11 @@
 // The entry names of one listing, in listing order, packed one after another, each
 // ended by a NUL byte. No file system lets a name hold a NUL, so nothing is lost,
 // and a folder of a million names costs a few allocations instead of a million.
-using EntryNames = std::string;
+using PackedNames = std::string;
 
 // Calls fn(std::string_view) for each name of the list, in order.
 template <typename Fn>
-void forEachEntryName(const EntryNames& mszNames, Fn fn) {
+void forEachEntryName(const PackedNames& mszNames, Fn fn) {
   std::string_view svRest = mszNames;
   while (!svRest.empty()) {
     const size_t cchName = svRest.find('\0');
@@ -33,14 +33,19 @@ struct ListingReport {
 };
 
 struct FolderListing {
-  EntryNames mszNames;
+  PackedNames mszNames;
   ListingReport report;
 };
 
-// Lists the entries that the search pattern matches, in the platform's order,
+// Lists the entries that the search pattern matches (the typed path and "*",
+// as the platform takes it: up to its NUL), in the platform's order,
 // leaving out "." and ".." and subdirectories. A pattern that matches nothing, or
 // a folder that is not there, gives the empty list; a folder that could not be
 // read in full is told in the report.
-FolderListing listFolderEntries(const std::string& chFolderpath);
+FolderListing listFolderEntries(const char* chFolderpath);
+
+// The path up to and with its last separator: the folder that a listing of the
+// path looks in. Empty for a path without one, which lists the working directory.
+std::string folderPartOf(const std::string& strPath);
 
 #endif  // KESTRIMO_LISTING_H_

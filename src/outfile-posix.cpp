@@ -1,3 +1,5 @@
+// The protocol of the write on POSIX; following links, keeping the backup and
+// whole reads and writes are in links-posix, backup-posix and whole_file-posix.
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -5,335 +7,67 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <random>
 #include <string>
 
-#include "interrupt-posix.h"
+#include "backup-posix.h"
+#include "error_code.h"
+#include "links-posix.h"
 #include "outfile.h"
+#include "signals.h"
+#include "temp_file-posix.h"
+#include "whole_file-posix.h"
 
-struct OutputFile {
-  std::string strGiven;   // the path as given
-  std::string strTarget;  // the file to replace: the path given, or where its links lead
-  std::string strFolder;  // the target's folder, where the temporary files are made
-  std::string strTemp;    // the temporary file, while it exists
-  int fd = -1;
-  dev_t idDevice = 0;  // the temporary file's, as made
+struct OutputFile::State {
+  std::string strGiven;  // the path as given
+  EarlierFile earlier;   // the file to replace: the path given, or where its links lead
+  MadeTempFile temp;     // the written document, until it is put in place
+  int fd = -1;           // open on the temporary file until it is written
+  dev_t idDevice = 0;    // the temporary file's, as made
   ino_t idInode = 0;
-  bool fExists = false;
-  struct stat stEarlier = {};  // the earlier file's, when it exists
-  std::string strBackup;       // where the earlier file was kept, or empty
-  std::string strBackupName;   // the same, as the user is shown it
-  bool fPlaced = false;
+  bool fExists = false;       // whether the earlier file is there (then earlier.st is its)
+  std::string strBackup;      // where the earlier file was kept, or empty
+  std::string strBackupName;  // the same, as the user is shown it
   bool fEarlierOnlyInBackup = false;
+
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() {
+    if (fd >= 0)
+      close(fd);
+  }
 };
 
 namespace {
 
 constexpr char kszBackupSuffix[] = ".bak";
 
-std::string absolutePath(const std::string& strPath) {
-  if (!strPath.empty() && strPath[0] == '/')
-    return strPath;
-  std::string strFolder(4096, '\0');
-  if (getcwd(&strFolder[0], strFolder.size()) == nullptr)
-    return strPath;
-  strFolder.resize(strFolder.find('\0'));
-  // The working directory itself, as the map maker would find it.
-  if (strPath == ".")
-    return strFolder;
-  return (strFolder == "/" ? "" : strFolder) + "/" + strPath;
+FileError errorOf(const std::string& strPath, std::error_code e) {
+  return {e, absolutePath(strPath)};
 }
 
-FileError errorOf(const std::string& strPath, int iErrno) {
-  return {std::error_code(iErrno, std::system_category()), absolutePath(strPath)};
-}
-
-FileError backupErrorOf(const std::string& strBackup, int iErrno) {
-  FileError error = errorOf(strBackup, iErrno);
+FileError backupErrorOf(const std::string& strBackup, std::error_code e) {
+  FileError error = errorOf(strBackup, e);
   error.fOfBackup = true;
   return error;
 }
 
-bool writeAll(int fd, const char* pch, size_t cb) {
-  while (cb > 0) {
-    const ssize_t cbWritten = write(fd, pch, cb);
-    if (cbWritten < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
-    }
-    pch += cbWritten;
-    cb -= static_cast<size_t>(cbWritten);
-  }
-  return true;
+// A failure that left errno unset is still one.
+std::error_code lastError() {
+  return systemError(errno != 0 ? errno : EIO);
 }
 
-// What a text stream writes on POSIX: the text and one line feed.
-bool writeText(int fd, const std::string& strText) {
-  return writeAll(fd, strText.data(), strText.size()) && writeAll(fd, "\n", 1);
-}
-
-std::string folderOf(const std::string& strPath) {
-  const size_t ichSlash = strPath.rfind('/');
-  if (ichSlash == std::string::npos)
-    return ".";
-  return ichSlash == 0 ? "/" : strPath.substr(0, ichSlash);
-}
-
-// In a folder that anyone may write and whose sticky bit keeps each user's files
-// their own (as /tmp), a link of another user is not followed, as Linux by
-// default does not follow it for a plain write (fs.protected_symlinks): that
-// user could otherwise point the write at any file of the runner's. The
-// program follows links itself, so the kernel's rule would not apply.
-bool isLinkToFollow(const std::string& strLink, const struct stat& stLink) {
-  if (stLink.st_uid == geteuid())
-    return true;
-  struct stat stFolder;
-  if (stat(folderOf(strLink).c_str(), &stFolder) != 0)
-    return false;
-  constexpr mode_t kuShared = S_ISVTX | S_IWOTH;
-  return (stFolder.st_mode & kuShared) != kuShared || stFolder.st_uid == stLink.st_uid;
-}
-
-// Follows symbolic links from szPath to the file that a plain open would write,
-// which need not exist yet. False, with errno set, for a chain that is too long
-// or a loop, or one that cannot be read.
-bool resolveLinks(const char* szPath, std::string* pstrTarget, struct stat* pst, bool* pfExists) {
-  std::string strPath = szPath;
-  // As many links as the kernel itself follows before it gives up with ELOOP.
-  for (int cLinks = 0; cLinks <= 40; ++cLinks) {
-    *pstrTarget = strPath;
-    if (lstat(strPath.c_str(), pst) != 0) {
-      *pfExists = false;
-      return errno == ENOENT;
-    }
-    if (!S_ISLNK(pst->st_mode)) {
-      *pfExists = true;
-      return true;
-    }
-    if (!isLinkToFollow(strPath, *pst)) {
-      errno = EACCES;
-      return false;
-    }
-    std::string strLink(static_cast<size_t>(pst->st_size > 0 ? pst->st_size : 255) + 1, '\0');
-    const ssize_t cch = readlink(strPath.c_str(), &strLink[0], strLink.size());
-    if (cch <= 0 || static_cast<size_t>(cch) >= strLink.size()) {
-      errno = cch < 0 ? errno : ENAMETOOLONG;
-      return false;
-    }
-    strLink.resize(static_cast<size_t>(cch));
-    const std::string strFolder = folderOf(strPath);
-    strPath = strLink[0] == '/' || strFolder == "." ? strLink : strFolder + "/" + strLink;
-  }
-  errno = ELOOP;
-  return false;
-}
-
-// Whether the file already holds exactly what the text would be written as.
-bool holdsText(const std::string& strPath, const std::string& strText) {
-  const int fd = open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0)
-    return false;
-  struct stat st;
-  bool fSame = fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) == strText.size() + 1;
-  const size_t cbWhole = strText.size() + 1;
-  char achBlock[1 << 16];
-  size_t ich = 0;
-  while (fSame) {
-    const ssize_t cbRead = read(fd, achBlock, sizeof achBlock);
-    if (cbRead < 0 && errno == EINTR)
-      continue;
-    if (cbRead <= 0) {
-      fSame = cbRead == 0 && ich == cbWhole;
-      break;
-    }
-    const size_t cb = static_cast<size_t>(cbRead);
-    if (ich + cb > cbWhole) {
-      fSame = false;
-      break;
-    }
-    // The last byte of all is the line end, which the text does not hold.
-    const size_t cbInText = std::min(cb, strText.size() - ich);
-    fSame = strText.compare(ich, cbInText, achBlock, cbInText) == 0 &&
-            (cbInText == cb || achBlock[cb - 1] == '\n');
-    ich += cb;
-  }
-  close(fd);
-  return fSame;
-}
-
-// A name of the program's own, which no user file has: the random part makes it
-// unguessable, so that no other user can have put something there beforehand.
-std::string tempName(const std::string& strFolder) {
-  static std::random_device s_random;
-  static constexpr char kszDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string strName = strFolder + "/.sounds.json.";
-  for (int i = 0; i < 10; ++i)
-    strName += kszDigits[s_random() % 36];
-  return strName + ".tmp";
-}
-
-// Makes something new under a temporary name with fnMake (which returns a
-// descriptor, or 0, or -1 with errno set), registered in its slot for removal on
-// a signal from the moment it may exist. A name already taken is tried again
-// with another.
-template <typename Make>
-int makeUnderTempName(const std::string& strFolder, TempSlot slot, std::string* pstrName,
-                      Make fnMake) {
-  for (int cTries = 0; cTries < 100; ++cTries) {
-    const std::string strName = tempName(strFolder);
-    sigset_t setSaved;
-    holdInterrupts(&setSaved);
-    int iMade = -1;
-    if (registerTempFile(strName.c_str(), slot)) {
-      iMade = fnMake(strName.c_str());
-      if (iMade < 0)
-        dropTempFile(slot);
-    } else {
-      errno = ENAMETOOLONG;
-    }
-    const int errnoMade = errno;
-    releaseInterrupts(&setSaved);
-    if (iMade >= 0) {
-      *pstrName = strName;
-      return iMade;
-    }
-    errno = errnoMade;
-    if (errnoMade != EEXIST)
-      return -1;
-  }
-  return -1;
-}
-
-// Removes a file made by makeUnderTempName, and its registration, with the
-// signals held, so that the cleanup removes no other file of that name.
-void removeMadeFile(const std::string& strName, TempSlot slot) {
-  sigset_t setSaved;
-  holdInterrupts(&setSaved);
-  unlink(strName.c_str());
-  dropTempFile(slot);
-  releaseInterrupts(&setSaved);
-}
-
-// Made with O_EXCL and O_NOFOLLOW, so that the file is new and this program's, and
-// from then on reached only through its descriptor.
-int createNewFile(const char* szName, mode_t uMode) {
-  return open(szName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, uMode);
-}
-
-// The file keeps its owner and group where this user may give them (root, or a
-// group the user belongs to), then its mode, which chown may have changed.
-void giveOwnerAndMode(int fd, const struct stat& st) {
-  if (fchown(fd, st.st_uid, st.st_gid) != 0)
-    (void)fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-  (void)fchmod(fd, st.st_mode & 07777);
-}
-
-// Copies the earlier file, whole and synced, into fdCopy.
-bool copyEarlierFile(const OutputFile* pFile, int fdCopy) {
-  const int fd =
-      open(pFile->strTarget.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0)
-    return false;
-  char achBlock[1 << 16];
-  bool fOk = true;
-  for (;;) {
-    const ssize_t cbRead = read(fd, achBlock, sizeof achBlock);
-    if (cbRead < 0 && errno == EINTR)
-      continue;
-    if (cbRead <= 0) {
-      fOk = cbRead == 0;
-      break;
-    }
-    if (!writeAll(fdCopy, achBlock, static_cast<size_t>(cbRead))) {
-      fOk = false;
-      break;
-    }
-  }
-  const int errnoCopy = errno;
-  close(fd);
-  errno = errnoCopy;
-  if (!fOk)
-    return false;
-  giveOwnerAndMode(fdCopy, pFile->stEarlier);
-  return fsync(fdCopy) == 0;
-}
-
-// File systems without hard links (FAT on a memory stick) refuse them with one
-// of these; there the backup is a copy.
-bool isWithoutHardLinks(int iErrno) {
-  return iErrno == EPERM || iErrno == EXDEV || iErrno == ENOTSUP || iErrno == EOPNOTSUPP ||
-         iErrno == EMLINK;
-}
-
-void nameBackup(OutputFile* pFile, const std::string& strBackup) {
-  pFile->strBackup = strBackup;
-  // Beside the path given, the bare name says where; beside a link's target,
-  // only the full path does.
-  pFile->strBackupName = pFile->strTarget == pFile->strGiven ? pFile->strGiven + kszBackupSuffix
-                                                             : absolutePath(strBackup);
-}
-
-// Keeps the earlier file as its name with ".bak", so that at every moment there
-// is a whole file under that name: a second name for the earlier file (or a
-// whole copy of it) is made under a temporary name and then renamed over the
-// backup in one step. Returns 0, or the errno of the step that failed.
-int keepEarlierFile(OutputFile* pFile, bool fCopy) {
-  const std::string strBackup = pFile->strTarget + kszBackupSuffix;
-  // In a folder with the sticky bit (a shared one, as /tmp), a second name of
-  // another user's file could be neither renamed nor removed: a copy it is.
-  struct stat stFolder;
-  const uid_t uid = geteuid();
-  if (uid != 0 && pFile->stEarlier.st_uid != uid &&
-      (stat(pFile->strFolder.c_str(), &stFolder) != 0 ||
-       ((stFolder.st_mode & S_ISVTX) != 0 && stFolder.st_uid != uid)))
-    fCopy = true;
-  // A backup that is a second name of the earlier file (ln sounds.json
-  // sounds.json.bak) holds it already, and a rename of another name of the same
-  // file over it would do nothing and leave that name behind. A copy, which the
-  // file written in place needs, is another file and renames as any.
-  struct stat stBackup;
-  if (!fCopy && lstat(strBackup.c_str(), &stBackup) == 0 &&
-      stBackup.st_dev == pFile->stEarlier.st_dev && stBackup.st_ino == pFile->stEarlier.st_ino) {
-    nameBackup(pFile, strBackup);
-    return 0;
-  }
-  std::string strMade;
-  int iMade = -1;
-  if (!fCopy) {
-    iMade = makeUnderTempName(
-        pFile->strFolder, TempSlot::kBackup, &strMade,
-        [pFile](const char* szName) { return link(pFile->strTarget.c_str(), szName); });
-    if (iMade < 0 && !isWithoutHardLinks(errno))
-      return errno;
-  }
-  if (iMade < 0) {
-    const int fd =
-        makeUnderTempName(pFile->strFolder, TempSlot::kBackup, &strMade,
-                          [](const char* szName) { return createNewFile(szName, 0600); });
-    if (fd < 0)
-      return errno;
-    bool fOk = copyEarlierFile(pFile, fd);
-    const int errnoCopy = errno;
-    fOk = close(fd) == 0 && fOk;
-    if (!fOk) {
-      removeMadeFile(strMade, TempSlot::kBackup);
-      return errnoCopy != 0 ? errnoCopy : EIO;
-    }
-  }
-  sigset_t setSaved;
-  holdInterrupts(&setSaved);
-  const bool fRenamed = rename(strMade.c_str(), strBackup.c_str()) == 0;
-  const int errnoRename = errno;
-  if (!fRenamed)
-    unlink(strMade.c_str());
-  dropTempFile(TempSlot::kBackup);
-  releaseInterrupts(&setSaved);
-  if (!fRenamed)
-    return errnoRename;
-  nameBackup(pFile, strBackup);
-  return 0;
+// Keeps the earlier file, and names where it went: beside the path given, the
+// bare name says where; beside a link's target, only the full path does.
+std::error_code keepBackup(OutputFile::State* pState, bool fCopy) {
+  const BackupKept kept = keepEarlierFile(pState->earlier, fCopy);
+  if (kept.e)
+    return kept.e;
+  pState->strBackup = kept.strBackup;
+  pState->strBackupName = pState->earlier.strTarget == pState->strGiven
+                              ? pState->strGiven + kszBackupSuffix
+                              : absolutePath(kept.strBackup);
+  return {};
 }
 
 void flushFolder(const std::string& strFolder) {
@@ -345,172 +79,170 @@ void flushFolder(const std::string& strFolder) {
   }
 }
 
-void removeTempFile(OutputFile* pFile) {
-  if (pFile->strTemp.empty())
-    return;
-  removeMadeFile(pFile->strTemp, TempSlot::kDocument);
-  pFile->strTemp.clear();
-}
-
 // Where the folder refuses the rename but not a plain write: the document goes
 // into the file itself, which is then cut to its new length and synced. The
 // backup must be a copy by then, since a second name of the same file would be
 // written as well.
-FileError writeInPlace(OutputFile* pFile, const std::string& strText, int errnoRename) {
-  const int fd = open(pFile->strTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
+                       std::error_code eRename) {
+  const std::string& strTarget = pState->earlier.strTarget;
+  const int fd = open(strTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (fd < 0)
-    return errorOf(pFile->strTarget, errnoRename);
-  removeTempFile(pFile);
+    return errorOf(strTarget, eRename);
+  pState->temp.remove();
   struct stat stBackup;
   struct stat stTarget;
-  if (!pFile->strBackup.empty() && fstat(fd, &stTarget) == 0 &&
-      stat(pFile->strBackup.c_str(), &stBackup) == 0 && stBackup.st_dev == stTarget.st_dev &&
+  if (!pState->strBackup.empty() && fstat(fd, &stTarget) == 0 &&
+      stat(pState->strBackup.c_str(), &stBackup) == 0 && stBackup.st_dev == stTarget.st_dev &&
       stBackup.st_ino == stTarget.st_ino) {
-    const int errnoBackup = keepEarlierFile(pFile, true);
-    if (errnoBackup != 0) {
+    if (const std::error_code e = keepBackup(pState, true)) {
       close(fd);
-      return backupErrorOf(pFile->strTarget + kszBackupSuffix, errnoBackup);
+      return backupErrorOf(strTarget + kszBackupSuffix, e);
     }
   }
-  bool fOk = writeText(fd, strText) && ftruncate(fd, static_cast<off_t>(strText.size() + 1)) == 0 &&
-             fsync(fd) == 0;
-  const int errnoWrite = errno;
-  fOk = close(fd) == 0 && fOk;
-  if (!fOk) {
+  std::error_code e = writeText(fd, strText);
+  if (!e && ftruncate(fd, static_cast<off_t>(strText.size() + 1)) != 0)
+    e = lastError();
+  if (!e && fsync(fd) != 0)
+    e = lastError();
+  if (close(fd) != 0 && !e)
+    e = lastError();
+  if (e) {
     // Nothing of the earlier text is lost when it was the same.
-    pFile->fEarlierOnlyInBackup = !pFile->strBackup.empty();
-    return errorOf(pFile->strTarget, errnoWrite != 0 ? errnoWrite : EIO);
+    pState->fEarlierOnlyInBackup = !pState->strBackup.empty();
+    return errorOf(strTarget, e);
   }
-  pFile->fPlaced = true;
   return {};
 }
 
 }  // namespace
 
-OutputOpened createOutputFile(const char* szPath) {
+OutputFile::OutputFile(std::unique_ptr<State> pState) : pState_(std::move(pState)) {}
+OutputFile::OutputFile(OutputFile&& other) noexcept = default;
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept = default;
+OutputFile::~OutputFile() = default;
+
+OutputOpened OutputFile::create(const char* szPath) {
   OutputOpened opened;
-  OutputFile* pFile = new OutputFile;
-  pFile->strGiven = szPath;
-  struct stat st;
-  if (!resolveLinks(szPath, &pFile->strTarget, &st, &pFile->fExists) ||
-      (pFile->fExists && !S_ISREG(st.st_mode))) {
+  auto pState = std::make_unique<State>();
+  pState->strGiven = szPath;
+  const ResolvedPath resolved = resolveLinks(szPath);
+  EarlierFile& earlier = pState->earlier;
+  earlier.strTarget = resolved.strTarget;
+  pState->fExists = resolved.fExists;
+  if (resolved.e || (resolved.fExists && !S_ISREG(resolved.st.st_mode))) {
     // A folder, or a device or pipe, which no file may take the place of.
-    const int iErrno = pFile->fExists && S_ISDIR(st.st_mode) ? EISDIR
-                       : pFile->fExists                      ? ENOTSUP
-                                                             : errno;
-    opened.error = errorOf(pFile->strTarget, iErrno);
-    delete pFile;
+    const std::error_code e = !resolved.fExists              ? resolved.e
+                              : S_ISDIR(resolved.st.st_mode) ? systemError(EISDIR)
+                                                             : systemError(ENOTSUP);
+    opened.error = errorOf(earlier.strTarget, e);
     return opened;
   }
-  pFile->strFolder = folderOf(pFile->strTarget);
-  if (pFile->fExists) {
+  earlier.strFolder = folderOfFile(earlier.strTarget);
+  if (pState->fExists) {
     // Opening for writing without O_TRUNC changes nothing; it tells whether this
     // user may write the file, as a plain overwrite would.
-    const int fd = open(pFile->strTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 || fstat(fd, &pFile->stEarlier) != 0) {
-      opened.error = errorOf(pFile->strTarget, errno);
+    const int fd = open(earlier.strTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 || fstat(fd, &earlier.st) != 0) {
+      opened.error = errorOf(earlier.strTarget, systemError(errno));
       if (fd >= 0)
         close(fd);
-      delete pFile;
       return opened;
     }
     close(fd);
   }
   // A folder in which no new file can be made (read-only, or not there) is told
   // before anything is made, with the folder's name.
-  if (access(pFile->strFolder.c_str(), W_OK | X_OK) != 0) {
+  if (access(earlier.strFolder.c_str(), W_OK | X_OK) != 0) {
     opened.error =
-        errorOf(pFile->fExists || errno != ENOENT ? pFile->strFolder : pFile->strTarget, errno);
-    delete pFile;
+        errorOf(pState->fExists || errno != ENOENT ? earlier.strFolder : earlier.strTarget,
+                systemError(errno));
     return opened;
   }
 
   // Past this point a signal that ends the program removes the temporary file.
   // A write past the file size limit (ulimit -f) must fail with EFBIG and be
   // reported, not kill the program by SIGXFSZ with the temporary file left.
-  armInterruptCleanup();
+  armSignalCleanup();
   signal(SIGXFSZ, SIG_IGN);
   // Mode 0666 lets the umask and the folder's default ACL decide, as for any
   // plain write.
-  pFile->fd = makeUnderTempName(pFile->strFolder, TempSlot::kDocument, &pFile->strTemp,
-                                [](const char* szName) { return createNewFile(szName, 0666); });
-  if (pFile->fd < 0) {
-    opened.error = errorOf(pFile->strFolder, errno);
-    delete pFile;
+  TempFileMade made = makeTempFile(earlier.strFolder, TempSlot::kDocument,
+                                   [](const char* szName) { return createNewFile(szName, 0666); });
+  if (made.e) {
+    opened.error = errorOf(earlier.strFolder, made.e);
     return opened;
   }
+  pState->temp = std::move(made.file);
+  pState->fd = made.fd;
   struct stat stTemp;
-  if (fstat(pFile->fd, &stTemp) == 0) {
-    pFile->idDevice = stTemp.st_dev;
-    pFile->idInode = stTemp.st_ino;
+  if (fstat(pState->fd, &stTemp) == 0) {
+    pState->idDevice = stTemp.st_dev;
+    pState->idInode = stTemp.st_ino;
   }
-  if (pFile->fExists)
-    giveOwnerAndMode(pFile->fd, pFile->stEarlier);
-  opened.pFile = pFile;
+  if (pState->fExists)
+    giveOwnerAndMode(pState->fd, earlier.st);
+  opened.file = OutputFile(std::move(pState));
   return opened;
 }
 
-FileError writeOutputFile(OutputFile* pFile, const std::string& strText) {
+FileError OutputFile::write(const std::string& strText) {
   // The rename that follows is only as safe as the data under it: without the
   // fsync a crash soon after could leave an empty sounds.json on some file systems.
-  bool fOk = writeText(pFile->fd, strText) && fsync(pFile->fd) == 0;
-  const int errnoWrite = errno;
-  fOk = close(pFile->fd) == 0 && fOk;
-  pFile->fd = -1;
-  if (!fOk)
-    return errorOf(pFile->strTarget, errnoWrite != 0 ? errnoWrite : EIO);
+  std::error_code e = writeText(pState_->fd, strText);
+  if (!e && fsync(pState_->fd) != 0)
+    e = lastError();
+  if (close(pState_->fd) != 0 && !e)
+    e = lastError();
+  pState_->fd = -1;
+  if (e)
+    return errorOf(pState_->earlier.strTarget, e);
   return {};
 }
 
-FileError replaceWithOutputFile(OutputFile* pFile, const std::string& strText) {
+FileError OutputFile::replace(const std::string& strText) {
+  State* const pState = pState_.get();
+  const std::string& strTarget = pState->earlier.strTarget;
   // In a folder that others may write, the temporary name may have been given to
   // something else since the file was made; that is not put in sounds.json's place.
   struct stat st;
-  if (lstat(pFile->strTemp.c_str(), &st) != 0 || st.st_dev != pFile->idDevice ||
-      st.st_ino != pFile->idInode)
-    return errorOf(pFile->strTemp, ENOENT);
+  if (lstat(pState->temp.name().c_str(), &st) != 0 || st.st_dev != pState->idDevice ||
+      st.st_ino != pState->idInode)
+    return errorOf(pState->temp.name(), systemError(ENOENT));
   // Now that the new text is whole on the disk, and not before: a write that
   // failed would otherwise have replaced an earlier backup with a copy of the
   // file it did not replace.
-  if (pFile->fExists && !holdsText(pFile->strTarget, strText)) {
-    const int errnoBackup = keepEarlierFile(pFile, false);
-    if (errnoBackup != 0)
-      return backupErrorOf(pFile->strTarget + kszBackupSuffix, errnoBackup);
+  if (pState->fExists && !holdsText(strTarget, strText)) {
+    if (const std::error_code e = keepBackup(pState, false))
+      return backupErrorOf(strTarget + kszBackupSuffix, e);
   }
-  sigset_t setSaved;
-  holdInterrupts(&setSaved);
-  pFile->fPlaced = rename(pFile->strTemp.c_str(), pFile->strTarget.c_str()) == 0;
-  const int errnoRename = errno;
-  if (pFile->fPlaced) {
-    dropTempFile(TempSlot::kDocument);
-    pFile->strTemp.clear();
+  std::error_code eRename;
+  {
+    const SignalHold hold;
+    if (rename(pState->temp.name().c_str(), strTarget.c_str()) == 0)
+      pState->temp.forget();
+    else
+      eRename = systemError(errno);
   }
-  releaseInterrupts(&setSaved);
-  if (!pFile->fPlaced) {
+  if (eRename) {
     // A sticky folder keeps another user's file from being replaced; a
     // bind-mounted file cannot be renamed over. A plain write works on both.
-    if (pFile->fExists && (errnoRename == EPERM || errnoRename == EACCES || errnoRename == EBUSY ||
-                           errnoRename == EXDEV))
-      return writeInPlace(pFile, strText, errnoRename);
-    return errorOf(pFile->strTarget, errnoRename);
+    const int iErrno = eRename.value();
+    if (pState->fExists &&
+        (iErrno == EPERM || iErrno == EACCES || iErrno == EBUSY || iErrno == EXDEV))
+      return writeInPlace(pState, strText, eRename);
+    return errorOf(strTarget, eRename);
   }
   // The new name is only on the disk once the folder is: without this a crash
   // right after "File created!" could bring the old file back.
-  flushFolder(pFile->strFolder);
+  flushFolder(pState->earlier.strFolder);
   return {};
 }
 
-const std::string& backupName(const OutputFile* pFile) {
-  return pFile->strBackupName;
+const std::string& OutputFile::backupName() const {
+  return pState_->strBackupName;
 }
 
-bool isEarlierOnlyInBackup(const OutputFile* pFile) {
-  return pFile->fEarlierOnlyInBackup;
-}
-
-void closeOutputFile(OutputFile* pFile) {
-  if (pFile->fd >= 0)
-    close(pFile->fd);
-  removeTempFile(pFile);
-  delete pFile;
+bool OutputFile::isEarlierOnlyInBackup() const {
+  return pState_->fEarlierOnlyInBackup;
 }

@@ -1,7 +1,7 @@
-// The writer on POSIX: permissions, owners and links as a plain write would treat
-// them, the backup of the replaced file on any file system, failures that hold
-// even for root once it gives root up, and a write that no other user of the
-// folder can steer elsewhere.
+// The writer on POSIX: permissions and links as a plain write would treat them,
+// failures that hold even for root once it gives root up, the write in place,
+// and a write that no other user of the folder can steer elsewhere. The backup's
+// own cases are in backup-posix_test.cpp.
 #include <errno.h>
 #include <signal.h>
 #include <stddef.h>
@@ -9,11 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #endif
 
@@ -30,74 +27,20 @@
 #include "child-posix.h"
 #include "folder.h"
 #include "outfile.h"
+#include "write_child-posix.h"
 #include "writer.h"
 
 namespace {
 
-// The outcome, and whether the earlier content is only in the backup, as a
-// child process can return them.
-struct ChildWrite {
-  WriteOutcome outcome;
-  bool fEarlierOnlyInBackup;
-  bool operator==(const ChildWrite& other) const {
-    return outcome == other.outcome && fEarlierOnlyInBackup == other.fEarlierOnlyInBackup;
-  }
-};
-
-ChildWrite writeInChild(const std::string& strText, const std::function<void()>& fnPrepare) {
-  const int iChild = runInChild([&] {
-    fnPrepare();
-    const WriteResult result = writeSoundDefinitions(strText);
-    return static_cast<int>(result.outcome) * 2 + (result.fEarlierOnlyInBackup ? 1 : 0);
-  });
-  EXPECT_GE(iChild, 0);
-  return {static_cast<WriteOutcome>(iChild / 2), iChild % 2 == 1};
-}
-
-void PrintTo(const ChildWrite& write, std::ostream* pos) {
-  *pos << "outcome " << static_cast<int>(write.outcome)
-       << (write.fEarlierOnlyInBackup ? ", earlier only in the backup" : "");
-}
-
-struct stat statOf(const char* szPath) {
-  struct stat st = {};
-  EXPECT_EQ(stat(szPath, &st), 0) << szPath;
-  return st;
-}
-
-// As FAT on a memory stick has it: no hard links, which Linux refuses with EPERM.
-// Set in a child, for the rest of its life.
-void refuseHardLinks() {
+// The write in place's cut to the new length fails, as on a disk that fails
+// half-way: only that write cuts a file, and the text is in it by then.
+void failTheCut() {
 #ifdef __linux__
-  sock_filter aFilter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-#ifdef __NR_link
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_link, 2, 0),
-#else
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 1, 0),
-#endif
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  sock_fprog program = {static_cast<unsigned short>(sizeof aFilter / sizeof aFilter[0]), aFilter};
-  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-      prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-    _exit(101);
+  failSystemCall(__NR_ftruncate, EIO);
 #else
   _exit(101);
 #endif
 }
-
-class WriterPosix : public InTempFolder {
- protected:
-  void SetUp() override {
-    InTempFolder::SetUp();
-    writeFile("sounds.json", "earlier run\n");
-    ASSERT_TRUE(giveToChildUser("."));
-    ASSERT_TRUE(giveToChildUser("sounds.json"));
-  }
-};
 
 void linkInPlaceOfTheFile(const char* szTarget) {
   fs::rename("sounds.json", "kept.json");
@@ -198,52 +141,6 @@ const FileSizeLimitCase kaFileSizeLimitCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FileSizeLimit, ::testing::ValuesIn(kaFileSizeLimitCases),
                          ByLabel());
 
-// The replaced file and its backup keep the mode, owner and group the earlier
-// file had: a second name of it keeps them by itself, a copy is given them.
-struct KeptModeCase {
-  const char* szLabel;
-  mode_t uMode;
-  bool fOfAnotherUser;  // given to another user and group first, as only root may
-  bool fWithoutHardLinks;
-};
-
-class KeptMode : public WriterPosix, public ::testing::WithParamInterface<KeptModeCase> {};
-
-TEST_P(KeptMode, ReplacedFileAndItsBackupKeepModeOwnerAndGroup) {
-  const KeptModeCase& c = GetParam();
-  if (c.fOfAnotherUser && getuid() != 0)
-    GTEST_SKIP() << "only root may give a file to another user";
-  if (c.fOfAnotherUser) {
-    ASSERT_TRUE(giveToChildUser("sounds.json"));
-  }
-  chmod("sounds.json", c.uMode);
-  const struct stat stEarlier = statOf("sounds.json");
-  EXPECT_EQ(writeInChild(
-                "{\n}", c.fWithoutHardLinks ? refuseHardLinks : [] {}),
-            (ChildWrite{WriteOutcome::kWritten, false}));
-  EXPECT_EQ(readFile("sounds.json"), "{\n}\n");
-  EXPECT_EQ(readFile("sounds.json.bak"), "earlier run\n");
-  for (const char* szName : {"sounds.json", "sounds.json.bak"}) {
-    SCOPED_TRACE(szName);
-    const struct stat st = statOf(szName);
-    EXPECT_EQ(st.st_mode & 07777, c.uMode);
-    EXPECT_EQ(st.st_uid, stEarlier.st_uid);
-    EXPECT_EQ(st.st_gid, stEarlier.st_gid);
-  }
-  EXPECT_EQ(folderContent("."), (std::set<std::string>{"sounds.json", "sounds.json.bak"}));
-}
-
-const KeptModeCase kaKeptModeCases[] = {
-    {"mode 0640", 0640, false, false},
-    {"mode 0446", 0446, false, false},
-    {"mode 0604 without hard links", 0604, false, true},
-    {"mode 0640 without hard links", 0640, false, true},
-    {"another user's file of mode 0664", 0664, true, false},
-    {"another user's file of mode 0664 without hard links", 0664, true, true},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, KeptMode, ::testing::ValuesIn(kaKeptModeCases), ByLabel());
-
 TEST_F(WriterPosix, NewFileGetsWhatAPlainCreateGives) {
   unlink("sounds.json");
   const mode_t uMask = umask(027);
@@ -266,69 +163,6 @@ TEST_F(WriterPosix, NewFileGetsWhatAPlainCreateGives) {
   EXPECT_EQ(statOf("shared/sounds.json").st_mode & 0777, 0664u);
 }
 
-// A sounds.json that links to the file in a resource pack: the pack's file gets
-// the new text, the link stays, and the temporary file and the backup were made
-// beside the file the link leads to.
-struct LinkCase {
-  const char* szLabel;
-  std::function<void(const fs::path&)> fnPrepare;
-  const char* szTarget;
-  bool fBackup;
-};
-
-class LinkedFile : public InTempFolder, public ::testing::WithParamInterface<LinkCase> {};
-
-TEST_P(LinkedFile, IsWrittenAndKeptWhereTheLinkLeads) {
-  const LinkCase& c = GetParam();
-  fs::create_directory("pack");
-  c.fnPrepare(pathFolder_);
-  std::set<std::string> setPackExpected = folderContent("pack");
-  const std::string strTargetName = fs::path(c.szTarget).filename().string();
-  setPackExpected.insert(strTargetName);
-  if (c.fBackup)
-    setPackExpected.insert(strTargetName + ".bak");
-  const WriteResult result = writeSoundDefinitions("{\n}");
-  ASSERT_EQ(result.outcome, WriteOutcome::kWritten);
-  EXPECT_TRUE(fs::is_symlink("sounds.json"));
-  EXPECT_EQ(readFile(c.szTarget), "{\n}\n");
-  EXPECT_EQ(folderContent("."), (std::set<std::string>{"pack", "sounds.json"}));
-  EXPECT_EQ(folderContent("pack"), setPackExpected);
-  if (c.fBackup) {
-    EXPECT_EQ(readFile(std::string(c.szTarget) + ".bak"), "earlier run\n");
-    // Away from the working directory the note gives the backup's full path.
-    EXPECT_EQ(fs::path(result.strBackup), fs::absolute(std::string(c.szTarget) + ".bak"));
-  } else {
-    EXPECT_EQ(result.strBackup, "");
-  }
-}
-
-const LinkCase kaLinkCases[] = {
-    {"a link to a file",
-     [](const fs::path&) {
-       writeFile("pack/sounds.json", "earlier run\n");
-       fs::create_symlink("pack/sounds.json", "sounds.json");
-     },
-     "pack/sounds.json", true},
-    {"a link to a link, each relative to its own folder",
-     [](const fs::path&) {
-       writeFile("pack/real.json", "earlier run\n");
-       fs::create_symlink("real.json", "pack/sounds.json");
-       fs::create_symlink("pack/sounds.json", "sounds.json");
-     },
-     "pack/real.json", true},
-    {"a link to a file that is not there yet",
-     [](const fs::path&) { fs::create_symlink("pack/new.json", "sounds.json"); }, "pack/new.json",
-     false},
-    {"an absolute link",
-     [](const fs::path& pathFolder) {
-       writeFile("pack/sounds.json", "earlier run\n");
-       fs::create_symlink(pathFolder / "pack/sounds.json", "sounds.json");
-     },
-     "pack/sounds.json", true},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, LinkedFile, ::testing::ValuesIn(kaLinkCases), ByLabel());
-
 // A shared folder whose sticky bit keeps each user's files from the others, as
 // /tmp has it: a map maker may write a sounds.json that root left there for all
 // to write, but not rename over it. The text goes into the file itself, after the
@@ -336,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinkedFile, ::testing::ValuesIn(kaLinkCases), By
 struct StickyCase {
   const char* szLabel;
   size_t cchText;
-  bool fLimitFileSize;
+  bool fCutFails;  // the cut to the new length fails, as a disk that fails half-way
   ChildWrite expected;
   const char* szBackupAfter;
 };
@@ -356,16 +190,15 @@ TEST_P(StickyFolder, AnotherUsersFileIsWrittenInPlaceAfterItWasKept) {
     if (chdir("shared") != 0)
       _exit(102);
     becomeChildUser();
-    if (c.fLimitFileSize) {
-      // Room for the backup and the temporary file, not for the text in place.
-      signal(SIGXFSZ, SIG_DFL);
-      const rlimit limit = {c.cchText + 1, c.cchText + 1};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
+    if (c.fCutFails)
+      failTheCut();
   });
   EXPECT_EQ(written, c.expected);
   if (c.expected.outcome == WriteOutcome::kWritten) {
     EXPECT_EQ(readFile("shared/sounds.json"), strText + "\n");
+  } else {
+    // The new text over the start of the earlier one: only the backup holds that.
+    EXPECT_EQ(readFile("shared/sounds.json"), strText + "\nier run\n");
   }
   EXPECT_EQ(readFile("shared/sounds.json.bak"), c.szBackupAfter);
   EXPECT_EQ(statOf("shared/sounds.json").st_uid, 0u);
@@ -379,6 +212,11 @@ const StickyCase kaStickyCases[] = {
      3,
      false,
      {WriteOutcome::kWritten, false},
+     "earlier run\n"},
+    {"a write in place that fails half-way leaves the earlier file in the backup",
+     3,
+     true,
+     {WriteOutcome::kWriteFailed, true},
      "earlier run\n"},
 };
 
@@ -418,60 +256,6 @@ TEST_F(WriterPosix, BindMountedFileIsWrittenInPlaceAfterACopyWasKept) {
             (std::set<std::string>{"sounds.json", "sounds.json.bak", "volume.json"}));
 }
 
-// A backup that cannot be made replaces nothing: another user's sounds.json that
-// this user may write but not read can be neither linked (the kernel's
-// protected_hardlinks) nor copied.
-TEST_F(WriterPosix, BackupThatCannotBeMadeReplacesNothing) {
-  if (getuid() != 0)
-    GTEST_SKIP() << "needs root, to leave a file of another user";
-  ASSERT_EQ(chown("sounds.json", 0, 0), 0);
-  chmod("sounds.json", 0622);
-  EXPECT_EQ(writeInChild("{\n}", becomeChildUser), (ChildWrite{WriteOutcome::kWriteFailed, false}));
-  EXPECT_EQ(readFile("sounds.json"), "earlier run\n");
-  EXPECT_EQ(folderContent("."), std::set<std::string>{"sounds.json"});
-}
-
-// In a shared folder with the sticky bit (as /tmp), another user leaves a link
-// named sounds.json to a file of the map maker's. Linux does not follow such a
-// link by default (fs.protected_symlinks), so a plain write is refused; the
-// program, which follows links itself, must refuse it as well, whatever the
-// machine's setting, or the other user could have the run replace any file of
-// the map maker's.
-TEST_F(WriterPosix, AnotherUsersLinkInASharedFolderIsNotFollowed) {
-  if (getuid() != 0)
-    GTEST_SKIP() << "needs root, to leave a link of another user";
-  writeFile("own.json", "the map maker's own file\n");
-  ASSERT_TRUE(giveToChildUser("own.json"));
-  fs::create_directory("shared");
-  chmod("shared", 01777);
-  fs::create_symlink(fs::absolute("own.json"), "shared/sounds.json");
-  constexpr uid_t kuidOther = 1;  // neither root nor the child user
-  ASSERT_EQ(lchown("shared/sounds.json", kuidOther, kuidOther), 0);
-  EXPECT_EQ(writeInChild("{\n}",
-                         [] {
-                           if (chdir("shared") != 0)
-                             _exit(102);
-                           becomeChildUser();
-                         }),
-            (ChildWrite{WriteOutcome::kOpenFailed, false}));
-  EXPECT_EQ(readFile("own.json"), "the map maker's own file\n");
-  EXPECT_EQ(folderContent("shared"), std::set<std::string>{"sounds.json"});
-  EXPECT_FALSE(fs::exists("own.json.bak"));
-}
-
-// A backup that is a second name of sounds.json (ln sounds.json sounds.json.bak)
-// already holds the earlier file: a rename of another name of the same file
-// over it does nothing and leaves that name, so none is made.
-TEST_F(WriterPosix, BackupThatIsASecondNameOfTheFileLeavesNothingBehind) {
-  fs::create_hard_link("sounds.json", "sounds.json.bak");
-  const WriteResult result = writeSoundDefinitions("{\n}");
-  EXPECT_EQ(result.outcome, WriteOutcome::kWritten);
-  EXPECT_EQ(readFile("sounds.json"), "{\n}\n");
-  EXPECT_EQ(readFile("sounds.json.bak"), "earlier run\n");
-  EXPECT_EQ(result.strBackup, "sounds.json.bak");
-  EXPECT_EQ(folderContent("."), (std::set<std::string>{"sounds.json", "sounds.json.bak"}));
-}
-
 // The reason names the folder as the map maker finds it: /home/you/pack, not
 // /home/you/pack/. with the dot of the working directory behind it.
 TEST_F(WriterPosix, ReadOnlyWorkingDirectoryIsNamedByItsPath) {
@@ -494,8 +278,8 @@ TEST_F(WriterPosix, ReadOnlyWorkingDirectoryIsNamedByItsPath) {
 // the place of sounds.json.
 TEST_F(WriterPosix, TemporaryFileSwappedForALinkWritesNothingThroughIt) {
   writeFile("victim", "the runner's own file\n");
-  const OutputOpened opened = createOutputFile("sounds.json");
-  ASSERT_NE(opened.pFile, nullptr);
+  OutputOpened opened = OutputFile::create("sounds.json");
+  ASSERT_TRUE(opened.file.has_value());
   std::string strTemp;
   for (const std::string& strName : folderContent("."))
     if (strName.rfind(".sounds.json.", 0) == 0)
@@ -504,9 +288,9 @@ TEST_F(WriterPosix, TemporaryFileSwappedForALinkWritesNothingThroughIt) {
   fs::create_symlink("victim", "swap");
   fs::rename("swap", strTemp);
 
-  const bool fWritten = !writeOutputFile(opened.pFile, "{\n}").e;
-  const bool fReplaced = fWritten && !replaceWithOutputFile(opened.pFile, "{\n}").e;
-  closeOutputFile(opened.pFile);
+  const bool fWritten = !opened.file->write("{\n}").e;
+  const bool fReplaced = fWritten && !opened.file->replace("{\n}").e;
+  opened.file.reset();
   EXPECT_FALSE(fReplaced);
   EXPECT_EQ(readFile("victim"), "the runner's own file\n");
   EXPECT_EQ(readFile("sounds.json"), "earlier run\n");

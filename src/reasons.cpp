@@ -1,6 +1,6 @@
 #include "reasons.h"
 
-#include "warning_text.h"
+#include "warn_text.h"
 
 std::string reasonLine(std::string_view svPath, std::error_code e) {
   std::string strLine = "Note: ";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -161,9 +162,17 @@ TEST(SoundKind, ChecksumIsTheOggOne) {
   }
 }
 
+// Each kind is told by words of its own: two kinds that shared them would tell
+// the user the same of files that are to be mended differently.
 TEST(SoundKind, EveryKindHasWords) {
-  for (int iKind = 0; iKind <= static_cast<int>(SoundKind::kNotAudio); ++iKind)
-    EXPECT_STRNE(soundKindText(static_cast<SoundKind>(iKind)), "");
+  std::map<std::string, int> mapKindOfText;
+  for (int iKind = 0; iKind <= static_cast<int>(SoundKind::kNotAudio); ++iKind) {
+    const std::string strText = soundKindText(static_cast<SoundKind>(iKind));
+    EXPECT_NE(strText, "") << "kind " << iKind;
+    const auto inserted = mapKindOfText.emplace(strText, iKind);
+    EXPECT_TRUE(inserted.second) << "kinds " << inserted.first->second << " and " << iKind
+                                 << " are both \"" << strText << "\"";
+  }
 }
 
 }  // namespace

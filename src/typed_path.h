@@ -1,22 +1,12 @@
-// Why a typed path lists nothing, or not the folder that was meant, and what to
-// type instead. The program takes the line as typed (a shell would have taken
-// the quotes away, expanded ~ and trimmed the spaces); these warnings tell the
-// user so, and give one path that, typed as shown, lists the folder.
+// What the typed path names: the paths that the line could have meant, and what
+// the file system and the environment say of each. They are gathered once,
+// before any text is made; the warning about the typed path is made from them
+// alone (warn_typed_path.h).
 #ifndef KESTRIMO_TYPED_PATH_H_
 #define KESTRIMO_TYPED_PATH_H_
 
+#include <set>
 #include <string>
-#include <vector>
-
-#include "listing.h"
-
-// The warning about the typed path, ended by a line feed; empty when there is
-// nothing to say. Its last line, where it has one, is the path to type, alone
-// and indented by four spaces. Asks the file system which folders are there.
-std::string warnAboutTypedPath(const std::string& strFolderpath, bool fTooLong, bool fListedAny,
-                               const ListingReport& report);
-
-// What differs between platforms, in typed_path-posix.cpp and -win32.cpp.
 
 // A path with what a shell would have expanded in it and the program does not
 // (~ and $HOME on POSIX, %NAME% on Windows), and the first of those as typed;
@@ -25,6 +15,47 @@ struct ExpandedPath {
   std::string strPath;
   std::string strWhat;
 };
+
+// The typed line without what a shell, a console or an editor would have taken
+// off a path, and which of those it held: everything from a NUL byte on,
+// carriage returns at the end, and quotes and blanks at either end in any
+// order, as dragging a folder into a console and pasting with the spaces
+// around it give them.
+struct TrimmedPath {
+  std::string strPath;
+  bool fNul = false;
+  bool fCarriageReturn = false;
+  bool fQuotes = false;
+  bool fBlanks = false;
+};
+TrimmedPath trimTypedPath(const std::string& strTyped);
+
+struct TypedPathFacts {
+  std::string strTyped;  // the line as typed
+  bool fTooLong = false;
+  ExpandedPath expanded;  // of the trimmed path
+  // Of the paths that the line could have meant, the folders each lists in, and
+  // each with its final separator: those that name a folder that is there.
+  std::set<std::string> setFolders;
+  // Of the same paths, as patterns ("Sounds/rain.ogg*"), those that list a file.
+  std::set<std::string> setPatternsWithFiles;
+};
+
+// Looks at the typed path, its trimmed and its expanded form. fListedAny tells
+// whether the typed path itself listed a file; where it did not, the patterns
+// the other forms would give are listed too. Nothing is looked at for a line
+// too long to name a folder.
+TypedPathFacts lookAtTypedPath(const std::string& strTyped, bool fTooLong, bool fListedAny);
+
+bool isSeparator(char ch);
+
+// The folder that a listing of the path looks in: up to its last separator, or
+// the working directory, ".".
+std::string folderOf(const std::string& strPath);
+
+// What differs between platforms, in typed_path-posix.cpp and -win32.cpp.
+
+// Reads the environment, as the shell would.
 ExpandedPath expandAsShellWould(const std::string& strPath);
 
 // Whether a carriage return at the end of the line is a Windows line end that

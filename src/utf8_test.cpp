@@ -5,7 +5,7 @@
 #include <string>
 
 #include "case_name.h"
-#include "warning_text.h"
+#include "warn_text.h"
 
 namespace {
 

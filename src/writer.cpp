@@ -2,7 +2,7 @@
 
 #include "outfile.h"
 #include "reasons.h"
-#include "warning_text.h"
+#include "warn_text.h"
 
 namespace {
 
@@ -20,19 +20,19 @@ WriteResult failed(WriteOutcome outcome, const FileError& error) {
 }  // namespace
 
 WriteResult writeSoundDefinitions(const std::string& strText) {
-  const OutputOpened opened = createOutputFile(kszOutputName);
-  if (opened.pFile == nullptr)
+  OutputOpened opened = OutputFile::create(kszOutputName);
+  if (!opened.file)
     return failed(WriteOutcome::kOpenFailed, opened.error);
+  OutputFile& file = *opened.file;
   // The earlier file is kept only once the new text is safely on the disk: a
   // write that fails (a full disk, a size limit) must leave an earlier backup,
   // which may be the only copy of a file edited by hand, as it was.
-  FileError error = writeOutputFile(opened.pFile, strText);
+  FileError error = file.write(strText);
   if (!error.e)
-    error = replaceWithOutputFile(opened.pFile, strText);
+    error = file.replace(strText);
   WriteResult result = error.e ? failed(WriteOutcome::kWriteFailed, error) : WriteResult();
-  result.strBackup = backupName(opened.pFile);
-  result.fEarlierOnlyInBackup = isEarlierOnlyInBackup(opened.pFile);
-  closeOutputFile(opened.pFile);
+  result.strBackup = file.backupName();
+  result.fEarlierOnlyInBackup = file.isEarlierOnlyInBackup();
   return result;
 }
 

@@ -1,4 +1,6 @@
-// Writing sounds.json into the working directory.
+// Writing sounds.json into the working directory. How the file is replaced,
+// when the earlier one is kept as sounds.json.bak and what a run that fails
+// leaves of both is written once, in docs/writing-sounds-json.md.
 #ifndef KESTRIMO_WRITER_H_
 #define KESTRIMO_WRITER_H_
 
@@ -25,8 +27,8 @@ struct WriteResult {
 };
 
 // Writes the text and one line end into "sounds.json" in the working directory,
-// in text mode. The file is replaced whole or not at all, and a replaced file
-// whose content differs is kept as sounds.json.bak.
+// in text mode: the file is replaced whole or not at all, and one whose content
+// differs is kept as sounds.json.bak (docs/writing-sounds-json.md).
 WriteResult writeSoundDefinitions(const std::string& strText);
 
 // The line that follows the note of a backup: how to keep the earlier file from

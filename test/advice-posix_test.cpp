@@ -27,13 +27,13 @@ void recordTone(const fs::path& path, int i) {
 }
 
 std::string madeInTempFolder(int i, bool fEncode) {
-  const fs::path path = makeTempFolder();
+  const TempFolder folder;
+  const fs::path& path = folder.path();
   recordTone(path / "in.wav", i);
   if (fEncode)
     runOrFail("oggenc -Q -o '" + (path / "out.ogg").string() + "' '" + (path / "in.wav").string() +
               "'");
   const std::string strBytes = readFile(path / (fEncode ? "out.ogg" : "in.wav"));
-  removeTempFolder(path);
   return strBytes;
 }
 

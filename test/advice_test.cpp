@@ -81,7 +81,8 @@ TEST_P(AdviceSettles, WithinThreeRunsAndEachLineFits) {
   const PackMaker& maker = GetParam();
   if (!maker.fnCanMake())
     GTEST_SKIP() << "the encoders are not installed";
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folder;
+  const fs::path& pathHere = folder.path();
   const fs::path pathSounds = pathHere / "sounds";
   fs::create_directory(pathSounds);
   int iSound = 0;
@@ -123,7 +124,6 @@ TEST_P(AdviceSettles, WithinThreeRunsAndEachLineFits) {
     ASSERT_GT(followed.cSteps, 0u);
   }
   EXPECT_EQ(namesIn(pathSounds), ksetSettled);
-  removeTempFolder(pathHere);
 }
 
 // Each sound and each recording its own bytes, as the encoders would make them.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case_name.h"
@@ -34,19 +35,82 @@ fs::path makeSounds(const fs::path& pathHere, int cFiles) {
   return makeSoundsIn(pathHere / "Sounds", vstrNames);
 }
 
+// One run of the program as the system hands it over, and what it must show and
+// leave. A case reads as what it checks: dialogue("label", prepare) is a run that
+// succeeds with the closing text and no warning; each setter adds one
+// expectation or changes how the program is started.
 struct Case {
   const char* szLabel;
   std::function<std::string(const fs::path& pathHere)> fnPrepare;  // returns the typed input
   ProgramStart start;
-  std::string strExpectedStart;        // what standard output begins with
-  int iExpectedStatus;                 // as runProgram gives it: negative for a signal
-  std::string strExpectedFile;         // the bytes of sounds.json afterwards
-  const char* szWarning;               // a piece of standard error, or null
-  int iEndingSignal = 0;               // the signal that must end the program, if one must
-  std::string strExpectedBackup = {};  // the bytes of sounds.json.bak; empty: not looked at
-  bool fNeedsRoot = false;             // to leave a file of another user
-  bool fKeptBySanitizer = false;       // AddressSanitizer keeps its own handler for that signal
+  std::string strExpectedStart;     // what standard output begins with
+  int iExpectedStatus = 0;          // as runProgram gives it: negative for a signal
+  std::string strExpectedFile;      // the bytes of sounds.json afterwards; empty: not looked at
+  const char* szWarning = nullptr;  // a piece of standard error; null: no warning at all
+  int iEndingSignal = 0;            // the signal that must end the program, if one must
+  std::string strExpectedBackup;    // the bytes of sounds.json.bak; empty: not looked at
+  bool fNeedsRoot = false;          // to leave a file of another user
+  bool fKeptBySanitizer = false;    // AddressSanitizer keeps its own handler for that signal
+
+  Case& startedAs(ProgramStart startGiven) {
+    start = std::move(startGiven);
+    return *this;
+  }
+  Case& writes(const std::string& strFile) {
+    strExpectedFile = strFile;
+    return *this;
+  }
+  // The run ends with this error line and status 255.
+  Case& failsWith(const std::string& strErrorLine) {
+    strExpectedStart = kstrWelcome + strErrorLine;
+    iExpectedStatus = 255;
+    return *this;
+  }
+  // sounds.json is the earlier run's, as it was.
+  Case& keepsEarlierFile() {
+    strExpectedFile = kstrEarlierFile;
+    return *this;
+  }
+  Case& says(const char* szPiece) {
+    szWarning = szPiece;
+    return *this;
+  }
+  // The signal ends the program after the welcome.
+  Case& endedBy(int iSignal) {
+    strExpectedStart = kstrWelcome;
+    iEndingSignal = iSignal;
+    iExpectedStatus = -1000 - iSignal;
+    return *this;
+  }
+  Case& keepsBackup(const std::string& strBackup) {
+    strExpectedBackup = strBackup;
+    return *this;
+  }
+  Case& needsRoot() {
+    fNeedsRoot = true;
+    return *this;
+  }
+  Case& keptBySanitizer(bool f) {
+    fKeptBySanitizer = f;
+    return *this;
+  }
 };
+
+Case dialogue(const char* szLabel, std::function<std::string(const fs::path& pathHere)> fnPrepare) {
+  Case c;
+  c.szLabel = szLabel;
+  c.fnPrepare = std::move(fnPrepare);
+  c.strExpectedStart = kstrWelcome + kstrCreated;
+  return c;
+}
+
+// LeakSanitizer cannot run under strace, where the suite is built with it, and
+// would fail a run that ends well.
+void withoutLeakCheck() {
+  const char* const szOptions = getenv("ASAN_OPTIONS");
+  setenv("ASAN_OPTIONS",
+         (std::string(szOptions != nullptr ? szOptions : "") + ":detect_leaks=0").c_str(), 1);
+}
 
 bool haveStrace() {
   return std::system("strace -V >/dev/null 2>&1") == 0;
@@ -66,8 +130,7 @@ struct Injected {
 // strace, with a signal delivered at the szWhen'th call of one of the system
 // calls strCalls names, after the failures of vInjected. The signal goes by
 // number, which strace takes for every signal, real-time ones too. No core file
-// is left in the folder of a signal that dumps one. The leak check of a
-// sanitized build cannot run under strace, and would fail a run that ends well.
+// is left in the folder of a signal that dumps one.
 ProgramStart signalAtCall(const std::string& strCalls, const char* szWhen, int iSignal,
                           int iIgnoredAtStart = 0, const std::vector<Injected>& vInjected = {}) {
   // strace changes only the calls it traces.
@@ -88,13 +151,8 @@ ProgramStart signalAtCall(const std::string& strCalls, const char* szWhen, int i
   return {vstrPrefix, [iIgnoredAtStart] {
             const rlimit limit = {0, 0};
             setrlimit(RLIMIT_CORE, &limit);
-            if (kfSanitized) {
-              const char* const szOptions = getenv("ASAN_OPTIONS");
-              setenv(
-                  "ASAN_OPTIONS",
-                  (std::string(szOptions != nullptr ? szOptions : "") + ":detect_leaks=0").c_str(),
-                  1);
-            }
+            if (kfSanitized)
+              withoutLeakCheck();
             if (iIgnoredAtStart != 0)
               signal(iIgnoredAtStart, SIG_IGN);
           }};
@@ -109,157 +167,108 @@ ProgramStart signalAtFlush(int iSignal, int iIgnoredAtStart = 0) {
 std::vector<Case> cases() {
   const auto folderLine = [](const fs::path& p) { return p.string() + "/\n"; };
   std::vector<Case> vCases = {
-      {"bytes that are no UTF-8 pass through unchanged",
-       [](const fs::path& p) {
-         return makeSoundsIn(p / "Odd", {"\xff\xfe.ogg", "caf\xe9.ogg"}).string() + "/\n";
-       },
-       {},
-       kstrWelcome + kstrCreated,
-       0,
-       "{\n    \"caf\xe9\": {\n    \"sounds\": [\n      \"custom/caf\xe9\"\n    ]\n  },\n"
-       "    \"\xff\xfe\": {\n    \"sounds\": [\n      \"custom/\xff\xfe\"\n    ]\n  }\n}\n",
-       "  \\xff\\xfe.ogg -> _.ogg\n"},
-      {"keys that differ only in bytes that are no UTF-8 are named twice",
-       [](const fs::path& p) {
-         return makeSoundsIn(p / "Odd", {"a\xfe.ogg", "a\xff.ogg"}).string() + "/\n";
-       },
-       {},
-       kstrWelcome + kstrCreated,
-       0,
-       "{\n    \"a\xfe\": {\n    \"sounds\": [\n      \"custom/a\xfe\"\n    ]\n  },\n"
-       "    \"a\xff\": {\n    \"sounds\": [\n      \"custom/a\xff\"\n    ]\n  }\n}\n",
-       "  \"a\xef\xbf\xbd\" from a\\xfe.ogg, a\\xff.ogg\n"},
-      {"a line that ends in a carriage return lists nothing, and says why",
-       [folderLine](const fs::path& p) {
-         std::string str = folderLine(makeSounds(p, 3));
-         return str.insert(str.size() - 1, "\r");
-       },
-       {},
-       kstrWelcome + kstrCreated,
-       0,
-       "{\n}\n",
-       "carriage return"},
-      {"a folder this user may not read is an error that changes nothing",
-       [folderLine](const fs::path& p) {
-         const fs::path path = makeSounds(p, 3);
-         chmod(path.c_str(), 0700);
-         giveToChildUser(p.c_str());
-         return folderLine(path);
-       },
-       {{}, becomeChildUser},
-       kstrWelcome + "Error reading the sound folder\n",
-       255,
-       kstrEarlierFile,
-       nullptr},
-      {"standard input that is a folder is an error that changes nothing",
-       [folderLine](const fs::path& p) { return folderLine(makeSounds(p, 3)); },
-       {{},
-        [] {
-          const int fd = open(".", O_RDONLY | O_DIRECTORY);
-          dup2(fd, STDIN_FILENO);
-        }},
-       kstrWelcome + "Error reading input\n",
-       255,
-       kstrEarlierFile,
-       nullptr},
-      {"standard input that is not open is an error that changes nothing",
-       [folderLine](const fs::path& p) { return folderLine(makeSounds(p, 3)); },
-       {{}, [] { close(STDIN_FILENO); }},
-       kstrWelcome + "Error reading input\n",
-       255,
-       kstrEarlierFile,
-       nullptr},
-      {"a line without end from /dev/zero stops at a megabyte and lists nothing",
-       [](const fs::path& p) {
-         makeSounds(p, 3);
-         return std::string();
-       },
-       {{},
-        [] {
-          const int fd = open("/dev/zero", O_RDONLY);
-          dup2(fd, STDIN_FILENO);
-          // Built with AddressSanitizer, the megabyte cap alone keeps the read
-          // bounded.
-          const rlimit limit = {256 << 20, 256 << 20};
-          if (kfCanLimitAddressSpace)
-            setrlimit(RLIMIT_AS, &limit);
-        }},
-       kstrWelcome + kstrCreated,
-       0,
-       "{\n}\n",
-       "too long"},
-      {"a pipe held open does not keep the program at its pause",
-       [](const fs::path& p) {
-         makeSounds(p, 3);
-         return std::string();
-       },
-       {{},
-        [] {
-          // The program holds the writing end itself, so its input never ends;
-          // the alarm ends a program that waits anyway.
-          int fds[2];
-          if (pipe(fds) != 0)
-            _exit(125);
-          const std::string strLine = "Sounds/\n";
-          (void)!write(fds[1], strLine.data(), strLine.size());
-          dup2(fds[0], STDIN_FILENO);
-          alarm(10);
-        }},
-       kstrWelcome + kstrCreated,
-       0,
-       "",
-       nullptr},
-      {"a folder this user may not read is followed by the reason",
-       [folderLine](const fs::path& p) {
-         const fs::path path = makeSounds(p, 3);
-         chmod(path.c_str(), 0700);
-         giveToChildUser(p.c_str());
-         return folderLine(path);
-       },
-       {{}, becomeChildUser},
-       kstrWelcome + "Error reading the sound folder\n",
-       255,
-       kstrEarlierFile,
-       "/Sounds/: Permission denied\n"},
-      {"standard input that is a folder is followed by the reason",
-       [folderLine](const fs::path& p) { return folderLine(makeSounds(p, 3)); },
-       {{},
-        [] {
-          const int fd = open(".", O_RDONLY | O_DIRECTORY);
-          dup2(fd, STDIN_FILENO);
-        }},
-       kstrWelcome + "Error reading input\n",
-       255,
-       kstrEarlierFile,
-       "Note: standard input: Is a directory\n"},
-      {"a link whose path runs through a file is listed like a file",
-       [folderLine](const fs::path& p) {
-         const fs::path path = makeSounds(p, 1);
-         writeFile(p / "plain.ogg", "");
-         fs::create_symlink("../plain.ogg/a.ogg", path / "through.ogg");
-         return folderLine(path);
-       },
-       {},
-       kstrWelcome + kstrCreated,
-       0,
-       "{\n    \"sound_0\": {\n    \"sounds\": [\n      \"custom/sound_0\"\n    ]\n  },\n"
-       "    \"through\": {\n    \"sounds\": [\n      \"custom/through\"\n    ]\n  }\n}\n",
-       "through.ogg   (Not a directory)"},
-      {"a read error in the middle of the folder is an error, with its reason",
-       [folderLine](const fs::path& p) { return folderLine(makeSounds(p, 3)); },
-       {{"strace", "-f", "-o", "/dev/null", "-P", "Sounds", "-e", "trace=getdents64", "-e",
-         "inject=getdents64:error=EIO:when=2"},
-        [] {
-          // LeakSanitizer cannot run under strace, where the suite is built with it.
-          const char* const szOptions = getenv("ASAN_OPTIONS");
-          setenv("ASAN_OPTIONS",
-                 (std::string(szOptions != nullptr ? szOptions : "") + ":detect_leaks=0").c_str(),
-                 1);
-        }},
-       kstrWelcome + "Error reading the sound folder\n",
-       255,
-       kstrEarlierFile,
-       "/Sounds/: Input/output error\n"},
+      dialogue("bytes that are no UTF-8 pass through unchanged",
+               [](const fs::path& p) {
+                 return makeSoundsIn(p / "Odd", {"\xff\xfe.ogg", "caf\xe9.ogg"}).string() + "/\n";
+               })
+          .writes(
+              "{\n    \"caf\xe9\": {\n    \"sounds\": [\n      \"custom/caf\xe9\"\n    ]\n  },\n"
+              "    \"\xff\xfe\": {\n    \"sounds\": [\n      \"custom/\xff\xfe\"\n    ]\n  }\n}\n")
+          .says("  \\xff\\xfe.ogg -> _.ogg\n"),
+      dialogue("keys that differ only in bytes that are no UTF-8 are named twice",
+               [](const fs::path& p) {
+                 return makeSoundsIn(p / "Odd", {"a\xfe.ogg", "a\xff.ogg"}).string() + "/\n";
+               })
+          .writes("{\n    \"a\xfe\": {\n    \"sounds\": [\n      \"custom/a\xfe\"\n    ]\n  },\n"
+                  "    \"a\xff\": {\n    \"sounds\": [\n      \"custom/a\xff\"\n    ]\n  }\n}\n")
+          .says("  \"a\xef\xbf\xbd\" from a\\xfe.ogg, a\\xff.ogg\n"),
+      dialogue("a line that ends in a carriage return lists nothing, and says why",
+               [folderLine](const fs::path& p) {
+                 std::string str = folderLine(makeSounds(p, 3));
+                 return str.insert(str.size() - 1, "\r");
+               })
+          .writes("{\n}\n")
+          .says("carriage return"),
+      dialogue("a folder this user may not read is an error that changes nothing, with its reason",
+               [folderLine](const fs::path& p) {
+                 const fs::path path = makeSounds(p, 3);
+                 chmod(path.c_str(), 0700);
+                 giveToChildUser(p.c_str());
+                 return folderLine(path);
+               })
+          .startedAs({{}, becomeChildUser})
+          .failsWith("Error reading the sound folder\n")
+          .keepsEarlierFile()
+          .says("/Sounds/: Permission denied\n"),
+      dialogue("standard input that is a folder is an error that changes nothing, with its reason",
+               [folderLine](const fs::path& p) { return folderLine(makeSounds(p, 3)); })
+          .startedAs({{},
+                      [] {
+                        const int fd = open(".", O_RDONLY | O_DIRECTORY);
+                        dup2(fd, STDIN_FILENO);
+                      }})
+          .failsWith("Error reading input\n")
+          .keepsEarlierFile()
+          .says("Note: standard input: Is a directory\n"),
+      dialogue("standard input that is not open is an error that changes nothing",
+               [folderLine](const fs::path& p) { return folderLine(makeSounds(p, 3)); })
+          .startedAs({{}, [] { close(STDIN_FILENO); }})
+          .failsWith("Error reading input\n")
+          .keepsEarlierFile(),
+      dialogue("a line without end from /dev/zero stops at a megabyte and lists nothing",
+               [](const fs::path& p) {
+                 makeSounds(p, 3);
+                 return std::string();
+               })
+          .startedAs({{},
+                      [] {
+                        const int fd = open("/dev/zero", O_RDONLY);
+                        dup2(fd, STDIN_FILENO);
+                        // Built with AddressSanitizer, the megabyte cap alone keeps
+                        // the read bounded.
+                        const rlimit limit = {256 << 20, 256 << 20};
+                        if (kfCanLimitAddressSpace)
+                          setrlimit(RLIMIT_AS, &limit);
+                      }})
+          .writes("{\n}\n")
+          .says("too long"),
+      dialogue("a pipe held open does not keep the program at its pause",
+               [](const fs::path& p) {
+                 makeSounds(p, 3);
+                 return std::string();
+               })
+          .startedAs({{},
+                      [] {
+                        // The program holds the writing end itself, so its input
+                        // never ends; the alarm ends a program that waits anyway.
+                        int fds[2];
+                        if (pipe(fds) != 0)
+                          _exit(125);
+                        const std::string strLine = "Sounds/\n";
+                        (void)!write(fds[1], strLine.data(), strLine.size());
+                        dup2(fds[0], STDIN_FILENO);
+                        alarm(10);
+                      }}),
+      dialogue("a link whose path runs through a file is listed like a file",
+               [folderLine](const fs::path& p) {
+                 const fs::path path = makeSounds(p, 1);
+                 writeFile(p / "plain.ogg", "");
+                 fs::create_symlink("../plain.ogg/a.ogg", path / "through.ogg");
+                 return folderLine(path);
+               })
+          .writes(
+              "{\n    \"sound_0\": {\n    \"sounds\": [\n      \"custom/sound_0\"\n    ]\n  },\n"
+              "    \"through\": {\n    \"sounds\": [\n      \"custom/through\"\n    ]\n  "
+              "}\n}\n")
+          .says("through.ogg   (Not a directory)"),
+      dialogue("a read error in the middle of the folder is an error, with its reason",
+               [folderLine](const fs::path& p) { return folderLine(makeSounds(p, 3)); })
+          .startedAs({{"strace", "-f", "-o", "/dev/null", "-P", "Sounds", "-e", "trace=getdents64",
+                       "-e", "inject=getdents64:error=EIO:when=2"},
+                      withoutLeakCheck})
+          .failsWith("Error reading the sound folder\n")
+          .keepsEarlierFile()
+          .says("/Sounds/: Input/output error\n"),
   };
   struct Signal {
     const char* szLabel;
@@ -304,13 +313,13 @@ std::vector<Case> cases() {
     writeFile(p / "sounds.json.bak", kstrEarlierBackup);
     return path.string() + "/\n";
   };
-  for (const Signal& signal : vSignals) {
-    Case c = {signal.szLabel, withEarlierBackup,      signalAtFlush(signal.iSignal),
-              kstrWelcome,    -1000 - signal.iSignal, kstrEarlierFile,
-              nullptr,        signal.iSignal,         kstrEarlierBackup};
-    c.fKeptBySanitizer = signal.fKeptBySanitizer;
-    vCases.push_back(c);
-  }
+  for (const Signal& signal : vSignals)
+    vCases.push_back(dialogue(signal.szLabel, withEarlierBackup)
+                         .startedAs(signalAtFlush(signal.iSignal))
+                         .endedBy(signal.iSignal)
+                         .keepsEarlierFile()
+                         .keepsBackup(kstrEarlierBackup)
+                         .keptBySanitizer(signal.fKeptBySanitizer));
   // Later on, while the earlier file is being kept: two temporary files exist at
   // once, the written document and the backup's second name (or copy), and both
   // go. The signal waits for the step under way; once the backup has been
@@ -333,28 +342,26 @@ std::vector<Case> cases() {
       {"SIGTERM at the backup's rename", "?rename,renameat,renameat2", "1", {}, kstrEarlierFile},
   };
   for (const BackupSignal& signal : kaBackupSignals)
-    vCases.push_back({signal.szLabel, withEarlierBackup,
-                      signalAtCall(signal.szCalls, signal.szWhen, SIGTERM, 0, signal.vInjected),
-                      kstrWelcome, -1000 - SIGTERM, kstrEarlierFile, nullptr, SIGTERM,
-                      signal.strBackupAfter});
+    vCases.push_back(
+        dialogue(signal.szLabel, withEarlierBackup)
+            .startedAs(signalAtCall(signal.szCalls, signal.szWhen, SIGTERM, 0, signal.vInjected))
+            .endedBy(SIGTERM)
+            .keepsEarlierFile()
+            .keepsBackup(signal.strBackupAfter));
   // Ignored by whoever started the program (nohup ignores SIGHUP; a shell's
   // background job SIGINT and SIGQUIT): the run goes on to its end.
   for (const Signal& signal :
        {Signal{"SIGHUP ignored at the start stays ignored at the flush", SIGHUP},
-        Signal{"SIGUSR1 ignored at the start stays ignored at the flush", SIGUSR1}}) {
-    Case c = {signal.szLabel,
-              [](const fs::path& p) {
-                const fs::path path = makeSounds(p, 0);
-                writeFile(path / "a.ogg", kstrMonoVorbis);
-                return path.string() + "/\n";
-              },
-              signalAtFlush(signal.iSignal, signal.iSignal),
-              kstrWelcome + kstrCreated,
-              0,
-              "{\n    \"a\": {\n    \"sounds\": [\n      \"custom/a\"\n    ]\n  }\n}\n",
-              nullptr};
-    vCases.push_back(c);
-  }
+        Signal{"SIGUSR1 ignored at the start stays ignored at the flush", SIGUSR1}})
+    vCases.push_back(dialogue(signal.szLabel,
+                              [](const fs::path& p) {
+                                const fs::path path = makeSounds(p, 0);
+                                writeFile(path / "a.ogg", kstrMonoVorbis);
+                                return path.string() + "/\n";
+                              })
+                         .startedAs(signalAtFlush(signal.iSignal, signal.iSignal))
+                         .writes("{\n    \"a\": {\n    \"sounds\": [\n      \"custom/a\"\n    "
+                                 "]\n  }\n}\n"));
   // A map maker writes the sounds.json that root left for all to write in a
   // shared folder with the sticky bit: the program may not rename over it, so it
   // writes into it, and the disk fills up half-way (strace fails the second
@@ -362,34 +369,27 @@ std::vector<Case> cases() {
   // lines go to standard error, since the child user may not write /dev/null
   // everywhere.
   vCases.push_back(
-      {"a write in place that fails half-way leaves the earlier file in the backup",
-       [](const fs::path& p) {
-         const std::string strLine = makeSounds(p, 3).string() + "/\n";
-         chmod((p / "sounds.json").c_str(), 0666);
-         chmod(p.c_str(), 01777);
-         return strLine;
-       },
-       {{"strace", "-f", "-qq", "-P", "sounds.json", "-e", "trace=write", "-e",
-         "inject=write:error=ENOSPC:when=2"},
-        [] {
-          // LeakSanitizer refuses to run under a tracer, and would
-          // end a sanitized program with status 1.
-          const char* const szAsan = std::getenv("ASAN_OPTIONS");
-          setenv("ASAN_OPTIONS",
-                 (std::string(szAsan != nullptr ? szAsan : "") + ":detect_leaks=0").c_str(), 1);
-          becomeChildUser();
-        }},
-       kstrWelcome + "Error writing file for output\n",
-       255,
-       "",
-       // The advice works in the folder that refused the rename: a copy over
-       // sounds.json writes into it, as the program did, where a rename would
-       // be refused again.
-       "No space left on device\nNote: sounds.json was written only in part; the "
-       "earlier one is in\nsounds.json.bak. Copy it over sounds.json to get it back.\n",
-       0,
-       kstrEarlierFile,
-       true});
+      dialogue("a write in place that fails half-way leaves the earlier file in the backup",
+               [](const fs::path& p) {
+                 const std::string strLine = makeSounds(p, 3).string() + "/\n";
+                 chmod((p / "sounds.json").c_str(), 0666);
+                 chmod(p.c_str(), 01777);
+                 return strLine;
+               })
+          .startedAs({{"strace", "-f", "-qq", "-P", "sounds.json", "-e", "trace=write", "-e",
+                       "inject=write:error=ENOSPC:when=2"},
+                      [] {
+                        withoutLeakCheck();
+                        becomeChildUser();
+                      }})
+          .failsWith("Error writing file for output\n")
+          // The advice works in the folder that refused the rename: a copy over
+          // sounds.json writes into it, as the program did, where a rename would
+          // be refused again.
+          .says("No space left on device\nNote: sounds.json was written only in part; the "
+                "earlier one is in\nsounds.json.bak. Copy it over sounds.json to get it back.\n")
+          .keepsBackup(kstrEarlierFile)
+          .needsRoot());
   return vCases;
 }
 
@@ -404,7 +404,8 @@ TEST_P(KestrimoPosix, RunsAsTheSystemHandsItOver) {
     GTEST_SKIP() << "needs root";
   if (c.fKeptBySanitizer && kfSanitized)
     GTEST_SKIP() << "the sanitizer reports the fault itself and ends the program";
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const std::string strTyped = c.fnPrepare(pathHere);
   const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere, c.start);
   if (c.iEndingSignal != 0) {
@@ -428,7 +429,6 @@ TEST_P(KestrimoPosix, RunsAsTheSystemHandsItOver) {
   if (!c.strExpectedBackup.empty()) {
     EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), c.strExpectedBackup);
   }
-  removeTempFolder(pathHere);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoPosix, ::testing::ValuesIn(cases()), ByLabel());
@@ -506,7 +506,8 @@ class KestrimoTerminal : public ::testing::TestWithParam<TerminalCase> {};
 
 TEST_P(KestrimoTerminal, PausesForOneKeyAndPutsTheTerminalBack) {
   const TerminalCase& c = GetParam();
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = makeSounds(pathHere, 3);
   std::vector<TerminalStep> vSteps = {{"Sounds\\", pathSounds.string() + "/\n"}};
   vSteps.insert(vSteps.end(), c.vSteps.begin(), c.vSteps.end());
@@ -518,14 +519,14 @@ TEST_P(KestrimoTerminal, PausesForOneKeyAndPutsTheTerminalBack) {
   EXPECT_EQ(run.strLeftover, "") << "would reach the shell";
   // A stop too many is SIGTTOU, from setting the terminal in the background.
   EXPECT_EQ(run.vfRestoredAtStops, c.vfExpectedRestoredAtStops);
-  removeTempFolder(pathHere);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoTerminal, ::testing::ValuesIn(kTerminalCases), ByLabel());
 
 // Keys typed before the prompt was shown do not answer it.
 TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = makeSounds(pathHere, 3);
   const TerminalRun run = runOnTerminal(
       g_strProgram, pathHere,
@@ -534,7 +535,6 @@ TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
   EXPECT_EQ(run.iExitStatus, 0);
   EXPECT_TRUE(run.fRestoredAtEnd);
   EXPECT_EQ(run.strLeftover, "");
-  removeTempFolder(pathHere);
 }
 
 // Whatever the memory left, the run ends as the program means it to: with the
@@ -544,7 +544,8 @@ TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
 TEST(KestrimoPosix, RunningOutOfMemoryAnywhereIsAnErrorThatKeepsTheEarlierFile) {
   if (!kfCanLimitAddressSpace)
     GTEST_SKIP() << "the sanitizer's own reservations need more than any limit here";
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = pathHere / "Sounds";
   fs::create_directory(pathSounds);
   for (int i = 0; i < 20000; ++i)
@@ -577,7 +578,6 @@ TEST(KestrimoPosix, RunningOutOfMemoryAnywhereIsAnErrorThatKeepsTheEarlierFile) 
     for (const std::string& strName : folderContent(pathHere))
       EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
   }
-  removeTempFolder(pathHere);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case_name.h"
@@ -88,21 +89,67 @@ std::string withBlocksInOrder(const std::string& strDoc) {
   return strOut;
 }
 
+// One run of the program and what it must show and leave. A case reads as what
+// it checks: dialogue("label", prepare) is a run that succeeds with the closing
+// text and writes no file it is not told of; each setter adds one expectation.
 struct Case {
   const char* szLabel;
   // Lays out the working directory; returns the line to type.
   std::function<std::string(const fs::path& pathHere)> fnPrepare;
   std::string strExpectedOutput;  // without the pause prompt, which is the platform's
-  int iExpectedStatus;
+  int iExpectedStatus = 0;
   std::string strExpectedFile;  // the bytes of sounds.json afterwards; empty: no such file
   // A piece of each line that begins with "Warning: " on standard error, one for
   // each such line, in order.
-  std::vector<std::string> vstrWarnings = {};
+  std::vector<std::string> vstrWarnings;
   long cbFileSizeLimit = 0;
   // A piece of standard error beyond the warnings, made from the working directory.
-  std::function<std::string(const fs::path& pathHere)> fnExpectedNote = nullptr;
-  std::string strExpectedBackup = {};  // the bytes of sounds.json.bak; empty: not looked at
+  std::function<std::string(const fs::path& pathHere)> fnExpectedNote;
+  std::string strExpectedBackup;  // the bytes of sounds.json.bak; empty: not looked at
+
+  // sounds.json afterwards holds these bytes.
+  Case& writes(const std::string& strFile) {
+    strExpectedFile = strFile;
+    return *this;
+  }
+  // The run ends with this error line instead of the closing text, and a
+  // failure status.
+  Case& failsWith(const std::string& strErrorLine) {
+    strExpectedOutput = kstrWelcome + strErrorLine;
+    iExpectedStatus = kExitFailure;
+    return *this;
+  }
+  // sounds.json is the earlier run's, as it was.
+  Case& keepsEarlierFile() {
+    strExpectedFile = kstrEarlierFile;
+    return *this;
+  }
+  Case& warns(std::vector<std::string> vstr) {
+    vstrWarnings = std::move(vstr);
+    return *this;
+  }
+  Case& notes(std::function<std::string(const fs::path& pathHere)> fn) {
+    fnExpectedNote = std::move(fn);
+    return *this;
+  }
+  Case& keepsBackup(const std::string& strBackup) {
+    strExpectedBackup = strBackup;
+    return *this;
+  }
+  // The program may write at most this many bytes into a file.
+  Case& limitsFileSize(long cb) {
+    cbFileSizeLimit = cb;
+    return *this;
+  }
 };
+
+Case dialogue(const char* szLabel, std::function<std::string(const fs::path& pathHere)> fnPrepare) {
+  Case c;
+  c.szLabel = szLabel;
+  c.fnPrepare = std::move(fnPrepare);
+  c.strExpectedOutput = kstrWelcome + kstrClosing;
+  return c;
+}
 
 // A sound folder under the working directory, as a map maker's might be.
 fs::path makeSoundFolder(const fs::path& pathHere) {
@@ -136,204 +183,164 @@ std::vector<Case> cases() {
   const std::vector<std::string> vstrSoundKeys = {".hidden", "Crow.OGG", "notes.txt", "rain",
                                                   "thunder"};
   return {
-      {"typed folder ending with a separator lists its files",
-       [](const fs::path& p) { return withSeparator(makeSoundFolder(p)) + "\n"; },
-       kstrWelcome + kstrClosing,
-       0,
-       document(vstrSoundKeys),
-       {"Crow.OGG -> crow.ogg", "notes.txt -> notes.ogg"}},
-      {"without the separator the files beside the folder that begin with its name are listed",
-       [](const fs::path& p) { return makeSoundFolder(p).string() + "\n"; },
-       kstrWelcome + kstrClosing,
-       0,
-       document({"Soundscape"}),
-       {"Soundscape.ogg -> soundscape.ogg", "names the files beside the folder"}},
-      {"input that ends without a line end is the whole path",
-       [](const fs::path& p) { return withSeparator(makeSoundFolder(p)); },
-       kstrWelcome + kstrClosing,
-       0,
-       document(vstrSoundKeys),
-       {"Crow.OGG -> crow.ogg", "notes.txt -> notes.ogg"}},
-      {"quotes around the path match nothing",
-       [](const fs::path& p) { return "\"" + withSeparator(makeSoundFolder(p)) + "\"\n"; },
-       kstrWelcome + kstrClosing,
-       0,
-       document({}),
-       {"The path is in quotes"}},
-      {"a leading space stays part of the path",
-       [](const fs::path& p) { return " " + withSeparator(makeSoundFolder(p)) + "\n"; },
-       kstrWelcome + kstrClosing,
-       0,
-       document({}),
-       {"spaces or tabs"}},
-      {"missing folder gives the empty document",
-       [](const fs::path& p) { return withSeparator(p / "Nowhere") + "\n"; },
-       kstrWelcome + kstrClosing,
-       0,
-       document({}),
-       {"does not exist"}},
-      {"closed input lists the working directory, with an earlier sounds.json but not the new one",
-       [](const fs::path& p) {
-         writeFile(p / "here.ogg", kstrMonoVorbis);
-         writeFile(p / "sounds.json", kstrEarlierFile);
-         return std::string();
-       },
-       kstrWelcome + kstrClosing,
-       0,
-       document({"here", "sounds.json"}),
-       {"sounds.json   (an earlier run's: take it out)"}},
-      {"names of 255 bytes, the most a file system allows",
-       [](const fs::path& p) {
-         return withSeparator(
-                    makeFolderOf(p, {std::string(251, 'a') + ".ogg", std::string(255, 'b')})) +
-                "\n";
-       },
-       kstrWelcome + kstrClosing,
-       0,
-       document({std::string(251, 'a'), std::string(255, 'b')}),
-       {"do not end in .ogg"}},
-      {"names of dots and ogg only",
-       [](const fs::path& p) {
-         return withSeparator(makeFolderOf(p, {"...ogg", ".ogg.ogg", "..oggogg", "x.oggg"})) + "\n";
-       },
-       kstrWelcome + kstrClosing,
-       0,
-       document({"..", "", "", "xg"}),
-       {".ogg.ogg -> sound.ogg", "..oggogg -> ..ogg", "\"\" from "}},
-      {"a folder of 10,000 files",
-       [](const fs::path& p) {
-         return withSeparator(makeFolderOf(p, numberedNames(10000, ".ogg"))) + "\n";
-       },
-       kstrWelcome + kstrClosing, 0, document(numberedNames(10000, ""))},
+      dialogue("typed folder ending with a separator lists its files",
+               [](const fs::path& p) { return withSeparator(makeSoundFolder(p)) + "\n"; })
+          .writes(document(vstrSoundKeys))
+          .warns({"Crow.OGG -> crow.ogg", "notes.txt -> notes.ogg"}),
+      dialogue("without the separator the files beside the folder that begin with its name are "
+               "listed",
+               [](const fs::path& p) { return makeSoundFolder(p).string() + "\n"; })
+          .writes(document({"Soundscape"}))
+          .warns({"Soundscape.ogg -> soundscape.ogg", "names the files beside the folder"}),
+      dialogue("input that ends without a line end is the whole path",
+               [](const fs::path& p) { return withSeparator(makeSoundFolder(p)); })
+          .writes(document(vstrSoundKeys))
+          .warns({"Crow.OGG -> crow.ogg", "notes.txt -> notes.ogg"}),
+      dialogue("quotes around the path match nothing",
+               [](const fs::path& p) { return "\"" + withSeparator(makeSoundFolder(p)) + "\"\n"; })
+          .writes(document({}))
+          .warns({"The path is in quotes"}),
+      dialogue("a leading space stays part of the path",
+               [](const fs::path& p) { return " " + withSeparator(makeSoundFolder(p)) + "\n"; })
+          .writes(document({}))
+          .warns({"spaces or tabs"}),
+      dialogue("missing folder gives the empty document",
+               [](const fs::path& p) { return withSeparator(p / "Nowhere") + "\n"; })
+          .writes(document({}))
+          .warns({"does not exist"}),
+      dialogue(
+          "closed input lists the working directory, with an earlier sounds.json but not the new "
+          "one",
+          [](const fs::path& p) {
+            writeFile(p / "here.ogg", kstrMonoVorbis);
+            writeFile(p / "sounds.json", kstrEarlierFile);
+            return std::string();
+          })
+          .writes(document({"here", "sounds.json"}))
+          .warns({"sounds.json   (an earlier run's: take it out)"}),
+      dialogue("names of 255 bytes, the most a file system allows",
+               [](const fs::path& p) {
+                 return withSeparator(makeFolderOf(
+                            p, {std::string(251, 'a') + ".ogg", std::string(255, 'b')})) +
+                        "\n";
+               })
+          .writes(document({std::string(251, 'a'), std::string(255, 'b')}))
+          .warns({"do not end in .ogg"}),
+      dialogue("names of dots and ogg only",
+               [](const fs::path& p) {
+                 return withSeparator(
+                            makeFolderOf(p, {"...ogg", ".ogg.ogg", "..oggogg", "x.oggg"})) +
+                        "\n";
+               })
+          .writes(document({"..", "", "", "xg"}))
+          .warns({".ogg.ogg -> sound.ogg", "..oggogg -> ..ogg", "\"\" from "}),
+      dialogue("a folder of 10,000 files",
+               [](const fs::path& p) {
+                 return withSeparator(makeFolderOf(p, numberedNames(10000, ".ogg"))) + "\n";
+               })
+          .writes(document(numberedNames(10000, ""))),
       // Windows matches "?" as its own rules say, so the megabyte is no wildcard.
-      {"a typed line of a megabyte lists nothing",
-       [](const fs::path& p) {
-         return withSeparator(makeSoundFolder(p)) + std::string(1 << 20, 'x') + "\n";
-       },
-       kstrWelcome + kstrClosing,
-       0,
-       document({}),
-       {"too long"}},
-      {"a folder named sounds.json cannot be opened",
-       [](const fs::path& p) {
-         fs::create_directory(p / "sounds.json");
-         return withSeparator(makeSoundFolder(p)) + "\n";
-       },
-       kstrWelcome + "Error opening file for output\n",
-       kExitFailure,
-       "",
-       {}},
-      {"a failed write keeps the earlier file and the earlier backup",
-       [](const fs::path& p) {
-         writeFile(p / "sounds.json", kstrEarlierFile);
-         writeFile(p / "sounds.json.bak", "edited by hand\n");
-         const fs::path pathMany = p / "Many";
-         fs::create_directory(pathMany);
-         for (int i = 0; i < 100; ++i)
-           writeFile(pathMany / ("sound_" + std::to_string(i) + ".ogg"), kstrMonoVorbis);
-         return withSeparator(pathMany) + "\n";
-       },
-       kstrWelcome + "Error writing file for output\n",
-       kExitFailure,
-       kstrEarlierFile,
-       {},
-       4096,
-       nullptr,
-       "edited by hand\n"},
-      {"names beyond ASCII are written as UTF-8, each its own key",
-       [](const fs::path& p) { return withSeparator(makeFolderOf(p, vstrUnicodeNames)) + "\n"; },
-       kstrWelcome + kstrClosing,
-       0,
-       document(vstrUnicodeKeys),
-       {"caf\xc3\xa9.ogg -> cafe.ogg"}},
-      {"names the game refuses or will not find, and keys written twice",
-       [](const fs::path& p) {
-         return withSeparator(makeFolderOf(p, {"Ambient Rain.ogg", "Thumbs.db", "desktop.ini",
-                                               "a.ogg", "a", "my.oggfile.ogg", "rain.OGG"})) +
-                "\n";
-       },
-       kstrWelcome + kstrClosing,
-       0,
-       document({"Ambient Rain", "Thumbs.db", "a", "a", "desktop.ini", "myfile", "rain.OGG"}),
-       {"Ambient Rain.ogg -> ambient_rain.ogg", "my.oggfile.ogg -> my_oggfile.ogg",
-        "a   (a.ogg is there", "Thumbs.db", "\"a\" from a"}},
-      {"a warning shows ten names and counts the rest",
-       [](const fs::path& p) {
-         return withSeparator(makeFolderOf(p, numberedNames(25, ".OGG"))) + "\n";
-       },
-       kstrWelcome + kstrClosing,
-       0,
-       document(numberedNames(25, ".OGG")),
-       {"and 15 more"}},
-      {"a folder typed without its final separator",
-       [](const fs::path& p) { return makeFolderOf(p, {"rain.ogg"}).string() + "\n"; },
-       kstrWelcome + kstrClosing,
-       0,
-       document({}),
-       {"lacks the final"}},
-      {"a folder of nothing but subfolders",
-       [](const fs::path& p) {
-         const fs::path path = makeFolderOf(p, {});
-         fs::create_directory(path / "ambient");
-         return withSeparator(path) + "\n";
-       },
-       kstrWelcome + kstrClosing,
-       0,
-       document({}),
-       {"only subfolders"}},
-      {"an earlier sounds.json of other content is kept as sounds.json.bak",
-       [](const fs::path& p) {
-         writeFile(p / "sounds.json", kstrEarlierFile);
-         return withSeparator(makeFolderOf(p, {"rain.ogg"})) + "\n";
-       },
-       kstrWelcome + kstrClosing,
-       0,
-       document({"rain"}),
-       {},
-       0,
-       [](const fs::path&) { return kstrBackupNote; },
-       kstrEarlierFile},
-      {"an earlier sounds.json of the same content keeps the earlier backup",
-       [](const fs::path& p) {
-         writeFile(p / "sounds.json", document({"rain"}));
-         writeFile(p / "sounds.json.bak", "edited by hand\n");
-         return withSeparator(makeFolderOf(p, {"rain.ogg"})) + "\n";
-       },
-       kstrWelcome + kstrClosing,
-       0,
-       document({"rain"}),
-       {},
-       0,
-       nullptr,
-       "edited by hand\n"},
-      {"an open failure names the file it could not open",
-       [](const fs::path& p) {
-         fs::create_directory(p / "sounds.json");
-         return withSeparator(makeFolderOf(p, {"rain.ogg"})) + "\n";
-       },
-       kstrWelcome + "Error opening file for output\n",
-       kExitFailure,
-       "",
-       {},
-       0,
-       [](const fs::path& p) { return "Note: " + (p / "sounds.json").u8string() + ": "; }},
-      {"a byte-order mark before the typed path is no part of it",
-       [](const fs::path& p) {
-         const fs::path path = p / fs::u8path("Caf\xc3\xa9 sounds");
-         fs::create_directory(path);
-         writeFile(path / "rain.ogg", kstrMonoVorbis);
-         return "\xef\xbb\xbf" + path.u8string() +
-                static_cast<char>(fs::path::preferred_separator) + "\n";
-       },
-       kstrWelcome + kstrClosing, 0, document({"rain"})},
-      {"a path in UTF-8 without a byte-order mark is read as UTF-8",
-       [](const fs::path& p) {
-         const fs::path path = p / fs::u8path("Caf\xc3\xa9 sounds");
-         fs::create_directory(path);
-         writeFile(path / "rain.ogg", kstrMonoVorbis);
-         return path.u8string() + static_cast<char>(fs::path::preferred_separator) + "\n";
-       },
-       kstrWelcome + kstrClosing, 0, document({"rain"})},
+      dialogue("a typed line of a megabyte lists nothing",
+               [](const fs::path& p) {
+                 return withSeparator(makeSoundFolder(p)) + std::string(1 << 20, 'x') + "\n";
+               })
+          .writes(document({}))
+          .warns({"too long"}),
+      dialogue("a folder named sounds.json cannot be opened",
+               [](const fs::path& p) {
+                 fs::create_directory(p / "sounds.json");
+                 return withSeparator(makeSoundFolder(p)) + "\n";
+               })
+          .failsWith("Error opening file for output\n"),
+      dialogue("a failed write keeps the earlier file and the earlier backup",
+               [](const fs::path& p) {
+                 writeFile(p / "sounds.json", kstrEarlierFile);
+                 writeFile(p / "sounds.json.bak", "edited by hand\n");
+                 const fs::path pathMany = p / "Many";
+                 fs::create_directory(pathMany);
+                 for (int i = 0; i < 100; ++i)
+                   writeFile(pathMany / ("sound_" + std::to_string(i) + ".ogg"), kstrMonoVorbis);
+                 return withSeparator(pathMany) + "\n";
+               })
+          .limitsFileSize(4096)
+          .failsWith("Error writing file for output\n")
+          .keepsEarlierFile()
+          .keepsBackup("edited by hand\n"),
+      dialogue(
+          "names beyond ASCII are written as UTF-8, each its own key",
+          [](const fs::path& p) { return withSeparator(makeFolderOf(p, vstrUnicodeNames)) + "\n"; })
+          .writes(document(vstrUnicodeKeys))
+          .warns({"caf\xc3\xa9.ogg -> cafe.ogg"}),
+      dialogue("names the game refuses or will not find, and keys written twice",
+               [](const fs::path& p) {
+                 return withSeparator(
+                            makeFolderOf(p, {"Ambient Rain.ogg", "Thumbs.db", "desktop.ini",
+                                             "a.ogg", "a", "my.oggfile.ogg", "rain.OGG"})) +
+                        "\n";
+               })
+          .writes(document(
+              {"Ambient Rain", "Thumbs.db", "a", "a", "desktop.ini", "myfile", "rain.OGG"}))
+          .warns({"Ambient Rain.ogg -> ambient_rain.ogg", "my.oggfile.ogg -> my_oggfile.ogg",
+                  "a   (a.ogg is there", "Thumbs.db", "\"a\" from a"}),
+      dialogue("a warning shows ten names and counts the rest",
+               [](const fs::path& p) {
+                 return withSeparator(makeFolderOf(p, numberedNames(25, ".OGG"))) + "\n";
+               })
+          .writes(document(numberedNames(25, ".OGG")))
+          .warns({"and 15 more"}),
+      dialogue("a folder typed without its final separator",
+               [](const fs::path& p) { return makeFolderOf(p, {"rain.ogg"}).string() + "\n"; })
+          .writes(document({}))
+          .warns({"lacks the final"}),
+      dialogue("a folder of nothing but subfolders",
+               [](const fs::path& p) {
+                 const fs::path path = makeFolderOf(p, {});
+                 fs::create_directory(path / "ambient");
+                 return withSeparator(path) + "\n";
+               })
+          .writes(document({}))
+          .warns({"only subfolders"}),
+      dialogue("an earlier sounds.json of other content is kept as sounds.json.bak",
+               [](const fs::path& p) {
+                 writeFile(p / "sounds.json", kstrEarlierFile);
+                 return withSeparator(makeFolderOf(p, {"rain.ogg"})) + "\n";
+               })
+          .writes(document({"rain"}))
+          .notes([](const fs::path&) { return kstrBackupNote; })
+          .keepsBackup(kstrEarlierFile),
+      dialogue("an earlier sounds.json of the same content keeps the earlier backup",
+               [](const fs::path& p) {
+                 writeFile(p / "sounds.json", document({"rain"}));
+                 writeFile(p / "sounds.json.bak", "edited by hand\n");
+                 return withSeparator(makeFolderOf(p, {"rain.ogg"})) + "\n";
+               })
+          .writes(document({"rain"}))
+          .keepsBackup("edited by hand\n"),
+      dialogue("an open failure names the file it could not open",
+               [](const fs::path& p) {
+                 fs::create_directory(p / "sounds.json");
+                 return withSeparator(makeFolderOf(p, {"rain.ogg"})) + "\n";
+               })
+          .failsWith("Error opening file for output\n")
+          .notes(
+              [](const fs::path& p) { return "Note: " + (p / "sounds.json").u8string() + ": "; }),
+      dialogue("a byte-order mark before the typed path is no part of it",
+               [](const fs::path& p) {
+                 const fs::path path = p / fs::u8path("Caf\xc3\xa9 sounds");
+                 fs::create_directory(path);
+                 writeFile(path / "rain.ogg", kstrMonoVorbis);
+                 return "\xef\xbb\xbf" + path.u8string() +
+                        static_cast<char>(fs::path::preferred_separator) + "\n";
+               })
+          .writes(document({"rain"})),
+      dialogue("a path in UTF-8 without a byte-order mark is read as UTF-8",
+               [](const fs::path& p) {
+                 const fs::path path = p / fs::u8path("Caf\xc3\xa9 sounds");
+                 fs::create_directory(path);
+                 writeFile(path / "rain.ogg", kstrMonoVorbis);
+                 return path.u8string() + static_cast<char>(fs::path::preferred_separator) + "\n";
+               })
+          .writes(document({"rain"})),
   };
 }
 
@@ -371,7 +378,8 @@ TEST_P(Kestrimo, RunsTheWholeDialogue) {
   const Case& c = GetParam();
   if (c.cbFileSizeLimit > 0 && !kfCanLimitFileSize)
     GTEST_SKIP() << "the Windows build meets this case under Wine, with the limit set from outside";
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const std::string strTyped = c.fnPrepare(pathHere);
   const ProgramRun run = runProgram(g_strProgram, strTyped, pathHere, c.cbFileSizeLimit);
   ASSERT_EQ(run.strError, "");
@@ -409,7 +417,6 @@ TEST_P(Kestrimo, RunsTheWholeDialogue) {
   // However the run ended, no temporary file of the writer's is left.
   for (const std::string& strName : folderContent(pathHere))
     EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
-  removeTempFolder(pathHere);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Kestrimo, ::testing::ValuesIn(cases()), ByLabel());
@@ -520,7 +527,8 @@ class KestrimoTypedPath : public ::testing::TestWithParam<TypedCase> {};
 
 TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
   const TypedCase& c = GetParam();
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = makeSoundsIn(pathHere / "sounds", {"rain.ogg", "thunder.ogg"});
   if (c.fBesideSound)
     writeFile(pathHere / "sounds.ogg", kstrMonoVorbis);
@@ -533,7 +541,6 @@ TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
   if (kfWindows && c.fWindowsReadsAsLineEnd) {
     EXPECT_EQ(strErrors, "");
     EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")), strListed);
-    removeTempFolder(pathHere);
     return;
   }
   const std::vector<std::string> vstrWarnings = warnings(strErrors);
@@ -556,7 +563,6 @@ TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
     EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")), strListed)
         << "typed: " << strSuggested;
   }
-  removeTempFolder(pathHere);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoTypedPath, ::testing::ValuesIn(typedCases()), ByLabel());
@@ -574,7 +580,8 @@ class KestrimoClosing : public ::testing::TestWithParam<ClosingCase> {};
 
 TEST_P(KestrimoClosing, NamesTheFolderWhereTheFileWent) {
   const ClosingCase& c = GetParam();
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathProgram = pathHere / "program";
   fs::create_directory(pathProgram);
   const fs::path pathCopy = pathProgram / fs::path(g_strProgram).filename();
@@ -593,7 +600,6 @@ TEST_P(KestrimoClosing, NamesTheFolderWhereTheFileWent) {
   EXPECT_EQ(strOutput.substr(0, std::min(strOutput.find(kszPausePrompt), strOutput.size())),
             kstrWelcome + strClosing);
   EXPECT_EQ(run.strErrorOutput.find("Note:"), std::string::npos) << run.strErrorOutput;
-  removeTempFolder(pathHere);
 }
 
 const ClosingCase kClosingCases[] = {
@@ -629,7 +635,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, KestrimoClosing, ::testing::ValuesIn(kClosingCas
 // One short name of each kind that warns: each line fits an 80-column console,
 // and no character of a name steers the terminal.
 TEST(KestrimoScreen, EachLineOfTheWarningsFitsAnEightyColumnConsole) {
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = makeFolderOf(
       pathHere, {"Ambient Rain.ogg", "my.oggfile.ogg", "music.mp3", "Thumbs.db", "._rain.ogg",
                  "rain.ogg", "rain", "nel\xc2\x85.ogg", "rlo\xe2\x80\xae.ogg", "caf\xc3\xa9.ogg"});
@@ -641,7 +648,6 @@ TEST(KestrimoScreen, EachLineOfTheWarningsFitsAnEightyColumnConsole) {
   EXPECT_EQ(strErrors.find("\xc2\x85"), std::string::npos) << strErrors;
   EXPECT_EQ(strErrors.find("\xe2\x80\xae"), std::string::npos) << strErrors;
   EXPECT_NE(strErrors.find("rlo\\u202e.ogg -> rlo_.ogg"), std::string::npos) << strErrors;
-  removeTempFolder(pathHere);
 }
 
 }  // namespace

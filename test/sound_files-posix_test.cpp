@@ -118,7 +118,8 @@ TEST_P(SoundFilesFromEncoders, AreToldAsTheEncoderMadeThem) {
     if (!haveProgram(strProgram))
       GTEST_SKIP() << "no " << strProgram << " to make the file (see tools/debian-packages)";
   }
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = pathHere / "Sounds";
   fs::create_directory(pathSounds);
   ASSERT_TRUE(runIn(pathSounds, c.strCommand + " && rm -f in.wav")) << c.strCommand;
@@ -133,7 +134,6 @@ TEST_P(SoundFilesFromEncoders, AreToldAsTheEncoderMadeThem) {
   }
   EXPECT_EQ(readFile(pathHere / "sounds.json"),
             "{\n    \"s\": {\n    \"sounds\": [\n      \"custom/s\"\n    ]\n  }\n}\n");
-  removeTempFolder(pathHere);
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoders, SoundFilesFromEncoders, ::testing::ValuesIn(encoderCases()),
@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Encoders, SoundFilesFromEncoders, ::testing::ValuesIn(e
 TEST(SoundFilesCut, EveryCutOfARealVorbisFileIsTold) {
   if (!haveProgram("sox") || !haveProgram("oggenc"))
     GTEST_SKIP() << "no sox or oggenc to make the file (see tools/debian-packages)";
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   ASSERT_TRUE(runIn(pathHere, makeTone(1) + " && oggenc -Q -o s.ogg in.wav"));
   const std::string strFile = readFile(pathHere / "s.ogg");
   ASSERT_GT(strFile.size(), 64u);
@@ -162,13 +163,13 @@ TEST(SoundFilesCut, EveryCutOfARealVorbisFileIsTold) {
                                              : SoundKind::kVorbis;
     EXPECT_EQ(facts.kind, kindExpected) << cb << " bytes: " << soundKindText(facts.kind);
   }
-  removeTempFolder(pathHere);
 }
 
 // A FIFO and a device under sounds' names are passed over: never opened (an open
 // would release a writer that waits on the FIFO), never waited on, and not read.
 TEST(SoundFilesSpecial, FifoAndDeviceAreNotOpened) {
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = pathHere / "Sounds";
   fs::create_directory(pathSounds);
   ASSERT_EQ(mkfifo((pathSounds / "x.ogg").c_str(), 0644), 0);
@@ -197,14 +198,14 @@ TEST(SoundFilesSpecial, FifoAndDeviceAreNotOpened) {
     EXPECT_EQ(strTrace.find("x.ogg\", O_"), std::string::npos) << strTrace;
     EXPECT_EQ(strTrace.find("z.ogg\", O_"), std::string::npos) << strTrace;
   }
-  removeTempFolder(pathHere);
 }
 
 // What the user who runs the program may not read is named with the system's
 // reason, and the run goes on; a file that the user may read but does not own is
 // read as any other, though its access time cannot be spared.
 TEST(SoundFilesPermissions, AnUnreadableFileIsNamedWithTheReason) {
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = pathHere / "Sounds";
   fs::create_directory(pathSounds);
   writeFile(pathSounds / "secret.ogg", "");
@@ -222,14 +223,14 @@ TEST(SoundFilesPermissions, AnUnreadableFileIsNamedWithTheReason) {
   EXPECT_NE(soundRun.strErrors.find("\n  mp3.ogg   (MP3)\n"), std::string::npos)
       << soundRun.strErrors;
   EXPECT_NE(readFile(pathHere / "sounds.json").find("\"custom/secret\""), std::string::npos);
-  removeTempFolder(pathHere);
 }
 
 // A read that fails as a failing disk makes it fail is named with the reason.
 TEST(SoundFilesErrors, AReadErrorIsNamedWithTheReason) {
   if (!haveProgram("strace"))
     GTEST_SKIP() << "no strace to make the read fail";
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = pathHere / "Sounds";
   fs::create_directory(pathSounds);
   writeFile(pathSounds / "bad.ogg", std::string(100, 'x'));
@@ -243,12 +244,12 @@ TEST(SoundFilesErrors, AReadErrorIsNamedWithTheReason) {
       << soundRun.strErrors;
   EXPECT_NE(soundRun.strErrors.find("\n  good.ogg   (not audio)\n"), std::string::npos)
       << soundRun.strErrors;
-  removeTempFolder(pathHere);
 }
 
 // Looking into a sound is no use of it: its access time stays as it was.
 TEST(SoundFilesAccessTime, ReadingLeavesTheAccessTime) {
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = pathHere / "Sounds";
   fs::create_directory(pathSounds);
   const fs::path pathFile = pathSounds / "door.ogg";
@@ -260,7 +261,6 @@ TEST(SoundFilesAccessTime, ReadingLeavesTheAccessTime) {
   struct stat st;
   ASSERT_EQ(stat(pathFile.c_str(), &st), 0);
   EXPECT_EQ(st.st_atim.tv_sec, 1000000000);
-  removeTempFolder(pathHere);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ HANDLE holdOpen(const fs::path& path, DWORD dwShare) {
 }
 
 TEST(SoundFilesHeld, SharedFilesAreReadAndAFileHeldWithoutSharingIsNamed) {
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = pathHere / "Sounds";
   fs::create_directory(pathSounds);
   writeFile(pathSounds / "shared.ogg", kstrMp3);
@@ -45,14 +46,14 @@ TEST(SoundFilesHeld, SharedFilesAreReadAndAFileHeldWithoutSharingIsNamed) {
       << strErrors;
   EXPECT_NE(strErrors.find("\n  held.ogg   ("), std::string::npos) << strErrors;
   EXPECT_EQ(strErrors.find("held.ogg   (MP3)"), std::string::npos) << strErrors;
-  removeTempFolder(pathHere);
 }
 
 // Names that Windows takes for devices in a plain path (con, nul, aux with any
 // extension, on the Windows versions before 11) are files in the folder all the
 // same, made by another system or through "\\?\": they are looked into as files.
 TEST(SoundFilesNamedLikeDevices, AreLookedIntoAsFiles) {
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path pathSounds = pathHere / "Sounds";
   fs::create_directory(pathSounds);
   const std::wstring wstrLiteral = L"\\\\?\\" + fs::absolute(pathSounds).wstring() + L"\\";
@@ -78,7 +79,6 @@ TEST(SoundFilesNamedLikeDevices, AreLookedIntoAsFiles) {
   for (const char* szName : {"con.ogg", "nul.ogg", "aux.ogg"})
     EXPECT_NE(strErrors.find("\n  " + std::string(szName) + "   (MP3)\n"), std::string::npos)
         << strErrors;
-  removeTempFolder(pathHere);
 }
 
 }  // namespace

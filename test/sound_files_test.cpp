@@ -85,7 +85,8 @@ class SoundFiles : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(SoundFiles, EachKindIsNamedWithWhatItHolds) {
   const KindCase& c = GetParam();
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path path = pathHere / "Sounds";
   fs::create_directory(path);
   writeFile(path / c.szName, c.strBytes);
@@ -104,7 +105,6 @@ TEST_P(SoundFiles, EachKindIsNamedWithWhatItHolds) {
     EXPECT_NE(strErrors.find(std::string("\n") + c.szExpectedLine + "\n"), std::string::npos)
         << strErrors;
   }
-  removeTempFolder(pathHere);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SoundFiles, ::testing::ValuesIn(kindCases()), ByLabel());
@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SoundFiles, ::testing::ValuesIn(kindCases()), By
 // What the system made beside a sound is warned about as that, once: it is not
 // looked into as a sound as well.
 TEST(SoundFilesOfTheSystem, AreNamedOnceAsMadeByTheSystem) {
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path path = pathHere / "Sounds";
   fs::create_directory(path);
   writeFile(path / "._door.ogg", std::string("\x00\x05\x16\x07\0\x02\0\0", 8));
@@ -122,14 +123,14 @@ TEST(SoundFilesOfTheSystem, AreNamedOnceAsMadeByTheSystem) {
   const std::string strErrors = unlines(run.strErrorOutput);
   EXPECT_NE(strErrors.find("the system made them"), std::string::npos) << strErrors;
   EXPECT_EQ(strErrors.find("._door.ogg"), strErrors.rfind("._door.ogg")) << strErrors;
-  removeTempFolder(pathHere);
 }
 
 // A folder of every kind at once, large enough to be read on several threads:
 // the warnings name the files in the order of sounds.json, which is the
 // listing's, and only the names that the game looks for are looked into.
 TEST(SoundFilesTogether, WarningsKeepTheListingsOrder) {
-  const fs::path pathHere = makeTempFolder();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
   const fs::path path = pathHere / "Sounds";
   fs::create_directory(path);
   const std::vector<KindCase> vCases = kindCases();
@@ -175,7 +176,6 @@ TEST(SoundFilesTogether, WarningsKeepTheListingsOrder) {
   for (size_t ichLine = ichWarning, ichEnd;
        (ichEnd = strErrors.find('\n', ichLine)) != std::string::npos; ichLine = ichEnd + 1)
     EXPECT_LT(ichEnd - ichLine, 80u) << strErrors.substr(ichLine, ichEnd - ichLine);
-  removeTempFolder(pathHere);
 }
 
 }  // namespace

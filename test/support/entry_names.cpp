@@ -1,7 +1,7 @@
 #include "entry_names.h"
 
-EntryNames packEntryNames(const std::vector<std::string>& vstrNames) {
-  EntryNames mszNames;
+PackedNames packEntryNames(const std::vector<std::string>& vstrNames) {
+  PackedNames mszNames;
   for (const std::string& strName : vstrNames) {
     mszNames += strName;
     mszNames += '\0';

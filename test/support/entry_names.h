@@ -1,4 +1,4 @@
-// Test support: an EntryNames list made from names held one by one, as a test
+// Test support: a PackedNames list made from names held one by one, as a test
 // or a fuzz target holds them.
 #ifndef KESTRIMO_TEST_ENTRY_NAMES_H_
 #define KESTRIMO_TEST_ENTRY_NAMES_H_
@@ -8,6 +8,6 @@
 
 #include "listing.h"
 
-EntryNames packEntryNames(const std::vector<std::string>& vstrNames);
+PackedNames packEntryNames(const std::vector<std::string>& vstrNames);
 
 #endif  // KESTRIMO_TEST_ENTRY_NAMES_H_

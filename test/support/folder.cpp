@@ -6,6 +6,8 @@
 
 #include "ogg_pages.h"
 
+namespace {
+
 fs::path makeTempFolder() {
   std::random_device rd;
   for (;;) {
@@ -24,6 +26,14 @@ void removeTempFolder(const fs::path& path) {
   }
   fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(path, ec);
+}
+
+}  // namespace
+
+TempFolder::TempFolder() : path_(makeTempFolder()) {}
+
+TempFolder::~TempFolder() {
+  removeTempFolder(path_);
 }
 
 std::set<std::string> folderContent(const fs::path& path) {
@@ -46,13 +56,14 @@ std::string readFile(const fs::path& path) {
 
 void InTempFolder::SetUp() {
   pathSaved_ = fs::current_path();
-  pathFolder_ = makeTempFolder();
+  folder_.emplace();
+  pathFolder_ = folder_->path();
   fs::current_path(pathFolder_);
 }
 
 void InTempFolder::TearDown() {
   fs::current_path(pathSaved_);
-  removeTempFolder(pathFolder_);
+  folder_.reset();
 }
 
 fs::path makeSoundsIn(const fs::path& path, const std::vector<std::string>& vstrNames) {

@@ -5,17 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
-// Makes a new empty folder under the system's temporary folder.
-fs::path makeTempFolder();
+// A new empty folder under the system's temporary folder, removed with all it
+// holds, permissions or not, when this goes: at the end of a test, or of one
+// that an assertion ended early.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
 
-// Removes the folder and all it holds, permissions or not.
-void removeTempFolder(const fs::path& path);
+  const fs::path& path() const {
+    return path_;
+  }
+
+ private:
+  fs::path path_;
+};
 
 // The names in a folder, dot files too.
 std::set<std::string> folderContent(const fs::path& path);
@@ -33,6 +46,7 @@ class InTempFolder : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  std::optional<TempFolder> folder_;
   fs::path pathFolder_;
   fs::path pathSaved_;
 };

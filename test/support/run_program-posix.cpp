@@ -146,7 +146,8 @@ ProgramRun runProgramWith(const std::string& strProgram, const std::string& strI
   // enter. Other runs start the program where it is, so that its folder is its own.
   if (getuid() != 0 || !start.fnInChild)
     return runStarted(strProgram, strInput, pathFolder, start);
-  const fs::path pathCopyFolder = makeTempFolder();
+  const TempFolder folderCopyFolder;
+  const fs::path& pathCopyFolder = folderCopyFolder.path();
   const fs::path pathCopy = pathCopyFolder / fs::path(strProgram).filename();
   std::error_code eCopy;
   fs::permissions(pathCopyFolder, fs::perms(0755), eCopy);
@@ -159,7 +160,6 @@ ProgramRun runProgramWith(const std::string& strProgram, const std::string& strI
     run.strError = "could not copy " + strProgram + ": " + eCopy.message();
   else
     run = runStarted(pathCopy.string(), strInput, pathFolder, start);
-  removeTempFolder(pathCopyFolder);
   return run;
 }
 

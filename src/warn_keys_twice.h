@@ -1,8 +1,8 @@
 // Sounds named twice: two listed names whose keys the game reads as the same
 // text. The game takes the keys of sounds.json as UTF-8, so keys that differ only
 // in bytes that are no UTF-8 (each becomes U+FFFD) are the same sound to it.
-#ifndef KESTRIMO_KEYS_TWICE_H_
-#define KESTRIMO_KEYS_TWICE_H_
+#ifndef KESTRIMO_WARN_KEYS_TWICE_H_
+#define KESTRIMO_WARN_KEYS_TWICE_H_
 
 #include <cstddef>
 #include <string>
@@ -26,6 +26,6 @@ struct KeysTwice {
 // a folder of plain names costs nothing here, and the rest costs one look-up a
 // plain name.
 KeysTwice warnAboutKeysTwice(const std::vector<std::string_view>& vsvOdd,
-                             const EntryNames& mszNames);
+                             const PackedNames& mszNames);
 
-#endif  // KESTRIMO_KEYS_TWICE_H_
+#endif  // KESTRIMO_WARN_KEYS_TWICE_H_

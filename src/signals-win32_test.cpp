@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "case_name.h"
 #include "folder.h"
-#include "interrupt-win32.h"
+#include "signals.h"
 
 namespace {
 
@@ -36,13 +37,13 @@ const CtrlCCase kCtrlCCases[] = {
     {"a hold keeps Ctrl+C waiting, and a file dropped meanwhile is kept", true, false, false},
 };
 
-class InterruptWin32 : public ::testing::TestWithParam<CtrlCCase> {};
+class SignalsWin32 : public ::testing::TestWithParam<CtrlCCase> {};
 
-TEST_P(InterruptWin32, CtrlCEndsTheProgramAndRemovesOnlyWhatIsRegistered) {
+TEST_P(SignalsWin32, CtrlCEndsTheProgramAndRemovesOnlyWhatIsRegistered) {
   const CtrlCCase& c = GetParam();
   // The child runs the test again from its start, so the files have names that
   // both find: the row's own, in a folder of this suite's.
-  const fs::path pathFolder = fs::temp_directory_path() / "kestrimo-interrupt-test";
+  const fs::path pathFolder = fs::temp_directory_path() / "kestrimo-signals-test";
   fs::create_directories(pathFolder);
   const fs::path pathFile =
       pathFolder / (caseName(c.szLabel) + "-\xc3\xa9t\xc3\xa9.tmp");  // names pass as UTF-8
@@ -51,18 +52,20 @@ TEST_P(InterruptWin32, CtrlCEndsTheProgramAndRemovesOnlyWhatIsRegistered) {
   writeFile(pathBackup, "x");
   EXPECT_EXIT(
       {
-        armInterruptCleanup();
-        holdInterrupts();
-        registerTempFile(pathFile.u8string().c_str(), TempSlot::kDocument);
+        armSignalCleanup();
+        std::optional<SignalHold> hold;
+        hold.emplace();
+        TempFileRegistration document(pathFile.u8string(), TempSlot::kDocument);
+        TempFileRegistration backup;
         if (c.fBackupToo)
-          registerTempFile(pathBackup.u8string().c_str(), TempSlot::kBackup);
+          backup = TempFileRegistration(pathBackup.u8string(), TempSlot::kBackup);
         if (!c.fHeldAndDropped)
-          releaseInterrupts();
+          hold.reset();
         pressCtrlC();
         if (c.fHeldAndDropped) {
           Sleep(300);
-          dropTempFile(TempSlot::kDocument);
-          releaseInterrupts();
+          document.drop();
+          hold.reset();
         }
         Sleep(10000);
         _exit(kiSurvived);
@@ -75,6 +78,6 @@ TEST_P(InterruptWin32, CtrlCEndsTheProgramAndRemovesOnlyWhatIsRegistered) {
   fs::remove(pathBackup);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InterruptWin32, ::testing::ValuesIn(kCtrlCCases), ByLabel());
+INSTANTIATE_TEST_SUITE_P(Cases, SignalsWin32, ::testing::ValuesIn(kCtrlCCases), ByLabel());
 
 }  // namespace

@@ -1,13 +1,13 @@
-// What the game will make of the sound files themselves: the files it will not
-// play (not Ogg Vorbis, empty or damaged), the files that could not be read, and
-// the sounds with more than one channel, which play at the listener. Only the
-// names that the game will look for are looked into: plain "<key>.ogg" with
-// game-safe characters; the others are warned about by name already.
-#ifndef KESTRIMO_SOUND_WARNINGS_H_
-#define KESTRIMO_SOUND_WARNINGS_H_
+// What the sound files themselves hold, as far as the game cares: the start of
+// each file that the game will look for, read once and told as plain values.
+// Only the names that the game will look for are looked into: plain
+// "<key>.ogg" with game-safe characters; the others are warned about by name.
+#ifndef KESTRIMO_SOUND_LOOKS_H_
+#define KESTRIMO_SOUND_LOOKS_H_
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -30,16 +30,12 @@ struct SoundLook {
 // of each file that could not be read, by its place in the list.
 struct SoundLooks {
   std::vector<SoundLook> vLooks;
-  std::vector<std::pair<uint32_t, int>> vErrors;  // in the order of the places
+  std::vector<std::pair<uint32_t, std::error_code>> vErrors;  // in the order of the places
 };
 
 // Reads the start of each file that the game will look for, in the folder that
 // the typed path lists. Large folders are read on a few threads; the result is
 // the same as one thread would give.
-SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const EntryNames& mszNames);
+SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames);
 
-// The warnings and the note about the looks, each line ended by a line feed;
-// empty when every file looked into is mono Ogg Vorbis.
-std::string warnAboutSoundFiles(const EntryNames& mszNames, const SoundLooks& looks);
-
-#endif  // KESTRIMO_SOUND_WARNINGS_H_
+#endif  // KESTRIMO_SOUND_LOOKS_H_

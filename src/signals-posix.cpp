@@ -1,17 +1,27 @@
-#include "interrupt-posix.h"
-
+// POSIX's part of the cleanup: signal handlers, and the signal mask for the
+// hold. Each function says whether a signal handler may call it; those that the
+// handlers call use only async-signal-safe system calls, fixed buffers and
+// flags of type sig_atomic_t, which are set while the signals are held.
 #include <errno.h>
+#include <signal.h>
+#include <stdio.h>
 #include <string.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include "signals.h"
 
 namespace {
 
 // Only what a signal handler may touch: fixed buffers and flags, set while the
-// signals are held.
-// One path for each TempSlot.
-constexpr int kcTempSlots = 2;
-char g_aszTempFile[kcTempSlots][4096 + 64];
+// signals are held. One path for each TempSlot, and the name to rename it back
+// to where it has one.
+constexpr int kcTempSlots = 3;
+constexpr size_t kcchPathMost = 4096 + 64;
+char g_aszTempFile[kcTempSlots][kcchPathMost];
+char g_aszRestoreTo[kcTempSlots][kcchPathMost];
 volatile sig_atomic_t g_afTempFile[kcTempSlots] = {};
+volatile sig_atomic_t g_afRestore[kcTempSlots] = {};
 termios g_tiSaved;
 termios g_tiChanged;
 volatile sig_atomic_t g_fTerminal = 0;         // the pause has registered its settings
@@ -65,7 +75,7 @@ void forEachEndingSignal(const Fn& fn) {
 #endif
 }
 
-// What holdInterrupts blocks: the ending signals that come from outside, the
+// What a SignalHold blocks: the ending signals that come from outside, the
 // stop and the continue, whose handlers read what is being registered, and
 // SIGTTOU, so that the terminal can be set back from the background without the
 // program being stopped for it.
@@ -84,15 +94,15 @@ sigset_t heldSignals() {
   return set;
 }
 
-// Whether the program has the terminal: it is in the foreground job, or the
-// terminal is not the one that controls it, where jobs do not apply.
+// Signal-safe. Whether the program has the terminal: it is in the foreground
+// job, or the terminal is not the one that controls it, where jobs do not apply.
 bool hasTerminal() {
   const pid_t idGroup = tcgetpgrp(STDIN_FILENO);
   return idGroup < 0 || idGroup == getpgrp();
 }
 
-// Sets the pause's settings again, where the program has the terminal: from the
-// background that would take the shell's own settings from it.
+// Signal-safe. Sets the pause's settings again, where the program has the
+// terminal: from the background that would take the shell's own settings from it.
 bool takeUpTerminal() {
   if (!g_fTerminal || !hasTerminal())
     return false;
@@ -101,8 +111,9 @@ bool takeUpTerminal() {
   return true;
 }
 
-// Puts the terminal back where it may still hold the pause's settings. Every
-// caller has SIGTTOU blocked, so this works from the background too.
+// Signal-safe. Puts the terminal back where it may still hold the pause's
+// settings. Every caller has SIGTTOU blocked, so this works from the background
+// too.
 void putTerminalBack() {
   if (g_fTerminalChanged) {
     tcsetattr(STDIN_FILENO, TCSANOW, &g_tiSaved);
@@ -110,7 +121,7 @@ void putTerminalBack() {
   }
 }
 
-// Every handler runs with all signals blocked: none interrupts another halfway,
+// Signal-safe. Every handler runs with all signals blocked: none interrupts another halfway,
 // and SIGTTOU cannot stop the one that sets the terminal back. Restarted calls,
 // so that a stop and continue in the middle of a read or write goes unnoticed.
 void setAction(int iSignal, void (*pfnHandler)(int)) {
@@ -122,10 +133,16 @@ void setAction(int iSignal, void (*pfnHandler)(int)) {
   sigaction(iSignal, &sa, nullptr);
 }
 
+// Signal-safe: the handlers. A file to restore is renamed back, and removed
+// when the rename did nothing, its name being a second name of the same file.
 void onEndingSignal(int iSignal) {
-  for (int iSlot = 0; iSlot < kcTempSlots; ++iSlot)
-    if (g_afTempFile[iSlot])
-      unlink(g_aszTempFile[iSlot]);
+  for (int iSlot = 0; iSlot < kcTempSlots; ++iSlot) {
+    if (!g_afTempFile[iSlot])
+      continue;
+    if (g_afRestore[iSlot])
+      rename(g_aszTempFile[iSlot], g_aszRestoreTo[iSlot]);
+    unlink(g_aszTempFile[iSlot]);
+  }
   putTerminalBack();
   // The default action takes over once this handler returns and the signal,
   // raised again, is no longer blocked; a fault comes back at once.
@@ -158,7 +175,7 @@ void onContinueSignal(int) {
   errno = errnoSaved;
 }
 
-// A signal ignored at the start (nohup, a background job) stays ignored, and one
+// Not signal-safe. A signal ignored at the start (nohup, a background job) stays ignored, and one
 // that has a handler already (a sanitizer's) keeps it.
 bool isAtDefault(int iSignal) {
   struct sigaction sa;
@@ -168,7 +185,8 @@ bool isAtDefault(int iSignal) {
 
 }  // namespace
 
-void armInterruptCleanup() {
+// Not signal-safe, as every function from here on.
+void armSignalCleanup() {
   static bool s_fArmed = false;
   if (s_fArmed)
     return;
@@ -183,27 +201,58 @@ void armInterruptCleanup() {
     setAction(SIGCONT, onContinueSignal);
 }
 
-void holdInterrupts(sigset_t* pSaved) {
-  const sigset_t set = heldSignals();
-  sigprocmask(SIG_BLOCK, &set, pSaved);
-}
+namespace {
 
-void releaseInterrupts(const sigset_t* pSaved) {
-  sigprocmask(SIG_SETMASK, pSaved, nullptr);
-}
+// The mask from before the outermost hold, and how deep the holds are nested.
+// Only the thread that writes holds them.
+sigset_t g_setBeforeHold;
+int g_cHolds = 0;
 
-bool registerTempFile(const char* szPath, TempSlot slot) {
-  const int iSlot = static_cast<int>(slot);
-  const size_t cch = strlen(szPath);
-  if (cch >= sizeof g_aszTempFile[iSlot])
+bool copyPath(const std::string& strPath, char* pszTo) {
+  if (strPath.size() >= kcchPathMost || strPath.find('\0') != std::string::npos)
     return false;
-  memcpy(g_aszTempFile[iSlot], szPath, cch + 1);
-  g_afTempFile[iSlot] = 1;
+  memcpy(pszTo, strPath.c_str(), strPath.size() + 1);
   return true;
 }
 
-void dropTempFile(TempSlot slot) {
-  g_afTempFile[static_cast<int>(slot)] = 0;
+}  // namespace
+
+SignalHold::SignalHold() {
+  const sigset_t set = heldSignals();
+  sigset_t setBefore;
+  sigprocmask(SIG_BLOCK, &set, &setBefore);
+  if (g_cHolds++ == 0)
+    g_setBeforeHold = setBefore;
+}
+
+SignalHold::~SignalHold() {
+  if (--g_cHolds == 0)
+    sigprocmask(SIG_SETMASK, &g_setBeforeHold, nullptr);
+}
+
+TempFileRegistration::TempFileRegistration(const std::string& strPath, TempSlot slot,
+                                           const std::string& strRestoreTo)
+    : slot_(slot) {
+  const int iSlot = static_cast<int>(slot);
+  const SignalHold hold;
+  if (!copyPath(strPath, g_aszTempFile[iSlot]) ||
+      (!strRestoreTo.empty() && !copyPath(strRestoreTo, g_aszRestoreTo[iSlot])))
+    return;
+  g_afRestore[iSlot] = strRestoreTo.empty() ? 0 : 1;
+  g_afTempFile[iSlot] = 1;
+  fRegistered_ = true;
+}
+
+void TempFileRegistration::removeOnSignal() {
+  if (fRegistered_)
+    g_afRestore[static_cast<int>(slot_)] = 0;
+}
+
+void TempFileRegistration::drop() {
+  if (!fRegistered_)
+    return;
+  g_afTempFile[static_cast<int>(slot_)] = 0;
+  fRegistered_ = false;
 }
 
 bool registerTerminal(const termios& tiSaved, const termios& tiChanged) {

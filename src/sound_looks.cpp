@@ -1,4 +1,4 @@
-#include "sound_warnings.h"
+#include "sound_looks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,11 +6,9 @@
 #include <system_error>
 #include <thread>
 
-#include "find.h"
-#include "reasons.h"
+#include "error_code.h"
 #include "sound_name.h"
 #include "soundfile.h"
-#include "warning_text.h"
 
 namespace {
 
@@ -26,8 +24,9 @@ struct Block {
   uint32_t iFirst;  // that name's place in the list
 };
 
-void lookIntoBlock(const EntryNames& mszNames, const std::string& strPrefix, const Block& block,
-                   SoundLooks* pLooks, std::vector<std::pair<uint32_t, int>>* pvErrors) {
+void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, const Block& block,
+                   SoundLooks* pLooks,
+                   std::vector<std::pair<uint32_t, std::error_code>>* pvErrors) {
   std::string strPath = strPrefix;
   char achStart[kcbSoundStart];
   std::string_view svRest = std::string_view(mszNames).substr(block.ichFirst);
@@ -52,20 +51,15 @@ void lookIntoBlock(const EntryNames& mszNames, const std::string& strPrefix, con
       case SoundFileRead::kNotRegular: look.outcome = SoundLookOutcome::kNotRegular; break;
       case SoundFileRead::kFailed:
         look.outcome = SoundLookOutcome::kFailed;
-        pvErrors->emplace_back(block.iFirst + i, iError);
+        pvErrors->emplace_back(block.iFirst + i, systemError(iError));
         break;
     }
   }
 }
 
-// One line of a list: the name and what was found, "  door.ogg   (MP3)".
-void addSoundLine(WarningList* pList, std::string_view svName, const std::string& strWhat) {
-  addWarningLine(pList, [&] { return shownName(svName) + "   (" + strWhat + ")"; });
-}
-
 }  // namespace
 
-SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const EntryNames& mszNames) {
+SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames) {
   SoundLooks looks;
   std::vector<Block> vBlocks;
   uint32_t iName = 0;
@@ -83,7 +77,7 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const EntryNames
   // Each thread takes the next block that no other has taken; each look has its
   // own place, so no two threads write the same memory.
   std::atomic<size_t> iNextBlock{0};
-  const auto work = [&](std::vector<std::pair<uint32_t, int>>* pvErrors) {
+  const auto work = [&](std::vector<std::pair<uint32_t, std::error_code>>* pvErrors) {
     for (size_t iBlock; (iBlock = iNextBlock.fetch_add(1)) < vBlocks.size();)
       lookIntoBlock(mszNames, strPrefix, vBlocks[iBlock], &looks, pvErrors);
   };
@@ -91,7 +85,7 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const EntryNames
   if (iName >= kcNamesForThreads)
     cThreads = std::min({std::max(std::thread::hardware_concurrency(), 1u), kcMostThreads,
                          static_cast<unsigned>(vBlocks.size())});
-  std::vector<std::vector<std::pair<uint32_t, int>>> vvErrors(cThreads);
+  std::vector<std::vector<std::pair<uint32_t, std::error_code>>> vvErrors(cThreads);
   std::vector<std::thread> vThreads;
   for (unsigned iThread = 1; iThread < cThreads; ++iThread) {
     // A thread that cannot be started leaves its share to the others: the
@@ -110,44 +104,4 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const EntryNames
     looks.vErrors.insert(looks.vErrors.end(), vErrors.begin(), vErrors.end());
   std::sort(looks.vErrors.begin(), looks.vErrors.end());
   return looks;
-}
-
-std::string warnAboutSoundFiles(const EntryNames& mszNames, const SoundLooks& looks) {
-  WarningList silent;
-  WarningList unreadable;
-  WarningList channels;
-  uint32_t iName = 0;
-  size_t iError = 0;
-  forEachEntryName(mszNames, [&](std::string_view svName) {
-    const SoundLook& look = looks.vLooks[iName];
-    if (look.outcome == SoundLookOutcome::kFailed) {
-      while (iError < looks.vErrors.size() && looks.vErrors[iError].first < iName)
-        ++iError;
-      const bool fHasError = iError < looks.vErrors.size() && looks.vErrors[iError].first == iName;
-      addWarningLine(&unreadable, [&] {
-        return shownName(svName) + "   (" +
-               (fHasError ? systemMessage(std::error_code(looks.vErrors[iError].second,
-                                                          std::system_category()))
-                          : std::string("could not be read")) +
-               ")";
-      });
-    } else if (look.outcome == SoundLookOutcome::kRead) {
-      if (look.facts.kind != SoundKind::kVorbis)
-        addSoundLine(&silent, svName, soundKindText(look.facts.kind));
-      else if (look.facts.cChannels > 1)
-        addSoundLine(&channels, svName, std::to_string(look.facts.cChannels) + " channels");
-    }
-    ++iName;
-  });
-  return warningText("the game will not play these files: they stay silent.",
-                     "The game plays only Ogg Vorbis, and renaming a file to .ogg does not\n"
-                     "convert it. Export each as Ogg Vorbis again:\n",
-                     silent) +
-         warningText("the game may not play these files: they could not be read.",
-                     "Check that each is there and may be opened, then run Kestrimo again:\n",
-                     unreadable) +
-         noteText("the game plays these sounds at the listener, as loud anywhere.",
-                  "They have two or more channels: right for music and ambience. Make them\n"
-                  "mono if they are meant to sound from a place in the world:\n",
-                  channels);
 }

@@ -1,4 +1,4 @@
-#include "name_warnings.h"
+#include "warn_names.h"
 #include "entry_names.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "lines.h"
+#include "rename_lines.h"
 #include "sound_name.h"
 
 namespace {
@@ -186,12 +186,12 @@ class WarnAboutNamesCopies : public ::testing::TestWithParam<CopiesCase> {};
 
 TEST_P(WarnAboutNamesCopies, TellsACopyToBeDeletedAndRenamesNone) {
   const CopiesCase& c = GetParam();
-  const EntryNames mszNames = packEntryNames(c.vstrNames);
+  const PackedNames mszNames = packEntryNames(c.vstrNames);
   std::vector<std::string_view> vsvNames;
   forEachEntryName(mszNames, [&](std::string_view svName) { vsvNames.push_back(svName); });
   Copies copies;
   for (const auto& [iCopy, iOriginal] : c.vCopies)
-    copies.push_back({vsvNames[iCopy], vsvNames[iOriginal]});
+    copies.push_back({std::string(vsvNames[iCopy]), std::string(vsvNames[iOriginal])});
   EXPECT_EQ(warnAboutNames(mszNames, copies).strText, c.strExpected);
 }
 
@@ -277,6 +277,25 @@ TEST(WarnAboutNamesCounts, ShowsTenNamesAKindAndCountsTheRest) {
             std::string::npos);
 }
 
+// The renames are read back as the advice test and the fuzz target read them:
+// every one that is shown, the old name as shown, and none from the warnings
+// that rename nothing, nor from a line that tells a file to go.
+TEST(WarnAboutNamesAdvice, RenamesReadBackAsShown) {
+  const std::string strText =
+      warnAboutNames(packEntryNames({"Ambient Rain.ogg", "a", "a.ogg", "x -> y.OGG", "Thumbs.db",
+                                     "b c.wav", "B C.mp3"}),
+                     Copies())
+          .strText;
+  const std::vector<RenameLine> vRenames = renameLinesOf(strText);
+  std::vector<std::string> vstrRead;
+  for (const RenameLine& rename : vRenames)
+    vstrRead.push_back(rename.strShownOld + " => " + rename.strNew);
+  const std::vector<std::string> vstrExpected = {"Ambient Rain.ogg => ambient_rain.ogg",
+                                                 "x -> y.OGG => x_-_y.ogg", "b c.wav => b_c.ogg",
+                                                 "B C.mp3 => b_c_2.ogg"};
+  EXPECT_EQ(vstrRead, vstrExpected) << strText;
+}
+
 // Followed to the letter, the advice leaves a folder that gives no warning:
 // renamed files, converted files under the name shown, system files deleted.
 TEST(WarnAboutNamesAdvice, LeavesAFolderWithoutWarningWhenFollowed) {
@@ -301,12 +320,8 @@ TEST(WarnAboutNamesAdvice, LeavesAFolderWithoutWarningWhenFollowed) {
       if (isGameSafeSound(strName))
         setAfter.insert(strName);
     }
-    for (const std::string& strLine : linesOf(strText)) {
-      const size_t ichArrow = strLine.rfind(" -> ");  // a new name holds no arrow; an old one may
-      if (strLine.rfind("  ", 0) != 0 || ichArrow == std::string::npos)
-        continue;
-      std::string strNew = strLine.substr(ichArrow + 4);
-      strNew = strNew.substr(0, strNew.find(' '));
+    for (const RenameLine& rename : renameLinesOf(strText)) {
+      const std::string& strNew = rename.strNew;
       EXPECT_TRUE(hasOnlyGameCharacters(strNew) && isPlainSound(strNew)) << strNew;
       EXPECT_TRUE(setAfter.insert(strNew).second) << strNew << " meets a name";
     }

@@ -1,4 +1,4 @@
-#include "typed_path.h"
+#include "warn_typed_path.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,8 @@ TEST_P(WarnAboutTypedPath, GivesTheLikeliestReasonAndOnePathThatLists) {
   const TypedCase& c = GetParam();
   ListingReport report;
   report.cSubfolders = c.cSubfolders;
-  const std::string strText = warnAboutTypedPath(c.strTyped, c.fTooLong, c.fListedAny, report);
+  const std::string strText = warnAboutTypedPath(
+      lookAtTypedPath(c.strTyped, c.fTooLong, c.fListedAny), c.fListedAny, report);
   if (c.strHeadline.empty()) {
     EXPECT_EQ(strText, "");
     return;

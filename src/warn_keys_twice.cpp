@@ -1,4 +1,4 @@
-#include "keys_twice.h"
+#include "warn_keys_twice.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include "document.h"
 #include "sound_name.h"
 #include "utf8.h"
-#include "warning_text.h"
+#include "warn_text.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::string_view storeKey(std::deque<std::string>* pdqBlocks, std::string_view s
 }  // namespace
 
 KeysTwice warnAboutKeysTwice(const std::vector<std::string_view>& vsvOdd,
-                             const EntryNames& mszNames) {
+                             const PackedNames& mszNames) {
   KeysTwice twice;
   if (vsvOdd.empty())
     return twice;

@@ -1,4 +1,4 @@
-#include "warning_text.h"
+#include "warn_text.h"
 
 #include <cstdint>
 

@@ -13,8 +13,8 @@
 //   });
 //   strWarnings += warningText("the game will play these sounds silent.",
 //                              "They hold no sound. Record them again:\n", list);
-#ifndef KESTRIMO_WARNING_TEXT_H_
-#define KESTRIMO_WARNING_TEXT_H_
+#ifndef KESTRIMO_WARN_TEXT_H_
+#define KESTRIMO_WARN_TEXT_H_
 
 #include <cstddef>
 #include <string>
@@ -65,4 +65,4 @@ std::string warningText(std::string_view svHeadline, std::string_view svLines);
 // Escapes are \xNN for a byte and \uNNNN for a character.
 std::string shownName(std::string_view svName);
 
-#endif  // KESTRIMO_WARNING_TEXT_H_
+#endif  // KESTRIMO_WARN_TEXT_H_

@@ -1,4 +1,4 @@
-#include "name_warnings.h"
+#include "warn_names.h"
 
 #include <cstdint>
 #include <string_view>
@@ -7,24 +7,11 @@
 #include <vector>
 
 #include "copies.h"
-#include "keys_twice.h"
 #include "sound_name.h"
-#include "warning_text.h"
+#include "warn_keys_twice.h"
+#include "warn_text.h"
 
 namespace {
-
-enum class Trouble {
-  kSystemFile,  // made by Windows or macOS: delete it
-  kNotSound,    // no .ogg at all: convert it or take it out
-  kRefused,     // a character the game refuses: rename it
-  kNotFound,    // a second ".ogg" in the name, so its key differs: rename it
-};
-
-// A name that a warning shows, in list order.
-struct Shown {
-  Trouble trouble;
-  std::string_view svName;
-};
 
 // A listed name that a rename could take: how many listed names it is, in any
 // letter case, and the first of them as it is spelled.
@@ -39,7 +26,7 @@ struct Taken {
 // Only names of the right lengths are looked at further, so that a folder of a
 // million names makes a few copies and not a million.
 std::unordered_map<std::string, Taken> namesTaken(
-    const EntryNames& mszNames, const std::unordered_set<std::string_view>& setStems) {
+    const PackedNames& mszNames, const std::unordered_set<std::string_view>& setStems) {
   constexpr size_t kcchNumberMost = 8;  // "_" and seven digits
   std::vector<bool> vfLength(256 + 1, false);
   for (const std::string_view svStem : setStems) {
@@ -75,12 +62,12 @@ std::unordered_map<std::string, Taken> namesTaken(
 // The renames of the shown names, in list order, each to a name that no other
 // file has and that no earlier rename took; where the name that the file should
 // have is taken, the line says so.
-std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<Shown>& vShown,
-                                 const Copies& copies) {
+std::vector<std::string> renames(const PackedNames& mszNames,
+                                 const std::vector<TroubledName>& vShown, const Copies& copies) {
   std::vector<std::string> vstrWanted;
   vstrWanted.reserve(vShown.size());
   std::unordered_set<std::string_view> setStems;
-  for (const Shown& shown : vShown) {
+  for (const TroubledName& shown : vShown) {
     vstrWanted.push_back(gameName(shown.svName));
     setStems.insert(
         std::string_view(vstrWanted.back()).substr(0, vstrWanted.back().size() - ksvOgg.size()));
@@ -88,9 +75,9 @@ std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<S
   const std::unordered_map<std::string, Taken> mapTaken = namesTaken(mszNames, setStems);
   std::unordered_set<std::string> setGiven;
   std::vector<std::string> vstrLines;
-  for (const Shown& shown : vShown) {
+  for (const TroubledName& shown : vShown) {
     std::string strLine = shownName(shown.svName);
-    if (shown.trouble == Trouble::kSystemFile) {
+    if (shown.trouble == NameTrouble::kSystemFile) {
       vstrLines.push_back(strLine);
       continue;
     }
@@ -100,7 +87,7 @@ std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<S
     }
     // The same sound once more: renamed, it would be in the game twice.
     if (const CopyOf* const pCopy = findCopy(copies, shown.svName)) {
-      vstrLines.push_back(strLine + "   (a copy of " + shownName(pCopy->svOriginal) +
+      vstrLines.push_back(strLine + "   (a copy of " + shownName(pCopy->strOriginal) +
                           ": delete it)");
       continue;
     }
@@ -116,7 +103,7 @@ std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<S
     // likely that file converted already: a numbered name would only ask for
     // the same sound once more, and again on the next run.
     const auto itThere = mapTaken.find(strWanted);
-    if (shown.trouble == Trouble::kNotSound && itThere != mapTaken.end()) {
+    if (shown.trouble == NameTrouble::kNotSound && itThere != mapTaken.end()) {
       vstrLines.push_back(strLine + "   (" + shownName(itThere->second.svFirst) +
                           " is there: delete it if converted)");
       continue;
@@ -133,19 +120,16 @@ std::vector<std::string> renames(const EntryNames& mszNames, const std::vector<S
   return vstrLines;
 }
 
-// What is wrong with each name, as the warnings sort them: the names that they
-// show, how many each warning has in all, and the odd ones that keys_twice
-// looks at.
-struct Sorted {
-  std::vector<Shown> vShown;
-  std::vector<std::string_view> vsvOdd;  // the names that are not plain ASCII sounds
-  size_t acAll[4] = {};
-};
+}  // namespace
 
-Sorted sortNames(const EntryNames& mszNames) {
+bool isEarlierRunsFile(std::string_view svName) {
+  return svName == "sounds.json" || svName == "sounds.json.bak";
+}
+
+NamesSorted sortNames(const PackedNames& mszNames) {
   // The common path, taken by every name of a good folder: one look at each
   // character, one search for ".ogg".
-  Sorted sorted;
+  NamesSorted sorted;
   forEachEntryName(mszNames, [&](std::string_view svName) {
     // A game-safe name is a plain ASCII sound too, so it is no odd one.
     if (isGameSafeSound(svName))
@@ -154,34 +138,32 @@ Sorted sortNames(const EntryNames& mszNames) {
     const NameBytes bytes = bytesOf(svName);
     if (!bytes.fAscii || !isPlainSound(svName))
       sorted.vsvOdd.push_back(svName);
-    const Trouble trouble = isSystemFile(svName)        ? Trouble::kSystemFile
-                            : !endsInOggAnyCase(svName) ? Trouble::kNotSound
-                            : !bytes.fGameOnly          ? Trouble::kRefused
-                                                        : Trouble::kNotFound;
+    const NameTrouble trouble = isSystemFile(svName)        ? NameTrouble::kSystemFile
+                                : !endsInOggAnyCase(svName) ? NameTrouble::kNotSound
+                                : !bytes.fGameOnly          ? NameTrouble::kRefused
+                                                            : NameTrouble::kNotFound;
     if (sorted.acAll[static_cast<int>(trouble)]++ < kcShownPerWarning)
       sorted.vShown.push_back({trouble, svName});
   });
   return sorted;
 }
 
-}  // namespace
-
-bool isEarlierRunsFile(std::string_view svName) {
-  return svName == "sounds.json" || svName == "sounds.json.bak";
-}
-
-std::vector<std::string_view> namesToRename(const EntryNames& mszNames) {
+std::vector<std::string_view> namesToRename(const NamesSorted& sorted) {
   std::vector<std::string_view> vsvNames;
-  for (const Shown& shown : sortNames(mszNames).vShown) {
-    if (shown.trouble != Trouble::kSystemFile && !isEarlierRunsFile(shown.svName))
+  for (const TroubledName& shown : sorted.vShown) {
+    if (shown.trouble != NameTrouble::kSystemFile && !isEarlierRunsFile(shown.svName))
       vsvNames.push_back(shown.svName);
   }
   return vsvNames;
 }
 
-NameWarnings warnAboutNames(const EntryNames& mszNames, const Copies& copies) {
-  const Sorted sorted = sortNames(mszNames);
-  const auto cAll = [&](Trouble trouble) { return sorted.acAll[static_cast<int>(trouble)]; };
+NameWarnings warnAboutNames(const PackedNames& mszNames, const Copies& copies) {
+  return warnAboutNames(mszNames, sortNames(mszNames), copies);
+}
+
+NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sorted,
+                            const Copies& copies) {
+  const auto cAll = [&](NameTrouble trouble) { return sorted.acAll[static_cast<int>(trouble)]; };
   WarningList aLists[4];
   if (!sorted.vShown.empty()) {
     const std::vector<std::string> vstrLines = renames(mszNames, sorted.vShown, copies);
@@ -194,7 +176,7 @@ NameWarnings warnAboutNames(const EntryNames& mszNames, const Copies& copies) {
     while (aLists[iTrouble].cAll < sorted.acAll[iTrouble])
       addWarningLine(&aLists[iTrouble], [] { return std::string(); });
   }
-  const auto list = [&](Trouble trouble) -> const WarningList& {
+  const auto list = [&](NameTrouble trouble) -> const WarningList& {
     return aLists[static_cast<int>(trouble)];
   };
   const KeysTwice twice = warnAboutKeysTwice(sorted.vsvOdd, mszNames);
@@ -203,24 +185,24 @@ NameWarnings warnAboutNames(const EntryNames& mszNames, const Copies& copies) {
       warningText("the game will drop the whole sounds.json for these names.",
                   "It takes only a-z, 0-9, _, - and . in a sound's name. Rename each file\n"
                   "as shown:\n",
-                  list(Trouble::kRefused)) +
+                  list(NameTrouble::kRefused)) +
       warningText("the game will not find these sounds.",
                   "sounds.json takes every .ogg out of a name, and the game looks for\n"
                   "custom/<what is left>.ogg. Rename each file as shown:\n",
-                  list(Trouble::kNotFound)) +
+                  list(NameTrouble::kNotFound)) +
       warningText("the game cannot play these files: their names do not end in .ogg.",
                   "The game plays only Ogg Vorbis files. Convert each to one under the\n"
                   "name shown, or take it out of the folder:\n",
-                  list(Trouble::kNotSound)) +
+                  list(NameTrouble::kNotSound)) +
       warningText("the game cannot play these files: the system made them.",
                   "Windows or macOS puts them into folders by itself; they are not sounds.\n"
                   "Delete them:\n",
-                  list(Trouble::kSystemFile)) +
+                  list(NameTrouble::kSystemFile)) +
       twice.strText;
   // A name of a key named twice that has a character the game refuses is
   // counted once.
-  warnings.counts.cDropNames = cAll(Trouble::kRefused) + twice.cNamesNotRefused;
-  warnings.counts.cNotFound = cAll(Trouble::kNotFound);
-  warnings.counts.cNotPlayed = cAll(Trouble::kNotSound) + cAll(Trouble::kSystemFile);
+  warnings.counts.cDropNames = cAll(NameTrouble::kRefused) + twice.cNamesNotRefused;
+  warnings.counts.cNotFound = cAll(NameTrouble::kNotFound);
+  warnings.counts.cNotPlayed = cAll(NameTrouble::kNotSound) + cAll(NameTrouble::kSystemFile);
   return warnings;
 }

@@ -1,0 +1,77 @@
+#include "links-posix.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+#include "error_code.h"
+
+namespace {
+
+// That user could otherwise point the write at any file of the runner's. The
+// program follows links itself, so the kernel's rule would not apply.
+bool isLinkToFollow(const std::string& strLink, const struct stat& stLink) {
+  if (stLink.st_uid == geteuid())
+    return true;
+  struct stat stFolder;
+  if (stat(folderOfFile(strLink).c_str(), &stFolder) != 0)
+    return false;
+  constexpr mode_t kuShared = S_ISVTX | S_IWOTH;
+  return (stFolder.st_mode & kuShared) != kuShared || stFolder.st_uid == stLink.st_uid;
+}
+
+}  // namespace
+
+std::string folderOfFile(const std::string& strPath) {
+  const size_t ichSlash = strPath.rfind('/');
+  if (ichSlash == std::string::npos)
+    return ".";
+  return ichSlash == 0 ? "/" : strPath.substr(0, ichSlash);
+}
+
+std::string absolutePath(const std::string& strPath) {
+  if (!strPath.empty() && strPath[0] == '/')
+    return strPath;
+  std::string strFolder(4096, '\0');
+  if (getcwd(&strFolder[0], strFolder.size()) == nullptr)
+    return strPath;
+  strFolder.resize(strFolder.find('\0'));
+  // The working directory itself, as the map maker would find it.
+  if (strPath == ".")
+    return strFolder;
+  return (strFolder == "/" ? "" : strFolder) + "/" + strPath;
+}
+
+ResolvedPath resolveLinks(const char* szPath) {
+  ResolvedPath resolved;
+  std::string strPath = szPath;
+  // As many links as the kernel itself follows before it gives up with ELOOP.
+  for (int cLinks = 0; cLinks <= 40; ++cLinks) {
+    resolved.strTarget = strPath;
+    if (lstat(strPath.c_str(), &resolved.st) != 0) {
+      resolved.fExists = false;
+      if (errno != ENOENT)
+        resolved.e = systemError(errno);
+      return resolved;
+    }
+    if (!S_ISLNK(resolved.st.st_mode)) {
+      resolved.fExists = true;
+      return resolved;
+    }
+    if (!isLinkToFollow(strPath, resolved.st)) {
+      resolved.e = systemError(EACCES);
+      return resolved;
+    }
+    std::string strLink(
+        static_cast<size_t>(resolved.st.st_size > 0 ? resolved.st.st_size : 255) + 1, '\0');
+    const ssize_t cch = readlink(strPath.c_str(), &strLink[0], strLink.size());
+    if (cch <= 0 || static_cast<size_t>(cch) >= strLink.size()) {
+      resolved.e = systemError(cch < 0 ? errno : ENAMETOOLONG);
+      return resolved;
+    }
+    strLink.resize(static_cast<size_t>(cch));
+    const std::string strFolder = folderOfFile(strPath);
+    strPath = strLink[0] == '/' || strFolder == "." ? strLink : strFolder + "/" + strLink;
+  }
+  resolved.e = systemError(ELOOP);
+  return resolved;
+}

@@ -1,0 +1,91 @@
+#include "links-win32.h"
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "error_code.h"
+#include "text-win32.h"
+
+namespace {
+
+std::error_code errorOf(DWORD dwError) {
+  return systemError(static_cast<int>(dwError));
+}
+
+}  // namespace
+
+FinalPath resolveFinalPath(const std::wstring& wstrPath) {
+  FinalPath final;
+  const HANDLE hFile = CreateFileW(wstrPath.c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) {
+    const DWORD dwError = GetLastError();
+    if (dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_PATH_NOT_FOUND) {
+      final.e = errorOf(dwError);
+      return final;
+    }
+    // Nothing there is a new file; a link there that leads nowhere is not, since
+    // the file it names cannot be found to be made. Windows describes such a
+    // link itself; Wine hides it, but its listing then ends with no file found
+    // rather than none there.
+    if (GetFileAttributesW(wstrPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      final.e = errorOf(dwError);
+      return final;
+    }
+    WIN32_FIND_DATAW data;
+    const HANDLE hFind = FindFirstFileW(wstrPath.c_str(), &data);
+    if (hFind != INVALID_HANDLE_VALUE) {
+      FindClose(hFind);
+      return final;
+    }
+    if (GetLastError() == ERROR_NO_MORE_FILES)
+      final.e = errorOf(dwError);
+    return final;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  DWORD dwError = ERROR_SUCCESS;
+  if (!GetFileInformationByHandle(hFile, &info))
+    dwError = GetLastError();
+  else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    dwError = ERROR_ACCESS_DENIED;  // what opening a folder for writing gives
+  std::wstring wstrFinal(MAX_PATH, L'\0');
+  for (int cTries = 0; dwError == ERROR_SUCCESS && cTries < 2; ++cTries) {
+    const DWORD cch =
+        GetFinalPathNameByHandleW(hFile, &wstrFinal[0], static_cast<DWORD>(wstrFinal.size()),
+                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (cch == 0) {
+      dwError = GetLastError();
+    } else if (cch < wstrFinal.size()) {
+      wstrFinal.resize(cch);
+      break;
+    } else {
+      wstrFinal.assign(cch + 1, L'\0');
+    }
+  }
+  CloseHandle(hFile);
+  if (dwError != ERROR_SUCCESS) {
+    final.e = errorOf(dwError);
+    return final;
+  }
+  // "\\?\C:\..." to "C:\...", the form the rest of the writer and Wine take.
+  if (wstrFinal.rfind(L"\\\\?\\UNC\\", 0) == 0)
+    wstrFinal = L"\\" + wstrFinal.substr(7);
+  else if (wstrFinal.rfind(L"\\\\?\\", 0) == 0)
+    wstrFinal = wstrFinal.substr(4);
+  final.wstrFinal = wstrFinal;
+  return final;
+}
+
+bool isSameEntry(const std::wstring& wstrGiven, const std::wstring& wstrFinal) {
+  const size_t iwchGiven = wstrGiven.find_last_of(L"\\/");
+  const size_t iwchFinal = wstrFinal.find_last_of(L"\\/");
+  if (iwchGiven == std::wstring::npos || iwchFinal == std::wstring::npos)
+    return false;
+  const std::wstring_view wsvGiven = std::wstring_view(wstrGiven).substr(iwchGiven + 1);
+  const std::wstring_view wsvFinal = std::wstring_view(wstrFinal).substr(iwchFinal + 1);
+  return CompareStringOrdinal(wsvGiven.data(), static_cast<int>(wsvGiven.size()), wsvFinal.data(),
+                              static_cast<int>(wsvFinal.size()), TRUE) == CSTR_EQUAL &&
+         isSameFolder(wstrGiven.substr(0, iwchGiven + 1), wstrFinal.substr(0, iwchFinal + 1));
+}

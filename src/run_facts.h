@@ -1,0 +1,35 @@
+// The facts of one run: everything the program learns from the file system and
+// the environment before it makes a single line of text. They are gathered by
+// one function, in one pass; the document and every text of the run are made
+// from them alone (run_texts.h).
+#ifndef KESTRIMO_RUN_FACTS_H_
+#define KESTRIMO_RUN_FACTS_H_
+
+#include <string>
+#include <system_error>
+
+#include "copies.h"
+#include "listing.h"
+#include "sound_looks.h"
+#include "typed_path.h"
+
+struct RunFacts {
+  TypedPathFacts typed;   // the line as typed, and what the paths it could mean name
+  FolderListing listing;  // what the search pattern listed
+  SoundLooks looks;       // what each listed sound file holds
+  Copies copies;          // the files that the names' warnings would rename, found to be copies
+  // Where sounds.json goes: the working directory's full path when it is not the
+  // program's own folder; empty when it is.
+  std::string strOutputAway;
+  // The memory ran out after the listing; the facts are not whole. (A listing
+  // that could not be read is told in listing.report, and ends the gathering.)
+  std::error_code e;
+};
+
+// Lists the folder of the typed path and looks at all that the texts speak of.
+// A line too long to name a folder, or one that holds a NUL (which the platform
+// would take only up to it, listing a folder nobody named), lists nothing, as a
+// folder that is not there.
+RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong);
+
+#endif  // KESTRIMO_RUN_FACTS_H_

@@ -1,0 +1,68 @@
+#include "run_facts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "find.h"
+#include "folder.h"
+
+namespace {
+
+const std::string kstrSep(1, kszPathSeparators[0]);
+
+// A working directory that holds the folder Sounds, with one sound, and a file
+// of its own, which a listing of the wrong folder would give.
+class GatherRunFacts : public InTempFolder {
+ protected:
+  void SetUp() override {
+    InTempFolder::SetUp();
+    makeSoundsIn("Sounds", {"rain.ogg"});
+    writeFile("stray.ogg", "");
+  }
+};
+
+TEST_F(GatherRunFacts, LooksIntoTheFilesOfTheListedFolder) {
+  const RunFacts facts = gatherRunFacts("Sounds" + kstrSep, false);
+  EXPECT_FALSE(facts.e);
+  EXPECT_EQ(facts.listing.mszNames, std::string("rain.ogg\0", 9));
+  ASSERT_EQ(facts.looks.vLooks.size(), 1u);
+  EXPECT_EQ(facts.looks.vLooks[0].outcome, SoundLookOutcome::kRead);
+  EXPECT_EQ(facts.looks.vLooks[0].facts.kind, SoundKind::kVorbis);
+  EXPECT_EQ(facts.typed.strTyped, "Sounds" + kstrSep);
+  EXPECT_EQ(facts.typed.setFolders.count("Sounds" + kstrSep), 1u);
+}
+
+// The platform would take the pattern only up to the NUL, and list the working
+// directory or a folder the user never named. What the path before it names is
+// known all the same, for the advice.
+TEST_F(GatherRunFacts, ALineThatHoldsANulListsNothing) {
+  const RunFacts facts = gatherRunFacts("Sounds" + kstrSep + std::string(1, '\0') + "x", false);
+  EXPECT_TRUE(facts.listing.mszNames.empty());
+  EXPECT_EQ(facts.listing.report.cSubfolders, 0u);
+  EXPECT_FALSE(facts.listing.report.eRead);
+  EXPECT_EQ(facts.typed.setFolders.count("Sounds" + kstrSep), 1u);
+  EXPECT_EQ(gatherRunFacts(std::string(1, '\0'), false).listing.mszNames, "");
+}
+
+TEST_F(GatherRunFacts, ALineTooLongIsNotLookedAt) {
+  const RunFacts facts = gatherRunFacts("Sounds" + kstrSep, true);
+  EXPECT_TRUE(facts.listing.mszNames.empty());
+  EXPECT_TRUE(facts.looks.vLooks.empty());
+  EXPECT_TRUE(facts.typed.fTooLong);
+  EXPECT_TRUE(facts.typed.setFolders.empty());
+}
+
+// Where nothing was listed, the patterns of the mended path are listed to see
+// whether typing it back would list a file.
+TEST_F(GatherRunFacts, ListsTheTrimmedPatternOnlyWhereNothingWasListed) {
+  const RunFacts quoted = gatherRunFacts("\"Sounds" + kstrSep + "rain\"", false);
+  EXPECT_TRUE(quoted.listing.mszNames.empty());
+  EXPECT_EQ(quoted.typed.setPatternsWithFiles.count("Sounds" + kstrSep + "rain*"), 1u);
+  const RunFacts blank = gatherRunFacts("stray ", false);
+  EXPECT_TRUE(blank.listing.mszNames.empty());
+  EXPECT_EQ(blank.typed.setPatternsWithFiles.count("stray*"), 1u);
+  EXPECT_TRUE(gatherRunFacts("stray", false).typed.setPatternsWithFiles.empty());
+}
+
+}  // namespace

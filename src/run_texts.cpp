@@ -1,0 +1,39 @@
+#include "run_texts.h"
+
+#include <new>
+
+#include "document.h"
+#include "warn_names.h"
+#include "warn_sound_files.h"
+#include "warn_summary.h"
+#include "warn_text.h"
+#include "warn_typed_path.h"
+
+RunTexts makeRunTexts(const RunFacts& facts) {
+  RunTexts texts;
+  if (facts.e) {
+    texts.e = facts.e;
+    return texts;
+  }
+  try {
+    const PackedNames& mszNames = facts.listing.mszNames;
+    texts.strDocument = buildSoundDefinitions(mszNames);
+    const NameWarnings names = warnAboutNames(mszNames, facts.copies);
+    const SoundWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);
+    texts.strWarnings = names.strText + sounds.strText +
+                        warnAboutTypedPath(facts.typed, !mszNames.empty(), facts.listing.report);
+    WarnCounts counts = names.counts;
+    counts.cNotPlayed += sounds.cNotPlayed;
+    texts.strSummary = warnSummary(counts, hasWarning(texts.strWarnings));
+    // Double-clicked, the program runs in its own folder, and the line says so;
+    // started from anywhere else, it names the folder where the file goes.
+    texts.strLookFor =
+        facts.strOutputAway.empty()
+            ? "Look for \"sounds.json\" in the folder where this program is located.\n"
+            : "Look for \"sounds.json\" in " + shownName(facts.strOutputAway) + ".\n";
+  } catch (const std::bad_alloc&) {
+    texts = RunTexts();
+    texts.e = std::make_error_code(std::errc::not_enough_memory);
+  }
+  return texts;
+}

@@ -1,0 +1,171 @@
+#include "run_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "document.h"
+#include "entry_names.h"
+#include "find.h"
+
+// The words of a run from facts made by hand: no folder, no file, no
+// environment, so that every case says exactly what the world held.
+
+namespace {
+
+const std::string kstrSep(1, kszPathSeparators[0]);
+
+// A run whose typed path listed the names, each a sound the game plays.
+RunFacts listedFacts(const std::string& strTyped, const std::vector<std::string>& vstrNames) {
+  RunFacts facts;
+  facts.typed.strTyped = strTyped;
+  facts.listing.mszNames = packEntryNames(vstrNames);
+  facts.looks.vLooks.assign(vstrNames.size(), {SoundLookOutcome::kRead, {SoundKind::kVorbis, 1}});
+  return facts;
+}
+
+TEST(MakeRunTexts, AGoodFolderGivesItsDocumentAndNoWarning) {
+  const RunFacts facts = listedFacts("Sounds" + kstrSep, {"rain.ogg", "wind.ogg"});
+  const RunTexts texts = makeRunTexts(facts);
+  EXPECT_FALSE(texts.e);
+  EXPECT_EQ(texts.strDocument, buildSoundDefinitions(facts.listing.mszNames));
+  EXPECT_EQ(texts.strWarnings, "");
+  EXPECT_EQ(texts.strLookFor,
+            "Look for \"sounds.json\" in the folder where this program is located.\n");
+}
+
+TEST(MakeRunTexts, NamesTheOutputFolderAsItCanBeShown) {
+  RunFacts facts = listedFacts("Sounds" + kstrSep, {"rain.ogg"});
+  facts.strOutputAway = "/home/pellory/Maps\x1b[2J";
+  EXPECT_EQ(makeRunTexts(facts).strLookFor,
+            "Look for \"sounds.json\" in /home/pellory/Maps\\x1b[2J.\n");
+}
+
+// The names first, then the files, then the typed path: the order in which a
+// user goes through them.
+TEST(MakeRunTexts, WarnsAboutNamesThenFilesThenThePath) {
+  RunFacts facts = listedFacts("Sounds", {"Rain.ogg", "door.ogg"});
+  facts.looks.vLooks[0] = {};
+  facts.looks.vLooks[1] = {SoundLookOutcome::kRead, {SoundKind::kMp3, 0}};
+  facts.typed.setFolders = {".", "Sounds", "Sounds" + kstrSep};
+  const std::string strWarnings = makeRunTexts(facts).strWarnings;
+  const size_t ichNames = strWarnings.find("Rain.ogg -> rain.ogg");
+  const size_t ichFiles = strWarnings.find("door.ogg   (MP3)");
+  const size_t ichPath = strWarnings.find("lacks the final " + kstrSep);
+  ASSERT_NE(ichPath, std::string::npos) << strWarnings;
+  EXPECT_LT(ichNames, ichFiles) << strWarnings;
+  EXPECT_LT(ichFiles, ichPath) << strWarnings;
+}
+
+TEST(MakeRunTexts, FactsCutShortByTheMemoryGiveNoText) {
+  RunFacts facts = listedFacts("Sounds" + kstrSep, {"rain.ogg"});
+  facts.e = std::make_error_code(std::errc::not_enough_memory);
+  const RunTexts texts = makeRunTexts(facts);
+  EXPECT_EQ(texts.e, std::errc::not_enough_memory);
+  EXPECT_EQ(texts.strDocument, "");
+  EXPECT_EQ(texts.strLookFor, "");
+}
+
+// What the typed path names, as the file system and the environment would have
+// told it, and the whole warning made of it.
+struct PathCase {
+  const char* szLabel;
+  std::string strTyped;
+  bool fListedAny;
+  std::set<std::string> setFolders;
+  std::set<std::string> setPatternsWithFiles;
+  ExpandedPath expanded;
+  std::string strExpected;
+};
+
+class WordsForTypedPath : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(WordsForTypedPath, AreMadeFromTheFactsAlone) {
+  const PathCase& c = GetParam();
+  RunFacts facts = listedFacts(
+      c.strTyped, c.fListedAny ? std::vector<std::string>{"rain.ogg"} : std::vector<std::string>{});
+  facts.typed.setFolders = c.setFolders;
+  facts.typed.setPatternsWithFiles = c.setPatternsWithFiles;
+  facts.typed.expanded = c.expanded;
+  EXPECT_EQ(makeRunTexts(facts).strWarnings, c.strExpected);
+}
+
+const std::string kstrNoSound = "Warning: sounds.json holds no sound.\n";
+
+const PathCase kPathCases[] = {
+    {"a folder typed as it should be",
+     "Sounds" + kstrSep,
+     true,
+     {".", "Sounds" + kstrSep},
+     {},
+     {},
+     ""},
+    {"quotes around a folder",
+     "\"Sounds" + kstrSep + "\"",
+     false,
+     {".", "Sounds" + kstrSep},
+     {},
+     {},
+     kstrNoSound +
+         "The path is in quotes, which became part of it.\nType this instead:\n    Sounds" +
+         kstrSep + "\n"},
+    {"quotes around a file's own name, which lists it",
+     "\"Sounds" + kstrSep + "rain.ogg\"",
+     false,
+     {".", "Sounds" + kstrSep},
+     {"Sounds" + kstrSep + "rain.ogg*"},
+     {},
+     kstrNoSound +
+         "The path is in quotes, which became part of it.\nType this instead:\n    Sounds" +
+         kstrSep + "rain.ogg\n"},
+    {"quotes around a file's name that lists nothing",
+     "\"Sounds" + kstrSep + "gone.ogg\"",
+     false,
+     {".", "Sounds" + kstrSep},
+     {},
+     {},
+     kstrNoSound + "The path is in quotes, which became part of it.\nThe folder Sounds" + kstrSep +
+         " holds no file that the path matches.\n"},
+    {"what a shell would have expanded",
+     "~" + kstrSep + "Sounds" + kstrSep,
+     false,
+     {".", "/home/pellory" + kstrSep + "Sounds" + kstrSep},
+     {},
+     {"/home/pellory" + kstrSep + "Sounds" + kstrSep, "~"},
+     kstrNoSound +
+         "The program takes the path as typed, and does not expand ~.\nType this instead:\n    "
+         "/home/pellory" +
+         kstrSep + "Sounds" + kstrSep + "\n"},
+    {"an expansion whose folder is not there either",
+     "~" + kstrSep + "Sounds" + kstrSep,
+     false,
+     {"."},
+     {},
+     {"/home/pellory" + kstrSep + "Sounds" + kstrSep, "~"},
+     kstrNoSound + "The folder ~" + kstrSep + "Sounds" + kstrSep + " does not exist.\n"},
+    {"a folder without its separator, beside which files were listed",
+     "Sounds",
+     true,
+     {".", "Sounds", "Sounds" + kstrSep},
+     {},
+     {},
+     "Warning: sounds.json names the files beside the folder, not those in it.\n"
+     "The path names a folder but lacks the final " +
+         kstrSep +
+         ", so the names beside\nthe folder that begin with its name were listed, not those in "
+         "it.\nType this instead:\n    Sounds" +
+         kstrSep + "\n"},
+    {"a folder that holds no file",
+     "Empty" + kstrSep,
+     false,
+     {".", "Empty" + kstrSep},
+     {},
+     {},
+     kstrNoSound + "The folder Empty" + kstrSep + " holds no file that the path matches.\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WordsForTypedPath, ::testing::ValuesIn(kPathCases), ByLabel());
+
+}  // namespace

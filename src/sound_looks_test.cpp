@@ -1,0 +1,84 @@
+#include "sound_looks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entry_names.h"
+#include "find.h"
+#include "folder.h"
+#include "ogg_pages.h"
+
+namespace {
+
+const std::string kstrMp3("\xff\xfb\x90\x64\0\0", 6);
+
+class LookIntoSoundFiles : public InTempFolder {};
+
+// Only the names that the game looks for are opened, in the folder that the
+// typed path lists: up to its last separator.
+TEST_F(LookIntoSoundFiles, ReadsTheFilesTheGameLooksForInTheListedFolder) {
+  const fs::path path = pathFolder_ / "Sounds";
+  fs::create_directory(path);
+  writeFile(path / "door.ogg", kstrMp3);
+  writeFile(path / "Door.ogg", kstrMp3);
+  writeFile(path / "song.ogg", vorbisFirstPage(2));
+  writeFile(path / "step.ogg", vorbisFirstPage(1));
+  writeFile(path / "notes.txt", kstrMp3);
+  const std::string strSep(1, kszPathSeparators[0]);
+  const PackedNames mszNames =
+      packEntryNames({"door.ogg", "Door.ogg", "song.ogg", "step.ogg", "notes.txt", "gone.ogg"});
+
+  for (const std::string& strTyped :
+       {path.string() + strSep, path.string() + strSep + "s", std::string("Sounds") + strSep}) {
+    SCOPED_TRACE(strTyped);
+    const SoundLooks looks = lookIntoSoundFiles(strTyped, mszNames);
+    ASSERT_EQ(looks.vLooks.size(), 6u);
+    EXPECT_EQ(looks.vLooks[0].outcome, SoundLookOutcome::kRead);
+    EXPECT_EQ(looks.vLooks[0].facts.kind, SoundKind::kMp3);
+    EXPECT_EQ(looks.vLooks[1].outcome, SoundLookOutcome::kNotLooked);
+    EXPECT_EQ(looks.vLooks[2].facts.cChannels, 2);
+    EXPECT_EQ(looks.vLooks[3].facts.kind, SoundKind::kVorbis);
+    EXPECT_EQ(looks.vLooks[4].outcome, SoundLookOutcome::kNotLooked);
+    EXPECT_EQ(looks.vLooks[5].outcome, SoundLookOutcome::kFailed);
+    ASSERT_EQ(looks.vErrors.size(), 1u);
+    EXPECT_EQ(looks.vErrors[0].first, 5u);
+  }
+  // An empty typed line lists the working directory.
+  writeFile(pathFolder_ / "here.ogg", "");
+  const SoundLooks looks = lookIntoSoundFiles("", packEntryNames({"here.ogg"}));
+  EXPECT_EQ(looks.vLooks.at(0).facts.kind, SoundKind::kEmpty);
+}
+
+// A folder large enough to be read on several threads gives what one thread
+// would: each file's own kind at its own place, the errors in order.
+TEST_F(LookIntoSoundFiles, ManyFilesKeepTheirPlaces) {
+  std::vector<std::string> vstrNames;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string strName = "s" + std::to_string(i) + ".ogg";
+    vstrNames.push_back(strName);
+    if (i % 7 != 3)
+      writeFile(pathFolder_ / strName,
+                i % 5 == 0 ? kstrMp3 : vorbisFirstPage(static_cast<uint8_t>(1 + i % 3)));
+  }
+  const SoundLooks looks = lookIntoSoundFiles("", packEntryNames(vstrNames));
+  ASSERT_EQ(looks.vLooks.size(), vstrNames.size());
+  std::vector<uint32_t> viFailed;
+  for (uint32_t i = 0; i < vstrNames.size(); ++i) {
+    const SoundLook& look = looks.vLooks[i];
+    if (i % 7 == 3) {
+      EXPECT_EQ(look.outcome, SoundLookOutcome::kFailed) << i;
+      viFailed.push_back(i);
+    } else if (i % 5 == 0) {
+      EXPECT_EQ(look.facts.kind, SoundKind::kMp3) << i;
+    } else {
+      EXPECT_EQ(look.facts.cChannels, 1 + i % 3) << i;
+    }
+  }
+  ASSERT_EQ(looks.vErrors.size(), viFailed.size());
+  for (size_t i = 0; i < viFailed.size(); ++i)
+    EXPECT_EQ(looks.vErrors[i].first, viFailed[i]);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// What the game will make of the listed names: files it cannot play, names it
+// refuses or will not find, files the system made, and sounds named twice.
+#ifndef KESTRIMO_WARN_NAMES_H_
+#define KESTRIMO_WARN_NAMES_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "copies.h"
+#include "listing.h"
+#include "warn_summary.h"
+
+// The warnings about the listed names, each line ended by a line feed, and what
+// they count for the summary.
+struct NameWarnings {
+  std::string strText;
+  WarnCounts counts;
+};
+
+// What is wrong with a name that a warning shows.
+enum class NameTrouble {
+  kSystemFile,  // made by Windows or macOS: delete it
+  kNotSound,    // no .ogg at all: convert it or take it out
+  kRefused,     // a character the game refuses: rename it
+  kNotFound,    // a second ".ogg" in the name, so its key differs: rename it
+};
+
+struct TroubledName {
+  NameTrouble trouble;
+  std::string_view svName;
+};
+
+// The names sorted by what is wrong with them, in one look at each name: the
+// ones the warnings show, at most kcShownPerWarning of each trouble in list
+// order; how many each trouble has in all; and the names that are not plain
+// ASCII sounds, which may share a key. All empty for a folder of good names.
+struct NamesSorted {
+  std::vector<TroubledName> vShown;
+  std::vector<std::string_view> vsvOdd;
+  size_t acAll[4] = {};
+};
+NamesSorted sortNames(const PackedNames& mszNames);
+
+// The shown names whose lines would rename or convert them, in list order: the
+// ones that may be copies (lookForCopies).
+std::vector<std::string_view> namesToRename(const NamesSorted& sorted);
+
+// The warnings are empty when there are none, as for a folder in which every
+// name is "<key>.ogg" with only a-z, 0-9, "_", "-" and "." in it. Each rename
+// shown, "  Old.ogg -> new.ogg", is to a name that gives no warning and that
+// neither another listed file nor another rename has. A file to be converted
+// whose name a listed sound already has is told that the sound is there; a
+// copy (copies, looked for in the same list) is told to be deleted. Linear in
+// the total length of the names.
+NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sorted,
+                            const Copies& copies);
+
+// The same for names not sorted yet.
+NameWarnings warnAboutNames(const PackedNames& mszNames, const Copies& copies);
+
+// Whether the name is that of a file that Kestrimo itself writes: sounds.json
+// and its backup, which an earlier run may have left in the sound folder.
+bool isEarlierRunsFile(std::string_view svName);
+
+#endif  // KESTRIMO_WARN_NAMES_H_

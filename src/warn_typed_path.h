@@ -1,0 +1,20 @@
+// Why a typed path lists nothing, or not the folder that was meant, and what to
+// type instead. The program takes the line as typed (a shell would have taken
+// the quotes away, expanded ~ and trimmed the spaces); these warnings tell the
+// user so, and give one path that, typed as shown, lists the folder.
+#ifndef KESTRIMO_WARN_TYPED_PATH_H_
+#define KESTRIMO_WARN_TYPED_PATH_H_
+
+#include <string>
+
+#include "listing.h"
+#include "typed_path.h"
+
+// The warning about the typed path, ended by a line feed; empty when there is
+// nothing to say. Its last line, where it has one, is the path to type, alone
+// and indented by four spaces. fListedAny and the report are the typed path's
+// own listing's.
+std::string warnAboutTypedPath(const TypedPathFacts& facts, bool fListedAny,
+                               const ListingReport& report);
+
+#endif  // KESTRIMO_WARN_TYPED_PATH_H_

@@ -1,0 +1,88 @@
+#include "whole_file-posix.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "error_code.h"
+
+namespace {
+
+constexpr size_t kcbBlock = size_t{1} << 16;
+
+// A failure that left errno unset is still one.
+std::error_code lastError() {
+  return systemError(errno != 0 ? errno : EIO);
+}
+
+}  // namespace
+
+std::error_code writeAll(int fd, const char* pch, size_t cb) {
+  while (cb > 0) {
+    const ssize_t cbWritten = write(fd, pch, cb);
+    if (cbWritten < 0) {
+      if (errno == EINTR)
+        continue;
+      return lastError();
+    }
+    pch += cbWritten;
+    cb -= static_cast<size_t>(cbWritten);
+  }
+  return {};
+}
+
+std::error_code writeText(int fd, const std::string& strText) {
+  if (const std::error_code e = writeAll(fd, strText.data(), strText.size()))
+    return e;
+  return writeAll(fd, "\n", 1);
+}
+
+bool holdsText(const std::string& strPath, const std::string& strText) {
+  const int fd = open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  struct stat st;
+  bool fSame = fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) == strText.size() + 1;
+  const size_t cbWhole = strText.size() + 1;
+  char achBlock[kcbBlock];
+  size_t ich = 0;
+  while (fSame) {
+    const ssize_t cbRead = read(fd, achBlock, sizeof achBlock);
+    if (cbRead < 0 && errno == EINTR)
+      continue;
+    if (cbRead <= 0) {
+      fSame = cbRead == 0 && ich == cbWhole;
+      break;
+    }
+    const size_t cb = static_cast<size_t>(cbRead);
+    if (ich + cb > cbWhole) {
+      fSame = false;
+      break;
+    }
+    // The last byte of all is the line end, which the text does not hold.
+    const size_t cbInText = std::min(cb, strText.size() - ich);
+    fSame = strText.compare(ich, cbInText, achBlock, cbInText) == 0 &&
+            (cbInText == cb || achBlock[cb - 1] == '\n');
+    ich += cb;
+  }
+  close(fd);
+  return fSame;
+}
+
+CopyError copyWhole(int fdFrom, int fdTo) {
+  char achBlock[kcbBlock];
+  for (;;) {
+    const ssize_t cbRead = read(fdFrom, achBlock, sizeof achBlock);
+    if (cbRead < 0 && errno == EINTR)
+      continue;
+    if (cbRead < 0)
+      return {lastError(), true};
+    if (cbRead == 0)
+      return {};
+    if (const std::error_code e = writeAll(fdTo, achBlock, static_cast<size_t>(cbRead)))
+      return {e, false};
+  }
+}

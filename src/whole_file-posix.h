@@ -1,0 +1,29 @@
+// Reading and writing a whole descriptor, as the writer needs it: every write
+// checked and taken up again where the system wrote only a part.
+#ifndef KESTRIMO_WHOLE_FILE_POSIX_H_
+#define KESTRIMO_WHOLE_FILE_POSIX_H_
+
+#include <stddef.h>
+
+#include <string>
+#include <system_error>
+
+// Writes all of the bytes, or returns the error that stopped it.
+std::error_code writeAll(int fd, const char* pch, size_t cb);
+
+// What a text stream writes on POSIX: the text and one line feed.
+std::error_code writeText(int fd, const std::string& strText);
+
+// Whether the file already holds exactly what the text would be written as.
+bool holdsText(const std::string& strPath, const std::string& strText);
+
+// Why a copy stopped: reading the file it copies, or writing the copy.
+struct CopyError {
+  std::error_code e;
+  bool fOfReading = false;
+};
+
+// Copies what is left of fdFrom into fdTo.
+CopyError copyWhole(int fdFrom, int fdTo);
+
+#endif  // KESTRIMO_WHOLE_FILE_POSIX_H_

@@ -1,0 +1,36 @@
+// The text as the writer puts it in a file on Windows, as a text stream writes
+// it: every line feed as carriage return and line feed, and one more line end at
+// the end; block by block, so that a huge document needs no second copy.
+#ifndef KESTRIMO_WHOLE_FILE_WIN32_H_
+#define KESTRIMO_WHOLE_FILE_WIN32_H_
+
+#include <stddef.h>
+
+#include <string>
+#include <string_view>
+
+#include "text-win32.h"
+
+// Hands each block to fnTake, until it returns false (then false).
+template <typename Take>
+bool forEachBlock(const std::string& strText, Take fnTake) {
+  constexpr size_t kcchBlock = size_t{1} << 16;
+  std::string strBlock;
+  size_t ich = 0;
+  do {
+    const std::string_view sv = std::string_view(strText).substr(ich, kcchBlock);
+    ich += sv.size();
+    strBlock.clear();
+    appendWithCrLf(&strBlock, sv);
+    if (ich == strText.size())
+      strBlock += "\r\n";
+    if (!fnTake(strBlock))
+      return false;
+  } while (ich < strText.size());
+  return true;
+}
+
+// Whether the file already holds exactly what the text would be written as.
+bool holdsText(const std::wstring& wstrPath, const std::string& strText);
+
+#endif  // KESTRIMO_WHOLE_FILE_WIN32_H_
