@@ -33,6 +33,18 @@ TEST_F(GatherRunFacts, LooksIntoTheFilesOfTheListedFolder) {
   EXPECT_EQ(facts.typed.setFolders.count("Sounds" + kstrSep), 1u);
 }
 
+// Only the files that a warning would rename are looked into for copies, and a
+// copy is found by its content whatever its name.
+TEST_F(GatherRunFacts, FindsTheCopiesOfTheFilesToBeRenamed) {
+  makeSoundsIn("Pack", {"rain.ogg"});
+  fs::copy_file("Pack/rain.ogg", "Pack/rain - Copy.ogg");
+  const RunFacts facts = gatherRunFacts("Pack" + kstrSep, false);
+  ASSERT_EQ(facts.copies.size(), 1u);
+  EXPECT_EQ(facts.copies[0].strCopy, "rain - Copy.ogg");
+  EXPECT_EQ(facts.copies[0].strOriginal, "rain.ogg");
+  EXPECT_TRUE(gatherRunFacts("Sounds" + kstrSep, false).copies.empty());
+}
+
 // The platform would take the pattern only up to the NUL, and list the working
 // directory or a folder the user never named. What the path before it names is
 // known all the same, for the advice.
