@@ -3,7 +3,30 @@
 #include <new>
 
 #include "console.h"
-#include "warn_names.h"
+#include "file_identity.h"
+#include "sound_name.h"
+
+namespace {
+
+// Kestrimo's own files among the listed names. The program is looked for by its
+// identity among the names that are no sound, of which a folder of good names
+// has none; the how-to text by the name it comes with.
+OwnFiles findOwnFiles(const std::string& strFolderpath, const PackedNames& mszNames) {
+  OwnFiles own;
+  const FileIdentity idProgram = programIdentity();
+  const std::string strPrefix = folderPartOf(strFolderpath);
+  forEachEntryName(mszNames, [&](std::string_view svName) {
+    if (svName == kszHowToName)
+      own.strHowTo = svName;
+    else if (own.strProgram.empty() && idProgram.fKnown && !endsInOggAnyCase(svName) &&
+             !isSystemFile(svName) &&
+             isSameFile(identityOf(strPrefix + std::string(svName)), idProgram))
+      own.strProgram = svName;
+  });
+  return own;
+}
+
+}  // namespace
 
 RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
   RunFacts facts;
@@ -18,6 +41,7 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
     return facts;
   try {
     facts.looks = lookIntoSoundFiles(strFolderpath, facts.listing.mszNames);
+    facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
     // Only the files that a warning would rename are looked into for copies.
     facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames,
                                  namesToRename(sortNames(facts.listing.mszNames)));

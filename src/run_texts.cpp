@@ -18,7 +18,7 @@ RunTexts makeRunTexts(const RunFacts& facts) {
   try {
     const PackedNames& mszNames = facts.listing.mszNames;
     texts.strDocument = buildSoundDefinitions(mszNames);
-    const NameWarnings names = warnAboutNames(mszNames, facts.copies);
+    const NameWarnings names = warnAboutNames(mszNames, facts.copies, facts.own);
     const SoundWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);
     texts.strWarnings = names.strText + sounds.strText +
                         warnAboutTypedPath(facts.typed, !mszNames.empty(), facts.listing.report);

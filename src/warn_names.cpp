@@ -59,11 +59,41 @@ std::unordered_map<std::string, Taken> namesTaken(
   return mapTaken;
 }
 
+// Whether the name is one that the writer gives its temporary file.
+bool isTempFileName(std::string_view svName) {
+  constexpr std::string_view ksvStart = ".sounds.json.";
+  constexpr std::string_view ksvEnd = ".tmp";
+  constexpr size_t kcchRandom = 10;
+  if (svName.size() != ksvStart.size() + kcchRandom + ksvEnd.size() ||
+      svName.substr(0, ksvStart.size()) != ksvStart ||
+      svName.substr(svName.size() - ksvEnd.size()) != ksvEnd)
+    return false;
+  for (const char ch : svName.substr(ksvStart.size(), kcchRandom)) {
+    if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z')))
+      return false;
+  }
+  return true;
+}
+
+// What a line says of one of Kestrimo's own files, or null for another file.
+const char* ownFileNote(std::string_view svName, const OwnFiles& own) {
+  if (!own.strProgram.empty() && svName == own.strProgram)
+    return "Kestrimo itself: take it out of the folder";
+  if (!own.strHowTo.empty() && svName == own.strHowTo)
+    return "came with Kestrimo: take it out of the folder";
+  if (isTempFileName(svName))
+    return "Kestrimo's, left by a stopped run: delete it";
+  if (isEarlierRunsFile(svName))
+    return "an earlier run's: take it out";
+  return nullptr;
+}
+
 // The renames of the shown names, in list order, each to a name that no other
 // file has and that no earlier rename took; where the name that the file should
 // have is taken, the line says so.
 std::vector<std::string> renames(const PackedNames& mszNames,
-                                 const std::vector<TroubledName>& vShown, const Copies& copies) {
+                                 const std::vector<TroubledName>& vShown, const Copies& copies,
+                                 const OwnFiles& own) {
   std::vector<std::string> vstrWanted;
   vstrWanted.reserve(vShown.size());
   std::unordered_set<std::string_view> setStems;
@@ -81,8 +111,9 @@ std::vector<std::string> renames(const PackedNames& mszNames,
       vstrLines.push_back(strLine);
       continue;
     }
-    if (isEarlierRunsFile(shown.svName)) {
-      vstrLines.push_back(strLine + "   (an earlier run's: take it out)");
+    // Kestrimo's own files are no sounds to convert: they go out of the folder.
+    if (const char* const szOwn = ownFileNote(shown.svName, own)) {
+      vstrLines.push_back(strLine + "   (" + szOwn + ")");
       continue;
     }
     // The same sound once more: renamed, it would be in the game twice.
@@ -123,7 +154,7 @@ std::vector<std::string> renames(const PackedNames& mszNames,
 }  // namespace
 
 bool isEarlierRunsFile(std::string_view svName) {
-  return svName == "sounds.json" || svName == "sounds.json.bak";
+  return svName == "sounds.json" || svName == "sounds.json.bak" || isTempFileName(svName);
 }
 
 NamesSorted sortNames(const PackedNames& mszNames) {
@@ -157,16 +188,17 @@ std::vector<std::string_view> namesToRename(const NamesSorted& sorted) {
   return vsvNames;
 }
 
-NameWarnings warnAboutNames(const PackedNames& mszNames, const Copies& copies) {
-  return warnAboutNames(mszNames, sortNames(mszNames), copies);
+NameWarnings warnAboutNames(const PackedNames& mszNames, const Copies& copies,
+                            const OwnFiles& own) {
+  return warnAboutNames(mszNames, sortNames(mszNames), copies, own);
 }
 
 NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sorted,
-                            const Copies& copies) {
+                            const Copies& copies, const OwnFiles& own) {
   const auto cAll = [&](NameTrouble trouble) { return sorted.acAll[static_cast<int>(trouble)]; };
   WarningList aLists[4];
   if (!sorted.vShown.empty()) {
-    const std::vector<std::string> vstrLines = renames(mszNames, sorted.vShown, copies);
+    const std::vector<std::string> vstrLines = renames(mszNames, sorted.vShown, copies, own);
     for (size_t i = 0; i < sorted.vShown.size(); ++i)
       addWarningLine(&aLists[static_cast<int>(sorted.vShown[i].trouble)],
                      [&] { return vstrLines[i]; });

@@ -19,6 +19,14 @@ struct NameWarnings {
   WarnCounts counts;
 };
 
+// Kestrimo's own files in the listing besides those it writes: the program
+// itself, as its identity tells it and not its name, and the how-to text that
+// came with it. Each empty when it is not listed.
+struct OwnFiles {
+  std::string strProgram;
+  std::string strHowTo;
+};
+
 // What is wrong with a name that a warning shows.
 enum class NameTrouble {
   kSystemFile,  // made by Windows or macOS: delete it
@@ -52,16 +60,20 @@ std::vector<std::string_view> namesToRename(const NamesSorted& sorted);
 // shown, "  Old.ogg -> new.ogg", is to a name that gives no warning and that
 // neither another listed file nor another rename has. A file to be converted
 // whose name a listed sound already has is told that the sound is there; a
-// copy (copies, looked for in the same list) is told to be deleted. Linear in
-// the total length of the names.
+// copy (copies, looked for in the same list) is told to be deleted; Kestrimo's
+// own files are told as its own, to be taken out. Linear in the total length
+// of the names.
 NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sorted,
-                            const Copies& copies);
+                            const Copies& copies, const OwnFiles& own);
 
 // The same for names not sorted yet.
-NameWarnings warnAboutNames(const PackedNames& mszNames, const Copies& copies);
+NameWarnings warnAboutNames(const PackedNames& mszNames, const Copies& copies,
+                            const OwnFiles& own = OwnFiles());
 
 // Whether the name is that of a file that Kestrimo itself writes: sounds.json
-// and its backup, which an earlier run may have left in the sound folder.
+// and its backup, which an earlier run may have left in the sound folder, and
+// the temporary file ".sounds.json.<ten letters or digits>.tmp" that a run
+// stopped while writing leaves.
 bool isEarlierRunsFile(std::string_view svName);
 
 #endif  // KESTRIMO_WARN_NAMES_H_

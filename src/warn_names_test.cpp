@@ -99,6 +99,12 @@ const NamesCase kNamesCases[] = {
     // A slip at the prompt (an empty line) lists the working directory, where
     // the backup lies beside the file: a map maker told to convert it into a
     // sound would lose the earlier file that it keeps.
+    {"a temporary file that a stopped run left is to be deleted; a name only like it is none",
+     {".sounds.json.0a1b2c3d4e.tmp", ".sounds.json.0A1B2C3D4E.tmp", ".sounds.json.x.tmp"},
+     std::string(kszNotSound) +
+         "  .sounds.json.0a1b2c3d4e.tmp   (Kestrimo's, left by a stopped run: delete it)\n"
+         "  .sounds.json.0A1B2C3D4E.tmp -> .sounds.json.0a1b2c3d4e.ogg\n"
+         "  .sounds.json.x.tmp -> .sounds.json.x.ogg\n"},
     {"an earlier run's sounds.json and its backup are to be taken out, not converted",
      {"sounds.json", "sounds.json.bak", "wind.ogg"},
      std::string(kszNotSound) + "  sounds.json   (an earlier run's: take it out)\n"
@@ -224,6 +230,21 @@ struct CountsCase {
   size_t cNotFound;
   size_t cNotPlayed;
 };
+
+// The program and its how-to text, as the facts name them, whatever their
+// names; a file of the same name elsewhere in the list is no concern of theirs.
+TEST(WarnAboutNamesOwnFiles, TellsTheProgramAndItsHowToAsKestrimosOwn) {
+  const PackedNames mszNames =
+      packEntryNames({"rain.ogg", "Kestrimo (2).exe", "How to use Kestrimo.txt", "kestrimo.exe"});
+  const NameWarnings warnings =
+      warnAboutNames(mszNames, Copies(), {"Kestrimo (2).exe", "How to use Kestrimo.txt"});
+  EXPECT_EQ(warnings.strText,
+            std::string(kszNotSound) +
+                "  Kestrimo (2).exe   (Kestrimo itself: take it out of the folder)\n"
+                "  How to use Kestrimo.txt   (came with Kestrimo: take it out of the folder)\n"
+                "  kestrimo.exe -> kestrimo.ogg\n");
+  EXPECT_EQ(warnings.counts.cNotPlayed, 3u);
+}
 
 class WarnAboutNamesCountsFor : public ::testing::TestWithParam<CountsCase> {};
 

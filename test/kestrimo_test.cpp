@@ -13,6 +13,7 @@
 
 #include "case_name.h"
 #include "dialogue.h"
+#include "file_identity.h"
 #include "folder.h"
 #include "lines.h"
 #include "ogg_pages.h"
@@ -631,6 +632,39 @@ const ClosingCase kClosingCases[] = {
      true},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoClosing, ::testing::ValuesIn(kClosingCases), ByLabel());
+
+// Started with an empty line from its own folder, the program lists that
+// folder: the program itself (whatever it is named), the how-to text that came
+// with it and a temporary file that a stopped run left are told as Kestrimo's
+// own, and none as a sound to convert.
+TEST(KestrimoOwnFiles, AreToldAsItsOwnToTakeOut) {
+  const TempFolder folderHere;
+  const fs::path pathHere = folderHere.path() / "Sounds";
+  makeSoundsIn(pathHere, {"rain.ogg"});
+  const std::string strProgramName = "Kestrimo (2)" + fs::path(g_strProgram).extension().string();
+  const fs::path pathCopy = pathHere / strProgramName;
+  fs::copy_file(g_strProgram, pathCopy);
+  writeFile(pathHere / kszHowToName, "How to use it\n");
+  writeFile(pathHere / ".sounds.json.k3x9q0a7zz.tmp", "{\n");
+  const ProgramRun run = runProgram(pathCopy.string(), "\n", pathHere);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  const std::string strErrors = unlines(run.strErrorOutput);
+  const std::vector<std::string> vstrLines = linesOf(strErrors);
+  const auto hasLine = [&](const std::string& strLine) {
+    return std::find(vstrLines.begin(), vstrLines.end(), strLine) != vstrLines.end();
+  };
+  EXPECT_TRUE(hasLine("  " + strProgramName + "   (Kestrimo itself: take it out of the folder)"))
+      << strErrors;
+  EXPECT_TRUE(hasLine("  " + std::string(kszHowToName) +
+                      "   (came with Kestrimo: take it out of the folder)"))
+      << strErrors;
+  EXPECT_TRUE(
+      hasLine("  .sounds.json.k3x9q0a7zz.tmp   (Kestrimo's, left by a stopped run: delete it)"))
+      << strErrors;
+  EXPECT_EQ(strErrors.find(" -> "), std::string::npos) << strErrors;
+  expectEachLineFits(strErrors, "");
+}
 
 // One short name of each kind that warns: each line fits an 80-column console,
 // and no character of a name steers the terminal.
