@@ -75,6 +75,24 @@ bool isTempFileName(std::string_view svName) {
   return true;
 }
 
+// The name without the dots and spaces at its end, if what is left ends in
+// ".ogg" in any case; else empty. A copy from another system can leave "rain.ogg."
+// or "wind.ogg " on Windows, which shows neither.
+std::string_view soundBeforeTrailing(std::string_view svName) {
+  const size_t cchKept = svName.find_last_not_of(". ");
+  if (cchKept == std::string_view::npos || cchKept + 1 == svName.size())
+    return std::string_view();
+  const std::string_view svKept = svName.substr(0, cchKept + 1);
+  return endsInOggAnyCase(svKept) ? svKept : std::string_view();
+}
+
+// The name the file should have.
+std::string wantedName(const TroubledName& shown, int iNumber = 1) {
+  return gameName(
+      shown.trouble == NameTrouble::kTrailing ? soundBeforeTrailing(shown.svName) : shown.svName,
+      iNumber);
+}
+
 // What a line says of one of Kestrimo's own files, or null for another file.
 const char* ownFileNote(std::string_view svName, const OwnFiles& own) {
   if (!own.strProgram.empty() && svName == own.strProgram)
@@ -98,7 +116,7 @@ std::vector<std::string> renames(const PackedNames& mszNames,
   vstrWanted.reserve(vShown.size());
   std::unordered_set<std::string_view> setStems;
   for (const TroubledName& shown : vShown) {
-    vstrWanted.push_back(gameName(shown.svName));
+    vstrWanted.push_back(wantedName(shown));
     setStems.insert(
         std::string_view(vstrWanted.back()).substr(0, vstrWanted.back().size() - ksvOgg.size()));
   }
@@ -106,7 +124,10 @@ std::vector<std::string> renames(const PackedNames& mszNames,
   std::unordered_set<std::string> setGiven;
   std::vector<std::string> vstrLines;
   for (const TroubledName& shown : vShown) {
-    std::string strLine = shownName(shown.svName);
+    // In quotes, the dot or the space at the end of the name is seen.
+    std::string strLine = shown.trouble == NameTrouble::kTrailing
+                              ? "\"" + shownName(shown.svName) + "\""
+                              : shownName(shown.svName);
     if (shown.trouble == NameTrouble::kSystemFile) {
       vstrLines.push_back(strLine);
       continue;
@@ -129,7 +150,7 @@ std::vector<std::string> renames(const PackedNames& mszNames,
           it == mapTaken.end() ? 0 : it->second.cNames - (strName == strSelf ? 1 : 0);
       return cOthers > 0 || setGiven.count(strName) > 0;
     };
-    const std::string strWanted = gameName(shown.svName);
+    const std::string strWanted = wantedName(shown);
     // A sound beside the file under the name it is to be converted to is most
     // likely that file converted already: a numbered name would only ask for
     // the same sound once more, and again on the next run.
@@ -141,7 +162,7 @@ std::vector<std::string> renames(const PackedNames& mszNames,
     }
     std::string strNew = strWanted;
     for (int iNumber = 2; isTaken(strNew); ++iNumber)
-      strNew = gameName(shown.svName, iNumber);
+      strNew = wantedName(shown, iNumber);
     setGiven.insert(strNew);
     strLine += " -> " + strNew;
     if (strNew != strWanted)
@@ -169,10 +190,17 @@ NamesSorted sortNames(const PackedNames& mszNames) {
     const NameBytes bytes = bytesOf(svName);
     if (!bytes.fAscii || !isPlainSound(svName))
       sorted.vsvOdd.push_back(svName);
+    const bool fTrailing = !soundBeforeTrailing(svName).empty();
     const NameTrouble trouble = isSystemFile(svName)        ? NameTrouble::kSystemFile
+                                : fTrailing                 ? NameTrouble::kTrailing
                                 : !endsInOggAnyCase(svName) ? NameTrouble::kNotSound
                                 : !bytes.fGameOnly          ? NameTrouble::kRefused
                                                             : NameTrouble::kNotFound;
+    // The key keeps what stands after the last ".ogg": a space, or a letter
+    // the game refuses before it, drops the whole file; dots alone make a key
+    // whose sound the game does not find.
+    if (fTrailing && !bytes.fGameOnly)
+      ++sorted.cTrailingRefused;
     if (sorted.acAll[static_cast<int>(trouble)]++ < kcShownPerWarning)
       sorted.vShown.push_back({trouble, svName});
   });
@@ -196,14 +224,14 @@ NameWarnings warnAboutNames(const PackedNames& mszNames, const Copies& copies,
 NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sorted,
                             const Copies& copies, const OwnFiles& own) {
   const auto cAll = [&](NameTrouble trouble) { return sorted.acAll[static_cast<int>(trouble)]; };
-  WarningList aLists[4];
+  WarningList aLists[kcNameTroubles];
   if (!sorted.vShown.empty()) {
     const std::vector<std::string> vstrLines = renames(mszNames, sorted.vShown, copies, own);
     for (size_t i = 0; i < sorted.vShown.size(); ++i)
       addWarningLine(&aLists[static_cast<int>(sorted.vShown[i].trouble)],
                      [&] { return vstrLines[i]; });
   }
-  for (int iTrouble = 0; iTrouble < 4; ++iTrouble) {
+  for (int iTrouble = 0; iTrouble < kcNameTroubles; ++iTrouble) {
     // The names beyond the shown ones are only counted.
     while (aLists[iTrouble].cAll < sorted.acAll[iTrouble])
       addWarningLine(&aLists[iTrouble], [] { return std::string(); });
@@ -222,6 +250,10 @@ NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sort
                   "sounds.json takes every .ogg out of a name, and the game looks for\n"
                   "custom/<what is left>.ogg. Rename each file as shown:\n",
                   list(NameTrouble::kNotFound)) +
+      warningText("the game will not take these sounds: a dot or space ends their names.",
+                  "Windows does not show a dot or a space at the end of a name, which a copy\n"
+                  "from another system can leave. Rename each file as shown:\n",
+                  list(NameTrouble::kTrailing)) +
       warningText("the game cannot play these files: their names do not end in .ogg.",
                   "The game plays only Ogg Vorbis files. Convert each to one under the\n"
                   "name shown, or take it out of the folder:\n",
@@ -233,8 +265,10 @@ NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sort
       twice.strText;
   // A name of a key named twice that has a character the game refuses is
   // counted once.
-  warnings.counts.cDropNames = cAll(NameTrouble::kRefused) + twice.cNamesNotRefused;
-  warnings.counts.cNotFound = cAll(NameTrouble::kNotFound);
+  warnings.counts.cDropNames =
+      cAll(NameTrouble::kRefused) + sorted.cTrailingRefused + twice.cNamesNotRefused;
+  warnings.counts.cNotFound =
+      cAll(NameTrouble::kNotFound) + cAll(NameTrouble::kTrailing) - sorted.cTrailingRefused;
   warnings.counts.cNotPlayed = cAll(NameTrouble::kNotSound) + cAll(NameTrouble::kSystemFile);
   return warnings;
 }

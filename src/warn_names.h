@@ -33,7 +33,9 @@ enum class NameTrouble {
   kNotSound,    // no .ogg at all: convert it or take it out
   kRefused,     // a character the game refuses: rename it
   kNotFound,    // a second ".ogg" in the name, so its key differs: rename it
+  kTrailing,    // a dot or a space after its ".ogg", which Windows hides: rename it
 };
+constexpr int kcNameTroubles = 5;
 
 struct TroubledName {
   NameTrouble trouble;
@@ -47,7 +49,8 @@ struct TroubledName {
 struct NamesSorted {
   std::vector<TroubledName> vShown;
   std::vector<std::string_view> vsvOdd;
-  size_t acAll[4] = {};
+  size_t acAll[kcNameTroubles] = {};
+  size_t cTrailingRefused = 0;  // of kTrailing, the names whose keys the game refuses
 };
 NamesSorted sortNames(const PackedNames& mszNames);
 

@@ -31,6 +31,10 @@ const char kszNotFound[] =
     "Warning: the game will not find these sounds.\n"
     "sounds.json takes every .ogg out of a name, and the game looks for\n"
     "custom/<what is left>.ogg. Rename each file as shown:\n";
+const char kszTrailing[] =
+    "Warning: the game will not take these sounds: a dot or space ends their names.\n"
+    "Windows does not show a dot or a space at the end of a name, which a copy\n"
+    "from another system can leave. Rename each file as shown:\n";
 const char kszNotSound[] =
     "Warning: the game cannot play these files: their names do not end in .ogg.\n"
     "The game plays only Ogg Vorbis files. Convert each to one under the\n"
@@ -99,6 +103,15 @@ const NamesCase kNamesCases[] = {
     // A slip at the prompt (an empty line) lists the working directory, where
     // the backup lies beside the file: a map maker told to convert it into a
     // sound would lose the earlier file that it keeps.
+    // The game reads the key "rain." and looks for custom/rain..ogg.
+    {"a dot or a space after .ogg is shown in quotes and only renamed",
+     {"rain.ogg.", "wind.ogg ", "Door.OGG. .", "x.ogg.ogg..", "notes.txt.", "rain.ogg"},
+     std::string(kszTrailing) +
+         "  \"rain.ogg.\" -> rain_2.ogg   (rain.ogg is taken)\n"
+         "  \"wind.ogg \" -> wind.ogg\n"
+         "  \"Door.OGG. .\" -> door.ogg\n"
+         "  \"x.ogg.ogg..\" -> x.ogg\n" +
+         kszNotSound + "  notes.txt. -> notes.txt.ogg\n"},
     {"a temporary file that a stopped run left is to be deleted; a name only like it is none",
      {".sounds.json.0a1b2c3d4e.tmp", ".sounds.json.0A1B2C3D4E.tmp", ".sounds.json.x.tmp"},
      std::string(kszNotSound) +
@@ -265,6 +278,11 @@ const CountsCase kCountsCases[] = {
      4,
      0,
      1},
+    {"a space or a capital before the end drops the file, dots alone are not found",
+     {"rain.ogg.", "wind.ogg ", "Door.ogg.", "a.ogg.."},
+     2,
+     2,
+     0},
     {"every name beyond the ten shown",
      [] {
        std::vector<std::string> vstr;

@@ -283,6 +283,15 @@ std::vector<Case> cases() {
               {"Ambient Rain", "Thumbs.db", "a", "a", "desktop.ini", "myfile", "rain.OGG"}))
           .warns({"Ambient Rain.ogg -> ambient_rain.ogg", "my.oggfile.ogg -> my_oggfile.ogg",
                   "a   (a.ogg is there", "Thumbs.db", "\"a\" from a"}),
+      // Windows shows neither; the key keeps it, so the game does not find the
+      // sound, or drops the whole file for the space.
+      dialogue("a dot or a space after .ogg is shown and renamed away",
+               [](const fs::path& p) {
+                 return withSeparator(makeFolderOf(p, {"rain.ogg.", "wind.ogg "})) + "\n";
+               })
+          .writes(document({"rain.", "wind "}))
+          .warns({"  \"wind.ogg \" -> wind.ogg"})
+          .notes([](const fs::path&) { return "\n  \"rain.ogg.\" -> rain.ogg\n"; }),
       dialogue("a warning shows ten names and counts the rest",
                [](const fs::path& p) {
                  return withSeparator(makeFolderOf(p, numberedNames(25, ".OGG"))) + "\n";

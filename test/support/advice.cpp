@@ -1,5 +1,6 @@
 #include "advice.h"
 
+#include "folder.h"
 #include "lines.h"
 
 namespace fs = std::filesystem;
@@ -37,14 +38,18 @@ AdviceFollowed followAdvice(const std::string& strErrors, const fs::path& pathSo
     } else if (fDelete && ichNote != std::string::npos) {
       fs::remove(pathSounds / fs::u8path(strItem.substr(0, ichNote)));
     } else if (ichArrow != std::string::npos) {
-      const fs::path pathOld = pathSounds / fs::u8path(strItem.substr(0, ichArrow));
+      // A name that ends in a dot or a space is shown in quotes.
+      std::string strOld = strItem.substr(0, ichArrow);
+      if (strOld.size() >= 2 && strOld.front() == '"' && strOld.back() == '"')
+        strOld = strOld.substr(1, strOld.size() - 2);
+      const fs::path pathOld = exactPath(pathSounds / fs::u8path(strOld));
       std::string strNew = strItem.substr(ichArrow + 4);
       strNew = strNew.substr(0, strNew.find(' '));
       const fs::path pathNew = pathSounds / fs::u8path(strNew);
       if (strHeadline.find("do not end in .ogg") != std::string::npos)
         fnConvert(pathOld, pathNew);
       else
-        fs::rename(pathOld, pathNew);
+        fs::rename(pathOld, exactPath(pathNew));
     } else {
       followed.vstrUnknown.push_back(strLine);
       continue;
