@@ -12,6 +12,7 @@
 #include "listing.h"
 #include "sound_looks.h"
 #include "typed_path.h"
+#include "warn_layout.h"
 #include "warn_names.h"
 
 struct RunFacts {
@@ -20,6 +21,7 @@ struct RunFacts {
   SoundLooks looks;       // what each listed sound file holds
   Copies copies;          // the files that the names' warnings would rename, found to be copies
   OwnFiles own;           // Kestrimo's own files among the listed ones
+  PackLayout layout;      // where the game will look for sounds.json and the sounds
   // Where sounds.json goes: the working directory's full path when it is not the
   // program's own folder; empty when it is.
   std::string strOutputAway;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "document.h"
+#include "warn_layout.h"
 #include "warn_names.h"
 #include "warn_sound_files.h"
 #include "warn_summary.h"
@@ -20,8 +21,11 @@ RunTexts makeRunTexts(const RunFacts& facts) {
     texts.strDocument = buildSoundDefinitions(mszNames);
     const NameWarnings names = warnAboutNames(mszNames, facts.copies, facts.own);
     const SoundWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);
-    texts.strWarnings = names.strText + sounds.strText +
-                        warnAboutTypedPath(facts.typed, !mszNames.empty(), facts.listing.report);
+    texts.strWarnings =
+        names.strText + sounds.strText +
+        warnAboutTypedPath(facts.typed, !mszNames.empty(), facts.listing.report) +
+        warnAboutLayout(facts.layout, facts.typed.strTyped, !mszNames.empty(),
+                        facts.listing.report.vstrSubfolders, facts.listing.report.cSubfolders);
     WarnCounts counts = names.counts;
     counts.cNotPlayed += sounds.cNotPlayed;
     texts.strSummary = warnSummary(counts, hasWarning(texts.strWarnings));

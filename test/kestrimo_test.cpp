@@ -369,6 +369,21 @@ std::vector<std::string> warnings(const std::string& strErrorOutput) {
   return vstrWarnings;
 }
 
+// Standard error without the note that a run outside a resource pack gives
+// (the working directory of a test is no assets/<namespace> of a pack).
+std::string withoutPackNote(const std::string& strErrors) {
+  std::string strOut;
+  bool fInNote = false;
+  for (const std::string& strLine : linesOf(strErrors)) {
+    if (strLine.rfind("Note: ", 0) == 0 || strLine.rfind("Warning: ", 0) == 0 ||
+        strLine.rfind("Summary: ", 0) == 0)
+      fInNote = strLine.rfind("Note: the game reads sounds.json only in assets", 0) == 0;
+    if (!fInNote)
+      strOut += strLine + "\n";
+  }
+  return strOut;
+}
+
 const std::string kstrLookHere =
     "Look for \"sounds.json\" in the folder where this program is located.\n";
 
@@ -549,11 +564,11 @@ TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
   EXPECT_EQ(run.iExitStatus, 0);
   const std::string strErrors = unlines(run.strErrorOutput);
   if (kfWindows && c.fWindowsReadsAsLineEnd) {
-    EXPECT_EQ(strErrors, "");
+    EXPECT_EQ(withoutPackNote(strErrors), "");
     EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")), strListed);
     return;
   }
-  const std::vector<std::string> vstrWarnings = warnings(strErrors);
+  const std::vector<std::string> vstrWarnings = warnings(withoutPackNote(strErrors));
   ASSERT_EQ(vstrWarnings.size(), 1u) << strErrors;
   const std::vector<std::string> vstrLines = linesOf(vstrWarnings[0]);
   EXPECT_EQ(vstrLines.front(), c.szHeadline);
@@ -569,7 +584,8 @@ TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
     ASSERT_EQ(runAgain.strError, "");
     EXPECT_EQ(runAgain.iExitStatus, 0);
     // The only lines are the note that the first run's sounds.json was kept.
-    EXPECT_EQ(unlines(runAgain.strErrorOutput), kstrBackupNote) << "typed: " << strSuggested;
+    EXPECT_EQ(withoutPackNote(unlines(runAgain.strErrorOutput)), kstrBackupNote)
+        << "typed: " << strSuggested;
     EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")), strListed)
         << "typed: " << strSuggested;
   }
@@ -609,7 +625,8 @@ TEST_P(KestrimoClosing, NamesTheFolderWhereTheFileWent) {
   const std::string strOutput = unlines(run.strOutput);
   EXPECT_EQ(strOutput.substr(0, std::min(strOutput.find(kszPausePrompt), strOutput.size())),
             kstrWelcome + strClosing);
-  EXPECT_EQ(run.strErrorOutput.find("Note:"), std::string::npos) << run.strErrorOutput;
+  EXPECT_EQ(withoutPackNote(unlines(run.strErrorOutput)).find("Note:"), std::string::npos)
+      << run.strErrorOutput;
 }
 
 const ClosingCase kClosingCases[] = {
@@ -674,6 +691,103 @@ TEST(KestrimoOwnFiles, AreToldAsItsOwnToTakeOut) {
   EXPECT_EQ(strErrors.find(" -> "), std::string::npos) << strErrors;
   expectEachLineFits(strErrors, "");
 }
+
+// A resource pack and where the program is started in it: the game reads
+// sounds.json only from assets/<namespace> of the pack, and the sounds only
+// from its assets/minecraft/sounds/custom. Nothing is said when both are right.
+struct LayoutCase {
+  const char* szLabel;
+  bool fFromNamespace;  // started from assets/minecraft, else from the pack's root
+  // The line to type, from the pack (and the working directory's other
+  // folder); empty: this system cannot make what the case needs.
+  std::function<std::string(const fs::path& pathPack, const fs::path& pathOther)> fnTyped;
+  std::vector<std::string> vstrNotes;  // a piece of each note, in order; none: no note
+};
+
+class KestrimoLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(KestrimoLayout, TellsWhereTheGameWillLookOnlyWhenItIsElsewhere) {
+  const LayoutCase& c = GetParam();
+  const TempFolder folderHere;
+  const fs::path pathPack = folderHere.path() / "My Pack";
+  const fs::path pathNamespace = pathPack / "assets" / "minecraft";
+  fs::create_directories(pathNamespace / "sounds");
+  writeFile(pathPack / "pack.mcmeta", "{\"pack\": {\"pack_format\": 15}}\n");
+  makeSoundsIn(pathNamespace / "sounds" / "custom", {"bell.ogg", "door.ogg"});
+  const fs::path pathOther = makeSoundsIn(folderHere.path() / "Sounds", {"wind.ogg"});
+  const std::string strTyped = c.fnTyped(pathPack, pathOther);
+  if (strTyped.empty())
+    GTEST_SKIP() << "this system cannot make a link to a folder here";
+  const ProgramRun run =
+      runProgram(g_strProgram, strTyped + "\n", c.fFromNamespace ? pathNamespace : pathPack);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  const std::string strErrors = unlines(run.strErrorOutput);
+  std::vector<std::string> vstrNotes;
+  for (const std::string& strLine : linesOf(strErrors)) {
+    if (strLine.rfind("Note: ", 0) == 0 || strLine.rfind("Warning: ", 0) == 0)
+      vstrNotes.push_back(strLine);
+    else if (!vstrNotes.empty())
+      vstrNotes.back() += "\n" + strLine;
+  }
+  ASSERT_EQ(vstrNotes.size(), c.vstrNotes.size()) << strErrors;
+  for (size_t i = 0; i < vstrNotes.size(); ++i)
+    EXPECT_NE(vstrNotes[i].find(c.vstrNotes[i]), std::string::npos) << vstrNotes[i];
+  expectEachLineFits(strErrors, folderHere.path().u8string());
+}
+
+std::string sep() {
+  return std::string(1, static_cast<char>(fs::path::preferred_separator));
+}
+
+const LayoutCase kLayoutCases[] = {
+    {"the pack's sound folder from assets/minecraft",
+     true,
+     [](const fs::path&, const fs::path&) { return "sounds" + sep() + "custom" + sep(); },
+     {}},
+    {"the pack's sound folder spelt another way",
+     true,
+     [](const fs::path& pathPack, const fs::path&) {
+       return withSeparator(pathPack / "assets" / "minecraft" / "sounds" / ".." / "sounds" /
+                            "custom");
+     },
+     {}},
+    {"the pack's sound folder through a link",
+     true,
+     [](const fs::path& pathPack, const fs::path&) {
+       const fs::path pathLink = pathPack.parent_path() / "custom link";
+       std::error_code ec;
+       fs::create_directory_symlink(pathPack / "assets" / "minecraft" / "sounds" / "custom",
+                                    pathLink, ec);
+       return ec ? std::string() : withSeparator(pathLink);
+     },
+     {}},
+    {"a subfolder of the pack's sound folder is named",
+     true,
+     [](const fs::path& pathPack, const fs::path&) {
+       makeSoundsIn(pathPack / "assets" / "minecraft" / "sounds" / "custom" / "ambient",
+                    {"wind.ogg"});
+       return "sounds" + sep() + "custom" + sep();
+     },
+     {"Note: the game will find no sound in these subfolders.\n"
+      "sounds.json names only the files of the folder itself. Move the sounds\n"
+      "out of each subfolder into the folder, and run Kestrimo again:\n"
+      "  ambient" +
+      sep()}},
+    {"another folder from assets/minecraft",
+     true,
+     [](const fs::path&, const fs::path& pathOther) { return withSeparator(pathOther); },
+     {"Note: the game will look for these sounds in another folder."}},
+    {"the sounds straight in assets/minecraft/sounds, from the pack's root",
+     false,
+     [](const fs::path& pathPack, const fs::path&) {
+       makeSoundsIn(pathPack / "assets" / "minecraft" / "sounds", {"bell.ogg"});
+       return "assets" + sep() + "minecraft" + sep() + "sounds" + sep();
+     },
+     {"Note: the game reads sounds.json only in assets" + sep() + "<namespace> of a pack.",
+      "Note: the game will find no sound in these subfolders."}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, KestrimoLayout, ::testing::ValuesIn(kLayoutCases), ByLabel());
 
 // One short name of each kind that warns: each line fits an 80-column console,
 // and no character of a name steers the terminal.
