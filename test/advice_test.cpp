@@ -45,15 +45,17 @@ const std::vector<PackFile> kvPack = {
     {"bell.ogg", PackFile::kSound, ""},
     {"wind.ogg", PackFile::kSound, ""},
     {"wind", PackFile::kCopy, "wind.ogg"},
+    {"thunder.ogg.", PackFile::kSound, ""},
+    {".sounds.json.0k9x2m4q7a.tmp", PackFile::kOther, ""},
 };
 
 const std::set<std::string> ksetSettled = {
     "ambient_wind.ogg", "aero.ogg", "bell.ogg", "cafe.ogg",   "door_creak.ogg", "footstep.ogg",
-    "guard_grusse.ogg", "lza.ogg",  "rain.ogg", "scream.ogg", "wind.ogg"};
+    "guard_grusse.ogg", "lza.ogg",  "rain.ogg", "scream.ogg", "thunder.ogg",    "wind.ogg"};
 
 const std::string kstrFirstSummary =
     "Summary: the game will drop the whole sounds.json, for 8 names.\n"
-    "Besides, it will not find 1 sound and will not play 4 files.\n"
+    "Besides, it will not find 2 sounds and will not play 5 files.\n"
     "The details are above.\n";
 
 const std::vector<std::string> kvstrFirstLines = {
@@ -68,6 +70,8 @@ const std::vector<std::string> kvstrFirstLines = {
     "  Ambient Wind.wav -> ambient_wind.ogg",
     "  wind   (a copy of wind.ogg: delete it)",
     "  footstep.ogg.ogg -> footstep.ogg",
+    "  \"thunder.ogg.\" -> thunder.ogg",
+    "  .sounds.json.0k9x2m4q7a.tmp   (Kestrimo's, left by a stopped run: delete it)",
 };
 
 std::set<std::string> namesIn(const fs::path& path) {
@@ -81,14 +85,16 @@ TEST_P(AdviceSettles, WithinThreeRunsAndEachLineFits) {
   const PackMaker& maker = GetParam();
   if (!maker.fnCanMake())
     GTEST_SKIP() << "the encoders are not installed";
+  // A resource pack, the program started from its assets/minecraft.
   const TempFolder folder;
-  const fs::path& pathHere = folder.path();
-  const fs::path pathSounds = pathHere / "sounds";
-  fs::create_directory(pathSounds);
+  const fs::path pathHere = folder.path() / "pack" / "assets" / "minecraft";
+  const fs::path pathSounds = pathHere / "sounds" / "custom";
+  fs::create_directories(pathSounds);
+  writeFile(folder.path() / "pack" / "pack.mcmeta", "{\"pack\": {\"pack_format\": 15}}\n");
   int iSound = 0;
   int iWave = 0;
   for (const PackFile& file : kvPack) {
-    const fs::path path = pathSounds / fs::u8path(file.strName);
+    const fs::path path = exactPath(pathSounds / fs::u8path(file.strName));
     switch (file.kind) {
       case PackFile::kSound: writeFile(path, maker.fnSound(iSound++)); break;
       case PackFile::kWave: writeFile(path, maker.fnWave(iWave++)); break;
@@ -99,7 +105,9 @@ TEST_P(AdviceSettles, WithinThreeRunsAndEachLineFits) {
 
   int cRuns = 0;
   for (;;) {
-    const ProgramRun run = runProgram(g_strProgram, withSeparator(pathSounds) + "\n", pathHere);
+    const std::string strSep(1, static_cast<char>(fs::path::preferred_separator));
+    const ProgramRun run =
+        runProgram(g_strProgram, "sounds" + strSep + "custom" + strSep + "\n", pathHere);
     ++cRuns;
     ASSERT_EQ(run.strError, "");
     ASSERT_EQ(run.iExitStatus, 0);
@@ -114,8 +122,15 @@ TEST_P(AdviceSettles, WithinThreeRunsAndEachLineFits) {
         EXPECT_NE(std::find(vstrLines.begin(), vstrLines.end(), strLine), vstrLines.end())
             << strLine;
     }
+    // In a pack laid out right, a settled folder leaves nothing to say but
+    // the writer's note that the run before's sounds.json was kept.
     if (!hasLineStarting(strErrors, "Warning: ")) {
       EXPECT_FALSE(hasLineStarting(strErrors, "Summary: "));
+      for (const std::string& strLine : linesOf(strErrors)) {
+        if (strLine.rfind("Note: ", 0) == 0) {
+          EXPECT_EQ(strLine, "Note: the earlier sounds.json was kept as sounds.json.bak.");
+        }
+      }
       break;
     }
     ASSERT_LT(cRuns, 3) << "the advice did not settle";
@@ -124,6 +139,7 @@ TEST_P(AdviceSettles, WithinThreeRunsAndEachLineFits) {
     ASSERT_GT(followed.cSteps, 0u);
   }
   EXPECT_EQ(namesIn(pathSounds), ksetSettled);
+  RecordProperty("runs", cRuns);
 }
 
 // Each sound and each recording its own bytes, as the encoders would make them.
