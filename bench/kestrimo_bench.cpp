@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "copies.h"
 #include "document.h"
 #include "listing.h"
 #include "warn_names.h"
@@ -78,7 +79,7 @@ void BM_WarnAboutNames(benchmark::State& state) {
   }
   size_t cbWarnings = 0;
   for (auto _ : state) {
-    const std::string strWarnings = warnAboutNames(mszNames);
+    const std::string strWarnings = warnAboutNames(mszNames, Copies()).strText;
     cbWarnings = strWarnings.size();
     benchmark::DoNotOptimize(strWarnings.data());
   }
@@ -88,6 +89,24 @@ void BM_WarnAboutNames(benchmark::State& state) {
 BENCHMARK(BM_WarnAboutNames)
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->ArgNames({"names", "bad"})
+    ->Unit(benchmark::kMillisecond);
+
+// The name warnings as a run makes them, the look for copies included, on a
+// folder of well-named files: none would be renamed, so no file is looked at,
+// and the names are looked at once, as by BM_WarnAboutNames alone.
+void BM_WarnAboutNamesWithCopies(benchmark::State& state) {
+  const PackedNames mszNames = makeNames(state.range(0));
+  for (auto _ : state) {
+    const NamesSorted sorted = sortNames(mszNames);
+    const NameWarnings warnings = warnAboutNames(
+        mszNames, sorted, lookForCopies("/nowhere/", mszNames, namesToRename(sorted)));
+    benchmark::DoNotOptimize(warnings.strText.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mszNames.size()));
+}
+BENCHMARK(BM_WarnAboutNamesWithCopies)
+    ->RangeMultiplier(10)
+    ->Range(10000, 1000000)
     ->Unit(benchmark::kMillisecond);
 
 // One folder of empty sound files per size, made once and removed at exit.

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbData, size_t cbData) {
     if (!strName.empty() && setNames.insert(strName).second)
       vstrNames.push_back(strName);
   }
-  const std::string strText = warnAboutNames(packEntryNames(vstrNames));
+  const std::string strText = warnAboutNames(packEntryNames(vstrNames), Copies()).strText;
   checkShownSafely(strText);
   checkRenames(strText, vstrNames);
   check(strText.empty() || strText.compare(0, 9, "Warning: ") == 0,

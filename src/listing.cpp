@@ -24,7 +24,8 @@ FolderListing listFolderEntries(const char* chFolderpath) {
     if (svName == "." || svName == "..")
       return;
     if (fFolder) {
-      ++listing.report.cSubfolders;
+      if (listing.report.cSubfolders++ < kcSubfoldersKept)
+        listing.report.vstrSubfolders.emplace_back(svName);
       return;
     }
     // The place written to never lies after the name read, so a forward copy is safe.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 // The entry names of one listing, in listing order, packed one after another, each
 // ended by a NUL byte. No file system lets a name hold a NUL, so nothing is lost,
@@ -22,9 +23,13 @@ void forEachEntryName(const PackedNames& mszNames, Fn fn) {
   }
 }
 
+constexpr size_t kcSubfoldersKept = 10;
+
 // What a listing met beside the names it gave.
 struct ListingReport {
   size_t cSubfolders = 0;  // entries passed over as subfolders
+  // The names of the first kcSubfoldersKept of them, in listing order.
+  std::vector<std::string> vstrSubfolders;
   // Why the folder is there but could not be read in full (no permission, a read
   // error, no memory left), with errno's or GetLastError's value; then no names
   // are given. Empty when the listing reached its end.

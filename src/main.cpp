@@ -63,7 +63,7 @@ int main() {
   // What the game will make of the file goes to standard error, after the written
   // text and before what follows, so that the two keep their order on a console.
   // A file that was not written has nothing to warn about.
-  const std::string strNotes = texts.strWarnings + noteAfterWrite(written);
+  const std::string strNotes = texts.strWarnings + noteAfterWrite(written) + texts.strSummary;
   if (!strNotes.empty()) {
     std::cout << std::flush;
     writeErrorText(strNotes);

@@ -3,6 +3,72 @@
 #include <new>
 
 #include "console.h"
+#include "file_content.h"
+#include "file_identity.h"
+#include "find.h"
+#include "sound_name.h"
+
+namespace {
+
+// Kestrimo's own files among the listed names. The program is looked for by its
+// identity among the names that are no sound, of which a folder of good names
+// has none; the how-to text by the name it comes with.
+OwnFiles findOwnFiles(const std::string& strFolderpath, const PackedNames& mszNames) {
+  OwnFiles own;
+  const FileIdentity idProgram = programIdentity();
+  const std::string strPrefix = folderPartOf(strFolderpath);
+  forEachEntryName(mszNames, [&](std::string_view svName) {
+    if (svName == kszHowToName)
+      own.strHowTo = svName;
+    else if (own.strProgram.empty() && idProgram.fKnown && !endsInOggAnyCase(svName) &&
+             !isSystemFile(svName) &&
+             isSameFile(identityOf(strPrefix + std::string(svName)), idProgram))
+      own.strProgram = svName;
+  });
+  return own;
+}
+
+// The folder that holds the path, without the separator between, and the
+// path's last name; the folder is empty for a path of one name or a root.
+struct PathParts {
+  std::string strFolder;
+  std::string strName;
+};
+PathParts splitLast(const std::string& strPath) {
+  const size_t ich = strPath.find_last_of(kszPathSeparators);
+  if (ich == std::string::npos || ich + 1 == strPath.size())
+    return {std::string(), strPath};
+  return {strPath.substr(0, ich), strPath.substr(ich + 1)};
+}
+
+// Whether the name is "assets" in any letter case, as the file systems of
+// Windows and macOS take it.
+bool isAssetsName(const std::string& strName) {
+  return lowerAscii(strName) == "assets";
+}
+
+// Where the working directory and the listed folder stand in a pack.
+PackLayout lookAtLayout(const std::string& strFolderpath) {
+  PackLayout layout;
+  layout.strWorking = workingFolderPath();
+  const PathParts namespaceFolder = splitLast(layout.strWorking);
+  const PathParts assets = splitLast(namespaceFolder.strFolder);
+  if (layout.strWorking.empty() || namespaceFolder.strFolder.empty() || assets.strFolder.empty() ||
+      !isAssetsName(assets.strName))
+    return layout;
+  const std::string strSep(1, kszPathSeparators[0]);
+  if (regularFileSize(assets.strFolder + strSep + "pack.mcmeta") < 0)
+    return layout;
+  layout.fInPack = true;
+  layout.strCustom = namespaceFolder.strFolder + strSep + "minecraft" + strSep + "sounds" + strSep +
+                     "custom" + strSep;
+  const std::string strListed = folderPartOf(strFolderpath);
+  layout.fListedIsCustom =
+      isSameFile(identityOf(strListed.empty() ? "." : strListed), identityOf(layout.strCustom));
+  return layout;
+}
+
+}  // namespace
 
 RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
   RunFacts facts;
@@ -17,6 +83,11 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
     return facts;
   try {
     facts.looks = lookIntoSoundFiles(strFolderpath, facts.listing.mszNames);
+    facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
+    facts.layout = lookAtLayout(strFolderpath);
+    // Only the files that a warning would rename are looked into for copies.
+    facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames,
+                                 namesToRename(sortNames(facts.listing.mszNames)));
     facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());
     facts.strOutputAway = outputFolderAwayFromProgram();
   } catch (const std::bad_alloc&) {

@@ -8,14 +8,20 @@
 #include <string>
 #include <system_error>
 
+#include "copies.h"
 #include "listing.h"
 #include "sound_looks.h"
 #include "typed_path.h"
+#include "warn_layout.h"
+#include "warn_names.h"
 
 struct RunFacts {
   TypedPathFacts typed;   // the line as typed, and what the paths it could mean name
   FolderListing listing;  // what the search pattern listed
   SoundLooks looks;       // what each listed sound file holds
+  Copies copies;          // the files that the names' warnings would rename, found to be copies
+  OwnFiles own;           // Kestrimo's own files among the listed ones
+  PackLayout layout;      // where the game will look for sounds.json and the sounds
   // Where sounds.json goes: the working directory's full path when it is not the
   // program's own folder; empty when it is.
   std::string strOutputAway;

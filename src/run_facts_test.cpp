@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "find.h"
 #include "folder.h"
@@ -31,6 +32,51 @@ TEST_F(GatherRunFacts, LooksIntoTheFilesOfTheListedFolder) {
   EXPECT_EQ(facts.looks.vLooks[0].facts.kind, SoundKind::kVorbis);
   EXPECT_EQ(facts.typed.strTyped, "Sounds" + kstrSep);
   EXPECT_EQ(facts.typed.setFolders.count("Sounds" + kstrSep), 1u);
+}
+
+// Only the files that a warning would rename are looked into for copies, and a
+// copy is found by its content whatever its name.
+TEST_F(GatherRunFacts, FindsTheCopiesOfTheFilesToBeRenamed) {
+  makeSoundsIn("Pack", {"rain.ogg"});
+  fs::copy_file("Pack/rain.ogg", "Pack/rain - Copy.ogg");
+  const RunFacts facts = gatherRunFacts("Pack" + kstrSep, false);
+  ASSERT_EQ(facts.copies.size(), 1u);
+  EXPECT_EQ(facts.copies[0].strCopy, "rain - Copy.ogg");
+  EXPECT_EQ(facts.copies[0].strOriginal, "rain.ogg");
+  EXPECT_TRUE(gatherRunFacts("Sounds" + kstrSep, false).copies.empty());
+}
+
+// The pack's layout, from assets/<namespace> of a pack and from elsewhere; the
+// pack's sound folder is known by what the file system knows it as.
+TEST_F(GatherRunFacts, TellsWhereTheWorkingDirectoryStandsInAPack) {
+  const fs::path pathCustom = fs::path("pack") / "assets" / "minecraft" / "sounds" / "custom";
+  fs::create_directories(pathCustom.parent_path());
+  makeSoundsIn(pathCustom.parent_path(), {"door.ogg"});
+  makeSoundsIn(pathCustom, {"bell.ogg"});
+  fs::create_directory(pathCustom / "ambient");
+  writeFile(fs::path("pack") / "pack.mcmeta", "{}\n");
+  fs::current_path(fs::path("pack") / "assets" / "minecraft");
+  const RunFacts right = gatherRunFacts("sounds" + kstrSep + "custom" + kstrSep, false);
+  EXPECT_TRUE(right.layout.fInPack);
+  EXPECT_TRUE(right.layout.fListedIsCustom);
+  EXPECT_EQ(right.layout.strCustom,
+            right.layout.strWorking + kstrSep + "sounds" + kstrSep + "custom" + kstrSep);
+  EXPECT_EQ(right.listing.report.vstrSubfolders, std::vector<std::string>{"ambient"});
+  const std::string strOtherSpelling = ".." + kstrSep + "minecraft" + kstrSep + "sounds" + kstrSep +
+                                       "." + kstrSep + "custom" + kstrSep;
+  EXPECT_TRUE(gatherRunFacts(strOtherSpelling, false).layout.fListedIsCustom);
+  const RunFacts wrong = gatherRunFacts("sounds" + kstrSep, false);
+  EXPECT_TRUE(wrong.layout.fInPack);
+  EXPECT_FALSE(wrong.layout.fListedIsCustom);
+
+  fs::current_path(pathFolder_);
+  const RunFacts outside = gatherRunFacts("Sounds" + kstrSep, false);
+  EXPECT_FALSE(outside.layout.fInPack);
+  EXPECT_EQ(fs::path(outside.layout.strWorking), fs::canonical(pathFolder_));
+  // Without pack.mcmeta, a folder named assets is no pack's.
+  fs::remove(fs::path("pack") / "pack.mcmeta");
+  fs::current_path(fs::path("pack") / "assets" / "minecraft");
+  EXPECT_FALSE(gatherRunFacts("sounds" + kstrSep + "custom" + kstrSep, false).layout.fInPack);
 }
 
 // The platform would take the pattern only up to the NUL, and list the working

@@ -3,8 +3,10 @@
 #include <new>
 
 #include "document.h"
+#include "warn_layout.h"
 #include "warn_names.h"
 #include "warn_sound_files.h"
+#include "warn_summary.h"
 #include "warn_text.h"
 #include "warn_typed_path.h"
 
@@ -17,9 +19,16 @@ RunTexts makeRunTexts(const RunFacts& facts) {
   try {
     const PackedNames& mszNames = facts.listing.mszNames;
     texts.strDocument = buildSoundDefinitions(mszNames);
-    texts.strWarnings = warnAboutNames(mszNames) +
-                        warnAboutSoundFiles(mszNames, facts.looks).strText +
-                        warnAboutTypedPath(facts.typed, !mszNames.empty(), facts.listing.report);
+    const NameWarnings names = warnAboutNames(mszNames, facts.copies, facts.own);
+    const SoundFileWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);
+    texts.strWarnings =
+        names.strText + sounds.strText +
+        warnAboutTypedPath(facts.typed, !mszNames.empty(), facts.listing.report) +
+        warnAboutLayout(facts.layout, facts.typed.strTyped, !mszNames.empty(),
+                        facts.listing.report.vstrSubfolders, facts.listing.report.cSubfolders);
+    WarnCounts counts = names.counts;
+    counts.cNotPlayed += sounds.cNotPlayed;
+    texts.strSummary = warnSummary(counts, hasWarning(texts.strWarnings));
     // Double-clicked, the program runs in its own folder, and the line says so;
     // started from anywhere else, it names the folder where the file goes.
     texts.strLookFor =

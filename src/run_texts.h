@@ -14,6 +14,9 @@ struct RunTexts {
   std::string strDocument;
   std::string strWarnings;  // what the game will make of the file, for standard error
   std::string strLookFor;   // the closing line that says where the file went
+  // The closing block of standard error, after the warnings and the writer's
+  // notes; empty when nothing was warned about.
+  std::string strSummary;
   // The memory ran out, here or while the facts were gathered; then the texts
   // are empty.
   std::error_code e;

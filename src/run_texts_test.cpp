@@ -60,6 +60,37 @@ TEST(MakeRunTexts, WarnsAboutNamesThenFilesThenThePath) {
   EXPECT_LT(ichFiles, ichPath) << strWarnings;
 }
 
+// The summary counts what the names and the files themselves give, and ends
+// the warnings; a copy that the facts found is told to go, not renamed.
+TEST(MakeRunTexts, SumsUpTheNamesAndTheFilesAndTellsTheCopies) {
+  RunFacts facts =
+      listedFacts("Sounds" + kstrSep, {"Rain.ogg", "rain.ogg", "door.ogg", "a.ogg.ogg", "b.wav"});
+  facts.looks.vLooks[0] = {};
+  facts.looks.vLooks[2] = {SoundLookOutcome::kRead, {SoundKind::kMp3, 0}};
+  facts.looks.vLooks[3] = {};
+  facts.looks.vLooks[4] = {};
+  facts.copies = {{"Rain.ogg", "rain.ogg"}};
+  const RunTexts texts = makeRunTexts(facts);
+  EXPECT_NE(texts.strWarnings.find("  Rain.ogg   (a copy of rain.ogg: delete it)\n"),
+            std::string::npos)
+      << texts.strWarnings;
+  EXPECT_EQ(texts.strWarnings.find("Rain.ogg ->"), std::string::npos) << texts.strWarnings;
+  EXPECT_EQ(texts.strSummary,
+            "Summary: the game will drop the whole sounds.json, for 1 name.\n"
+            "Besides, it will not find 1 sound and will not play 2 files.\n"
+            "The details are above.\n");
+}
+
+TEST(MakeRunTexts, NoSummaryWithoutAWarning) {
+  EXPECT_EQ(makeRunTexts(listedFacts("Sounds" + kstrSep, {"rain.ogg"})).strSummary, "");
+  // A note alone is no warning.
+  RunFacts facts = listedFacts("Sounds" + kstrSep, {"music.ogg"});
+  facts.looks.vLooks[0] = {SoundLookOutcome::kRead, {SoundKind::kVorbis, 2}};
+  const RunTexts texts = makeRunTexts(facts);
+  EXPECT_NE(texts.strWarnings, "");
+  EXPECT_EQ(texts.strSummary, "");
+}
+
 TEST(MakeRunTexts, FactsCutShortByTheMemoryGiveNoText) {
   RunFacts facts = listedFacts("Sounds" + kstrSep, {"rain.ogg"});
   facts.e = std::make_error_code(std::errc::not_enough_memory);

@@ -52,6 +52,54 @@ struct ByteKinds {
 };
 constexpr ByteKinds kByteKinds;
 
+// The plain letters of a letter with marks, as a map maker would spell it in
+// ASCII (U+00E9 is "e", U+00DF "ss", U+00C6 "ae", U+0142 "l"), in lower case;
+// "" for a mark that stands on the letter before it (macOS spells U+00E9 in a
+// name as "e" and U+0301); null for a character that has none.
+const char* plainLetters(uint32_t u) {
+  // U+00C0 to U+017F: the letters of Latin-1 and of Latin Extended-A, in order.
+  // clang-format off
+  static const char* const kaszLatin[] = {
+      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",  // U+00C0
+      "d", "n", "o", "o", "o", "o", "o", nullptr, "o", "u", "u", "u", "u", "y", "th", "ss",  // U+00D0
+      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",  // U+00E0
+      "d", "n", "o", "o", "o", "o", "o", nullptr, "o", "u", "u", "u", "u", "y", "th", "y",  // U+00F0
+      "a", "a", "a", "a", "a", "a", "c", "c", "c", "c", "c", "c", "c", "c", "d", "d",  // U+0100
+      "d", "d", "e", "e", "e", "e", "e", "e", "e", "e", "e", "e", "g", "g", "g", "g",  // U+0110
+      "g", "g", "g", "g", "h", "h", "h", "h", "i", "i", "i", "i", "i", "i", "i", "i",  // U+0120
+      "i", "i", "ij", "ij", "j", "j", "k", "k", "k", "l", "l", "l", "l", "l", "l", "l",  // U+0130
+      "l", "l", "l", "n", "n", "n", "n", "n", "n", "n", "n", "n", "o", "o", "o", "o",  // U+0140
+      "o", "o", "oe", "oe", "r", "r", "r", "r", "r", "r", "s", "s", "s", "s", "s", "s",  // U+0150
+      "s", "s", "t", "t", "t", "t", "t", "t", "u", "u", "u", "u", "u", "u", "u", "u",  // U+0160
+      "u", "u", "u", "u", "w", "w", "y", "y", "y", "z", "z", "z", "z", "z", "z", "s",  // U+0170
+  };
+  // clang-format on
+  // U+1EA0 to U+1EF9: the Vietnamese letters with two marks.
+  static const char kszVietnamese[] =
+      "aaaaaaaaaaaaaaaaaaaaaaaaeeeeeeeeeeeeeeeeiiiioooooooooooooooooooooooouuuuuuuuuuuuuuyyyyyyyy";
+  static const char* const kaszVowels[] = {"a", "e", "i", "o", "u", "y"};
+  if (u >= 0xc0 && u <= 0x17f)
+    return kaszLatin[u - 0xc0];
+  if (u >= 0x300 && u <= 0x36f)
+    return "";
+  if (u >= 0x1ea0 && u <= 0x1ef9) {
+    const char ch = kszVietnamese[u - 0x1ea0];
+    return kaszVowels[std::string_view("aeiouy").find(ch)];
+  }
+  switch (u) {
+    case 0x1a0:
+    case 0x1a1: return "o";  // Vietnamese o with horn
+    case 0x1af:
+    case 0x1b0: return "u";  // and u
+    case 0x218:
+    case 0x219: return "s";  // Romanian s and t with comma below
+    case 0x21a:
+    case 0x21b: return "t";
+    case 0x1e9e: return "ss";  // capital sharp s
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 NameBytes bytesOf(std::string_view svName) {
@@ -104,6 +152,10 @@ bool isSystemFile(std::string_view svName) {
          svName.substr(0, 2) == "._" || svName == "Icon\r";
 }
 
+bool isRefusedSound(std::string_view svName) {
+  return !isSystemFile(svName) && endsInOggAnyCase(svName) && !hasOnlyGameCharacters(svName);
+}
+
 std::string gameName(std::string_view svName, int iNumber) {
   std::string_view svStem = svName;
   const bool fOgg = endsInOggAnyCase(svStem);
@@ -114,17 +166,22 @@ std::string gameName(std::string_view svName, int iNumber) {
     if (ichDot != std::string_view::npos && ichDot > 0)
       svStem = svStem.substr(0, ichDot);
   }
-  // Each character the game refuses becomes one "_", a run of them one "_" in
-  // all, so that "Ambient Rain" reads "ambient_rain" and a letter beyond ASCII
-  // does not turn into three.
+  // A letter with marks becomes its plain letters, so that the name keeps its
+  // word. Each other character the game refuses becomes one "_", a run of them
+  // one "_" in all, so that "Ambient Rain" reads "ambient_rain" and a character
+  // beyond ASCII does not turn into three.
   std::string strStem;
   bool fReplaced = false;
   for (size_t ich = 0; ich < svStem.size();) {
     const Utf8Char ch = nextUtf8Char(svStem, ich);
     const char chLower = lowerChar(svStem[ich]);
+    const char* const szPlain = ch.fValid && ch.cb > 1 ? plainLetters(ch.u) : nullptr;
     if (ch.cb == 1 && isGameCharacter(chLower)) {
       strStem += chLower;
       fReplaced = false;
+    } else if (szPlain != nullptr) {
+      strStem += szPlain;
+      fReplaced = fReplaced && *szPlain == '\0';
     } else if (!fReplaced) {
       strStem += '_';
       fReplaced = true;

@@ -48,14 +48,20 @@ bool endsInOggAnyCase(std::string_view svName);
 // that macOS writes beside each file on other file systems, and "Icon\r".
 bool isSystemFile(std::string_view svName);
 
+// Whether the game drops the whole sounds.json for the name's key: a sound's
+// name (".ogg" in any case), not a file the system made, with a character that
+// the game refuses.
+bool isRefusedSound(std::string_view svName);
+
 // The name the file would have to have for the game to take it: lower case,
-// every other character the game refuses as "_", every extension of the kind
-// Ogg ends in (".ogg", ".OGG") dropped, and, for a file that is no .ogg at all,
-// its last extension dropped too, then ".ogg". Never empty, never with a
-// second ".ogg", never beginning with "._", never one that Windows keeps for a
-// device ("con.ogg" becomes "con_.ogg"). A number past 1 goes behind the
-// stem ("rain_2.ogg"), for a name that another file has. At most 255 bytes,
-// cut short where the stem is longer.
+// each letter with marks as its plain letters (U+00E9 as "e", U+00DF as "ss",
+// U+0142 as "l", a mark on its own dropped), every other character the game
+// refuses as "_", every extension of the kind Ogg ends in (".ogg", ".OGG")
+// dropped, and, for a file that is no .ogg at all, its last extension dropped
+// too, then ".ogg". Never empty, never with a second ".ogg", never beginning
+// with "._", never one that Windows keeps for a device ("con.ogg" becomes
+// "con_.ogg"). A number past 1 goes behind the stem ("rain_2.ogg"), for a name
+// that another file has. At most 255 bytes, cut short where the stem is longer.
 std::string gameName(std::string_view svName, int iNumber = 1);
 
 #endif  // KESTRIMO_SOUND_NAME_H_

@@ -39,10 +39,11 @@ std::string_view storeKey(std::deque<std::string>* pdqBlocks, std::string_view s
 
 }  // namespace
 
-std::string warnAboutKeysTwice(const std::vector<std::string_view>& vsvOdd,
-                               const PackedNames& mszNames) {
+KeysTwice warnAboutKeysTwice(const std::vector<std::string_view>& vsvOdd,
+                             const PackedNames& mszNames) {
+  KeysTwice twice;
   if (vsvOdd.empty())
-    return std::string();
+    return twice;
 
   std::deque<std::string> dqKeyBlocks;
   std::vector<KeyNames> vKeys;
@@ -88,6 +89,12 @@ std::string warnAboutKeysTwice(const std::vector<std::string_view>& vsvOdd,
     if (vKeys[iKey].cNames > 1)
       viTwice.push_back(iKey);
   }
+  for (const uint32_t iKey : viTwice)
+    twice.cNamesNotRefused += isRefusedSound(vKeys[iKey].svFirst) ? 0 : 1;
+  for (const auto& [iKey, svName] : vOthers) {
+    if (vKeys[iKey].cNames > 1 && !isRefusedSound(svName))
+      ++twice.cNamesNotRefused;
+  }
   const size_t cShown = std::min(viTwice.size(), kcShownPerWarning);
   std::partial_sort(
       viTwice.begin(), viTwice.begin() + static_cast<std::ptrdiff_t>(cShown), viTwice.end(),
@@ -117,8 +124,10 @@ std::string warnAboutKeysTwice(const std::vector<std::string_view>& vsvOdd,
       return strLine;
     });
   }
-  return warningText("the game will refuse sounds.json: sounds named twice.",
-                     "It takes each sound once. Keep one file of each key below, and rename\n"
-                     "or take out the others:\n",
-                     list);
+  twice.strText =
+      warningText("the game will refuse sounds.json: sounds named twice.",
+                  "It takes each sound once. Keep one file of each key below, and rename\n"
+                  "or take out the others:\n",
+                  list);
+  return twice;
 }

@@ -6,23 +6,18 @@
 #include <unordered_set>
 #include <vector>
 
+#include "copies.h"
 #include "sound_name.h"
 #include "warn_keys_twice.h"
 #include "warn_text.h"
 
 namespace {
 
-enum class Trouble {
-  kSystemFile,  // made by Windows or macOS: delete it
-  kNotSound,    // no .ogg at all: convert it or take it out
-  kRefused,     // a character the game refuses: rename it
-  kNotFound,    // a second ".ogg" in the name, so its key differs: rename it
-};
-
-// A name that a warning shows, in list order.
-struct Shown {
-  Trouble trouble;
-  std::string_view svName;
+// A listed name that a rename could take: how many listed names it is, in any
+// letter case, and the first of them as it is spelled.
+struct Taken {
+  uint32_t cNames = 0;
+  std::string_view svFirst;
 };
 
 // The listed names that a rename could take, in lower case, since Windows and
@@ -30,7 +25,7 @@ struct Shown {
 // with a number behind its stem, and the longest, which a rename cuts short.
 // Only names of the right lengths are looked at further, so that a folder of a
 // million names makes a few copies and not a million.
-std::unordered_map<std::string, uint32_t> namesTaken(
+std::unordered_map<std::string, Taken> namesTaken(
     const PackedNames& mszNames, const std::unordered_set<std::string_view>& setStems) {
   constexpr size_t kcchNumberMost = 8;  // "_" and seven digits
   std::vector<bool> vfLength(256 + 1, false);
@@ -39,7 +34,7 @@ std::unordered_map<std::string, uint32_t> namesTaken(
          cch <= std::min<size_t>(256, svStem.size() + ksvOgg.size() + kcchNumberMost); ++cch)
       vfLength[cch] = true;
   }
-  std::unordered_map<std::string, uint32_t> mapTaken;
+  std::unordered_map<std::string, Taken> mapTaken;
   std::string strLower;
   forEachEntryName(mszNames, [&](std::string_view svName) {
     const bool fLong = svName.size() >= 250;
@@ -55,49 +50,119 @@ std::unordered_map<std::string, uint32_t> namesTaken(
     const std::string_view svBeforeNumber = svStem.substr(0, ichNumber);
     if (fLong || setStems.count(svStem) > 0 ||
         (fNumbered && (setStems.count(svBeforeNumber) > 0 ||
-                       (svBeforeNumber.empty() && setStems.count(".") > 0))))
-      ++mapTaken[strLower];
+                       (svBeforeNumber.empty() && setStems.count(".") > 0)))) {
+      Taken& taken = mapTaken[strLower];
+      if (taken.cNames++ == 0)
+        taken.svFirst = svName;
+    }
   });
   return mapTaken;
+}
+
+// Whether the name is one that the writer gives its temporary file.
+bool isTempFileName(std::string_view svName) {
+  constexpr std::string_view ksvStart = ".sounds.json.";
+  constexpr std::string_view ksvEnd = ".tmp";
+  constexpr size_t kcchRandom = 10;
+  if (svName.size() != ksvStart.size() + kcchRandom + ksvEnd.size() ||
+      svName.substr(0, ksvStart.size()) != ksvStart ||
+      svName.substr(svName.size() - ksvEnd.size()) != ksvEnd)
+    return false;
+  for (const char ch : svName.substr(ksvStart.size(), kcchRandom)) {
+    if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z')))
+      return false;
+  }
+  return true;
+}
+
+// The name without the dots and spaces at its end, if what is left ends in
+// ".ogg" in any case; else empty. A copy from another system can leave "rain.ogg."
+// or "wind.ogg " on Windows, which shows neither.
+std::string_view soundBeforeTrailing(std::string_view svName) {
+  const size_t cchKept = svName.find_last_not_of(". ");
+  if (cchKept == std::string_view::npos || cchKept + 1 == svName.size())
+    return std::string_view();
+  const std::string_view svKept = svName.substr(0, cchKept + 1);
+  return endsInOggAnyCase(svKept) ? svKept : std::string_view();
+}
+
+// The name the file should have.
+std::string wantedName(const TroubledName& shown, int iNumber = 1) {
+  return gameName(
+      shown.trouble == NameTrouble::kTrailing ? soundBeforeTrailing(shown.svName) : shown.svName,
+      iNumber);
+}
+
+// What a line says of one of Kestrimo's own files, or null for another file.
+const char* ownFileNote(std::string_view svName, const OwnFiles& own) {
+  if (!own.strProgram.empty() && svName == own.strProgram)
+    return "Kestrimo itself: take it out of the folder";
+  if (!own.strHowTo.empty() && svName == own.strHowTo)
+    return "came with Kestrimo: take it out of the folder";
+  if (isTempFileName(svName))
+    return "Kestrimo's, left by a stopped run: delete it";
+  if (isEarlierRunsFile(svName))
+    return "an earlier run's: take it out";
+  return nullptr;
 }
 
 // The renames of the shown names, in list order, each to a name that no other
 // file has and that no earlier rename took; where the name that the file should
 // have is taken, the line says so.
-std::vector<std::string> renames(const PackedNames& mszNames, const std::vector<Shown>& vShown) {
+std::vector<std::string> renames(const PackedNames& mszNames,
+                                 const std::vector<TroubledName>& vShown, const Copies& copies,
+                                 const OwnFiles& own) {
   std::vector<std::string> vstrWanted;
   vstrWanted.reserve(vShown.size());
   std::unordered_set<std::string_view> setStems;
-  for (const Shown& shown : vShown) {
-    vstrWanted.push_back(gameName(shown.svName));
+  for (const TroubledName& shown : vShown) {
+    vstrWanted.push_back(wantedName(shown));
     setStems.insert(
         std::string_view(vstrWanted.back()).substr(0, vstrWanted.back().size() - ksvOgg.size()));
   }
-  const std::unordered_map<std::string, uint32_t> mapTaken = namesTaken(mszNames, setStems);
+  const std::unordered_map<std::string, Taken> mapTaken = namesTaken(mszNames, setStems);
   std::unordered_set<std::string> setGiven;
   std::vector<std::string> vstrLines;
-  for (const Shown& shown : vShown) {
-    std::string strLine = shownName(shown.svName);
-    if (shown.trouble == Trouble::kSystemFile) {
+  for (const TroubledName& shown : vShown) {
+    // In quotes, the dot or the space at the end of the name is seen.
+    std::string strLine = shown.trouble == NameTrouble::kTrailing
+                              ? "\"" + shownName(shown.svName) + "\""
+                              : shownName(shown.svName);
+    if (shown.trouble == NameTrouble::kSystemFile) {
       vstrLines.push_back(strLine);
       continue;
     }
-    // Written into the sound folder by an earlier run: no sound to convert. The
-    // backup may hold the only copy of a file edited by hand.
-    if (shown.svName == "sounds.json" || shown.svName == "sounds.json.bak") {
-      vstrLines.push_back(strLine + "   (an earlier run's: take it out)");
+    // Kestrimo's own files are no sounds to convert: they go out of the folder.
+    if (const char* const szOwn = ownFileNote(shown.svName, own)) {
+      vstrLines.push_back(strLine + "   (" + szOwn + ")");
+      continue;
+    }
+    // The same sound once more: renamed, it would be in the game twice.
+    if (const CopyOf* const pCopy = findCopy(copies, shown.svName)) {
+      vstrLines.push_back(strLine + "   (a copy of " + shownName(pCopy->strOriginal) +
+                          ": delete it)");
       continue;
     }
     const std::string strSelf = lowerAscii(shown.svName);
     const auto isTaken = [&](const std::string& strName) {
       const auto it = mapTaken.find(strName);
-      const uint32_t cOthers = it == mapTaken.end() ? 0 : it->second - (strName == strSelf ? 1 : 0);
+      const uint32_t cOthers =
+          it == mapTaken.end() ? 0 : it->second.cNames - (strName == strSelf ? 1 : 0);
       return cOthers > 0 || setGiven.count(strName) > 0;
     };
-    const std::string strWanted = gameName(shown.svName);
+    const std::string strWanted = wantedName(shown);
+    // A sound beside the file under the name it is to be converted to is most
+    // likely that file converted already: a numbered name would only ask for
+    // the same sound once more, and again on the next run.
+    const auto itThere = mapTaken.find(strWanted);
+    if (shown.trouble == NameTrouble::kNotSound && itThere != mapTaken.end()) {
+      vstrLines.push_back(strLine + "   (" + shownName(itThere->second.svFirst) +
+                          " is there: delete it if converted)");
+      continue;
+    }
     std::string strNew = strWanted;
     for (int iNumber = 2; isTaken(strNew); ++iNumber)
-      strNew = gameName(shown.svName, iNumber);
+      strNew = wantedName(shown, iNumber);
     setGiven.insert(strNew);
     strLine += " -> " + strNew;
     if (strNew != strWanted)
@@ -109,12 +174,14 @@ std::vector<std::string> renames(const PackedNames& mszNames, const std::vector<
 
 }  // namespace
 
-std::string warnAboutNames(const PackedNames& mszNames) {
+bool isEarlierRunsFile(std::string_view svName) {
+  return svName == "sounds.json" || svName == "sounds.json.bak" || isTempFileName(svName);
+}
+
+NamesSorted sortNames(const PackedNames& mszNames) {
   // The common path, taken by every name of a good folder: one look at each
   // character, one search for ".ogg".
-  std::vector<Shown> vShown;
-  std::vector<std::string_view> vsvOdd;  // the names that are not plain ASCII sounds
-  size_t acAll[4] = {};
+  NamesSorted sorted;
   forEachEntryName(mszNames, [&](std::string_view svName) {
     // A game-safe name is a plain ASCII sound too, so it is no odd one.
     if (isGameSafeSound(svName))
@@ -122,44 +189,86 @@ std::string warnAboutNames(const PackedNames& mszNames) {
     // The rare path: what is wrong.
     const NameBytes bytes = bytesOf(svName);
     if (!bytes.fAscii || !isPlainSound(svName))
-      vsvOdd.push_back(svName);
-    const Trouble trouble = isSystemFile(svName)        ? Trouble::kSystemFile
-                            : !endsInOggAnyCase(svName) ? Trouble::kNotSound
-                            : !bytes.fGameOnly          ? Trouble::kRefused
-                                                        : Trouble::kNotFound;
-    if (acAll[static_cast<int>(trouble)]++ < kcShownPerWarning)
-      vShown.push_back({trouble, svName});
+      sorted.vsvOdd.push_back(svName);
+    const bool fTrailing = !soundBeforeTrailing(svName).empty();
+    const NameTrouble trouble = isSystemFile(svName)        ? NameTrouble::kSystemFile
+                                : fTrailing                 ? NameTrouble::kTrailing
+                                : !endsInOggAnyCase(svName) ? NameTrouble::kNotSound
+                                : !bytes.fGameOnly          ? NameTrouble::kRefused
+                                                            : NameTrouble::kNotFound;
+    // The key keeps what stands after the last ".ogg": a space, or a letter
+    // the game refuses before it, drops the whole file; dots alone make a key
+    // whose sound the game does not find.
+    if (fTrailing && !bytes.fGameOnly)
+      ++sorted.cTrailingRefused;
+    if (sorted.acAll[static_cast<int>(trouble)]++ < kcShownPerWarning)
+      sorted.vShown.push_back({trouble, svName});
   });
+  return sorted;
+}
 
-  WarningList aLists[4];
-  if (!vShown.empty()) {
-    const std::vector<std::string> vstrLines = renames(mszNames, vShown);
-    for (size_t i = 0; i < vShown.size(); ++i)
-      addWarningLine(&aLists[static_cast<int>(vShown[i].trouble)], [&] { return vstrLines[i]; });
+std::vector<std::string_view> namesToRename(const NamesSorted& sorted) {
+  std::vector<std::string_view> vsvNames;
+  for (const TroubledName& shown : sorted.vShown) {
+    if (shown.trouble != NameTrouble::kSystemFile && !isEarlierRunsFile(shown.svName))
+      vsvNames.push_back(shown.svName);
   }
-  for (int iTrouble = 0; iTrouble < 4; ++iTrouble) {
+  return vsvNames;
+}
+
+NameWarnings warnAboutNames(const PackedNames& mszNames, const Copies& copies,
+                            const OwnFiles& own) {
+  return warnAboutNames(mszNames, sortNames(mszNames), copies, own);
+}
+
+NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sorted,
+                            const Copies& copies, const OwnFiles& own) {
+  const auto cAll = [&](NameTrouble trouble) { return sorted.acAll[static_cast<int>(trouble)]; };
+  WarningList aLists[kcNameTroubles];
+  if (!sorted.vShown.empty()) {
+    const std::vector<std::string> vstrLines = renames(mszNames, sorted.vShown, copies, own);
+    for (size_t i = 0; i < sorted.vShown.size(); ++i)
+      addWarningLine(&aLists[static_cast<int>(sorted.vShown[i].trouble)],
+                     [&] { return vstrLines[i]; });
+  }
+  for (int iTrouble = 0; iTrouble < kcNameTroubles; ++iTrouble) {
     // The names beyond the shown ones are only counted.
-    while (aLists[iTrouble].cAll < acAll[iTrouble])
+    while (aLists[iTrouble].cAll < sorted.acAll[iTrouble])
       addWarningLine(&aLists[iTrouble], [] { return std::string(); });
   }
-  const auto list = [&](Trouble trouble) -> const WarningList& {
+  const auto list = [&](NameTrouble trouble) -> const WarningList& {
     return aLists[static_cast<int>(trouble)];
   };
-  return warningText("the game will drop the whole sounds.json for these names.",
-                     "It takes only a-z, 0-9, _, - and . in a sound's name. Rename each file\n"
-                     "as shown:\n",
-                     list(Trouble::kRefused)) +
-         warningText("the game will not find these sounds.",
-                     "sounds.json takes every .ogg out of a name, and the game looks for\n"
-                     "custom/<what is left>.ogg. Rename each file as shown:\n",
-                     list(Trouble::kNotFound)) +
-         warningText("the game cannot play these files: they are not .ogg sounds.",
-                     "The game plays only Ogg Vorbis files. Convert each to one under the\n"
-                     "name shown, or take it out of the folder:\n",
-                     list(Trouble::kNotSound)) +
-         warningText("the game cannot play these files: the system made them.",
-                     "Windows or macOS puts them into folders by itself; they are no sounds.\n"
-                     "Delete them:\n",
-                     list(Trouble::kSystemFile)) +
-         warnAboutKeysTwice(vsvOdd, mszNames);
+  const KeysTwice twice = warnAboutKeysTwice(sorted.vsvOdd, mszNames);
+  NameWarnings warnings;
+  warnings.strText =
+      warningText("the game will drop the whole sounds.json for these names.",
+                  "It takes only a-z, 0-9, _, - and . in a sound's name. Rename each file\n"
+                  "as shown:\n",
+                  list(NameTrouble::kRefused)) +
+      warningText("the game will not find these sounds.",
+                  "sounds.json takes every .ogg out of a name, and the game looks for\n"
+                  "custom/<what is left>.ogg. Rename each file as shown:\n",
+                  list(NameTrouble::kNotFound)) +
+      warningText("the game will not take these sounds: a dot or space ends their names.",
+                  "Windows does not show a dot or a space at the end of a name, which a copy\n"
+                  "from another system can leave. Rename each file as shown:\n",
+                  list(NameTrouble::kTrailing)) +
+      warningText("the game cannot play these files: their names do not end in .ogg.",
+                  "The game plays only Ogg Vorbis files. Convert each to one under the\n"
+                  "name shown, or take it out of the folder:\n",
+                  list(NameTrouble::kNotSound)) +
+      warningText("the game cannot play these files: the system made them.",
+                  "Windows or macOS puts them into folders by itself; they are not sounds.\n"
+                  "Delete them:\n",
+                  list(NameTrouble::kSystemFile)) +
+      twice.strText;
+  // A name of a key named twice that has a character the game refuses is
+  // counted once.
+  warnings.counts.cDropNames =
+      cAll(NameTrouble::kRefused) + sorted.cTrailingRefused + twice.cNamesNotRefused;
+  warnings.counts.cNotFound =
+      cAll(NameTrouble::kNotFound) + cAll(NameTrouble::kTrailing) - sorted.cTrailingRefused;
+  warnings.counts.cNotPlayed = cAll(NameTrouble::kNotSound) + cAll(NameTrouble::kSystemFile);
+  return warnings;
 }

@@ -3,15 +3,80 @@
 #ifndef KESTRIMO_WARN_NAMES_H_
 #define KESTRIMO_WARN_NAMES_H_
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "copies.h"
 #include "listing.h"
+#include "warn_summary.h"
 
-// The warnings about the listed names, each line ended by a line feed; empty
-// when there are none, as for a folder in which every name is "<key>.ogg" with
-// only a-z, 0-9, "_", "-" and "." in it. Each rename shown, "  Old.ogg ->
-// new.ogg", is to a name that gives no warning and that neither another listed
-// file nor another rename has. Linear in the total length of the names.
-std::string warnAboutNames(const PackedNames& mszNames);
+// The warnings about the listed names, each line ended by a line feed, and what
+// they count for the summary.
+struct NameWarnings {
+  std::string strText;
+  WarnCounts counts;
+};
+
+// Kestrimo's own files in the listing besides those it writes: the program
+// itself, as its identity tells it and not its name, and the how-to text that
+// came with it. Each empty when it is not listed.
+struct OwnFiles {
+  std::string strProgram;
+  std::string strHowTo;
+};
+
+// What is wrong with a name that a warning shows.
+enum class NameTrouble {
+  kSystemFile,  // made by Windows or macOS: delete it
+  kNotSound,    // no .ogg at all: convert it or take it out
+  kRefused,     // a character the game refuses: rename it
+  kNotFound,    // a second ".ogg" in the name, so its key differs: rename it
+  kTrailing,    // a dot or a space after its ".ogg", which Windows hides: rename it
+};
+constexpr int kcNameTroubles = 5;
+
+struct TroubledName {
+  NameTrouble trouble;
+  std::string_view svName;
+};
+
+// The names sorted by what is wrong with them, in one look at each name: the
+// ones the warnings show, at most kcShownPerWarning of each trouble in list
+// order; how many each trouble has in all; and the names that are not plain
+// ASCII sounds, which may share a key. All empty for a folder of good names.
+struct NamesSorted {
+  std::vector<TroubledName> vShown;
+  std::vector<std::string_view> vsvOdd;
+  size_t acAll[kcNameTroubles] = {};
+  size_t cTrailingRefused = 0;  // of kTrailing, the names whose keys the game refuses
+};
+NamesSorted sortNames(const PackedNames& mszNames);
+
+// The shown names whose lines would rename or convert them, in list order: the
+// ones that may be copies (lookForCopies).
+std::vector<std::string_view> namesToRename(const NamesSorted& sorted);
+
+// The warnings are empty when there are none, as for a folder in which every
+// name is "<key>.ogg" with only a-z, 0-9, "_", "-" and "." in it. Each rename
+// shown, "  Old.ogg -> new.ogg", is to a name that gives no warning and that
+// neither another listed file nor another rename has. A file to be converted
+// whose name a listed sound already has is told that the sound is there; a
+// copy (copies, looked for in the same list) is told to be deleted; Kestrimo's
+// own files are told as its own, to be taken out. Linear in the total length
+// of the names.
+NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sorted,
+                            const Copies& copies, const OwnFiles& own);
+
+// The same for names not sorted yet.
+NameWarnings warnAboutNames(const PackedNames& mszNames, const Copies& copies,
+                            const OwnFiles& own = OwnFiles());
+
+// Whether the name is that of a file that Kestrimo itself writes: sounds.json
+// and its backup, which an earlier run may have left in the sound folder, and
+// the temporary file ".sounds.json.<ten letters or digits>.tmp" that a run
+// stopped while writing leaves.
+bool isEarlierRunsFile(std::string_view svName);
 
 #endif  // KESTRIMO_WARN_NAMES_H_

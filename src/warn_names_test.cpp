@@ -7,6 +7,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "case_name.h"
@@ -29,13 +31,17 @@ const char kszNotFound[] =
     "Warning: the game will not find these sounds.\n"
     "sounds.json takes every .ogg out of a name, and the game looks for\n"
     "custom/<what is left>.ogg. Rename each file as shown:\n";
+const char kszTrailing[] =
+    "Warning: the game will not take these sounds: a dot or space ends their names.\n"
+    "Windows does not show a dot or a space at the end of a name, which a copy\n"
+    "from another system can leave. Rename each file as shown:\n";
 const char kszNotSound[] =
-    "Warning: the game cannot play these files: they are not .ogg sounds.\n"
+    "Warning: the game cannot play these files: their names do not end in .ogg.\n"
     "The game plays only Ogg Vorbis files. Convert each to one under the\n"
     "name shown, or take it out of the folder:\n";
 const char kszSystem[] =
     "Warning: the game cannot play these files: the system made them.\n"
-    "Windows or macOS puts them into folders by itself; they are no sounds.\n"
+    "Windows or macOS puts them into folders by itself; they are not sounds.\n"
     "Delete them:\n";
 const char kszTwice[] =
     "Warning: the game will refuse sounds.json: sounds named twice.\n"
@@ -46,7 +52,7 @@ class WarnAboutNames : public ::testing::TestWithParam<NamesCase> {};
 
 TEST_P(WarnAboutNames, TellsWhatTheGameWillDoAndWhatToDo) {
   const NamesCase& c = GetParam();
-  EXPECT_EQ(warnAboutNames(packEntryNames(c.vstrNames)), c.strExpected);
+  EXPECT_EQ(warnAboutNames(packEntryNames(c.vstrNames), Copies()).strText, c.strExpected);
 }
 
 const NamesCase kNamesCases[] = {
@@ -97,6 +103,21 @@ const NamesCase kNamesCases[] = {
     // A slip at the prompt (an empty line) lists the working directory, where
     // the backup lies beside the file: a map maker told to convert it into a
     // sound would lose the earlier file that it keeps.
+    // The game reads the key "rain." and looks for custom/rain..ogg.
+    {"a dot or a space after .ogg is shown in quotes and only renamed",
+     {"rain.ogg.", "wind.ogg ", "Door.OGG. .", "x.ogg.ogg..", "notes.txt.", "rain.ogg"},
+     std::string(kszTrailing) +
+         "  \"rain.ogg.\" -> rain_2.ogg   (rain.ogg is taken)\n"
+         "  \"wind.ogg \" -> wind.ogg\n"
+         "  \"Door.OGG. .\" -> door.ogg\n"
+         "  \"x.ogg.ogg..\" -> x.ogg\n" +
+         kszNotSound + "  notes.txt. -> notes.txt.ogg\n"},
+    {"a temporary file that a stopped run left is to be deleted; a name only like it is none",
+     {".sounds.json.0a1b2c3d4e.tmp", ".sounds.json.0A1B2C3D4E.tmp", ".sounds.json.x.tmp"},
+     std::string(kszNotSound) +
+         "  .sounds.json.0a1b2c3d4e.tmp   (Kestrimo's, left by a stopped run: delete it)\n"
+         "  .sounds.json.0A1B2C3D4E.tmp -> .sounds.json.0a1b2c3d4e.ogg\n"
+         "  .sounds.json.x.tmp -> .sounds.json.x.ogg\n"},
     {"an earlier run's sounds.json and its backup are to be taken out, not converted",
      {"sounds.json", "sounds.json.bak", "wind.ogg"},
      std::string(kszNotSound) + "  sounds.json   (an earlier run's: take it out)\n"
@@ -112,8 +133,19 @@ const NamesCase kNamesCases[] = {
          kszNotSound + "  NUL -> nul_.ogg\n  aux.wav -> aux_.ogg\n"},
     {"a file without extension beside its ogg: converted name taken, key named twice",
      {"rain.ogg", "rain"},
-     std::string(kszNotSound) + "  rain -> rain_2.ogg   (rain.ogg is taken)\n" + kszTwice +
-         "  \"rain\" from rain.ogg, rain\n"},
+     std::string(kszNotSound) + "  rain   (rain.ogg is there: delete it if converted)\n" +
+         kszTwice + "  \"rain\" from rain.ogg, rain\n"},
+    // Converted under a numbered name, the file would be told the next number
+    // on the next run, and so on: the sound there most likely is the file.
+    {"a file beside the sound it is converted to may go, in whatever case either is",
+     {"scream.ogg", "scream.wav", "Door.OGG", "door.WAV"},
+     std::string(kszRefused) + "  Door.OGG -> door.ogg\n" + kszNotSound +
+         "  scream.wav   (scream.ogg is there: delete it if converted)\n"
+         "  door.WAV   (Door.OGG is there: delete it if converted)\n"},
+    {"two files to be converted to one name: the second is numbered",
+     {"A B.wav", "A  b.mp3"},
+     std::string(kszNotSound) + "  A B.wav -> a_b.ogg\n"
+                                "  A  b.mp3 -> a_b_2.ogg   (a_b.ogg is taken)\n"},
     {"the files systems put into folders get their own warning and no rename",
      {"Thumbs.db", "ehthumbs.db", "desktop.ini", "Desktop.ini", ".DS_Store", "._rain.ogg", "Icon\r",
       "rain.ogg"},
@@ -157,9 +189,111 @@ const NamesCase kNamesCases[] = {
                                "  rlo\\u202e.ogg -> rlo_.ogg\n"
                                "  lri\\u2066.ogg -> lri_.ogg\n"
                                "  rlm\\u200f.ogg -> rlm_.ogg\n"
-                               "  caf\xc3\xa9.ogg -> caf_.ogg\n"},
+                               "  caf\xc3\xa9.ogg -> cafe.ogg\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNames, ::testing::ValuesIn(kNamesCases), ByLabel());
+
+// Copies as the look into the files finds them: by their places in the list.
+struct CopiesCase {
+  const char* szLabel;
+  std::vector<std::string> vstrNames;
+  std::vector<std::pair<size_t, size_t>> vCopies;  // (copy, original), in list order
+  std::string strExpected;
+};
+
+class WarnAboutNamesCopies : public ::testing::TestWithParam<CopiesCase> {};
+
+TEST_P(WarnAboutNamesCopies, TellsACopyToBeDeletedAndRenamesNone) {
+  const CopiesCase& c = GetParam();
+  const PackedNames mszNames = packEntryNames(c.vstrNames);
+  std::vector<std::string_view> vsvNames;
+  forEachEntryName(mszNames, [&](std::string_view svName) { vsvNames.push_back(svName); });
+  Copies copies;
+  for (const auto& [iCopy, iOriginal] : c.vCopies)
+    copies.push_back({std::string(vsvNames[iCopy]), std::string(vsvNames[iOriginal])});
+  EXPECT_EQ(warnAboutNames(mszNames, copies).strText, c.strExpected);
+}
+
+const CopiesCase kCopiesCases[] = {
+    {"copies of good names, whatever would have renamed them",
+     {"rain.ogg", "rain - Copy.ogg", "door_creak.ogg", "Door Creak (1).ogg", "wind.ogg", "wind"},
+     {{1, 0}, {3, 2}, {5, 4}},
+     std::string(kszRefused) +
+         "  rain - Copy.ogg   (a copy of rain.ogg: delete it)\n"
+         "  Door Creak (1).ogg   (a copy of door_creak.ogg: delete it)\n" +
+         kszNotSound + "  wind   (a copy of wind.ogg: delete it)\n" + kszTwice +
+         "  \"wind\" from wind.ogg, wind\n"},
+    // The copy's name is no longer given to it, so the rename that would have
+    // been numbered gets the name itself.
+    {"a copy takes no name from a rename",
+     {"Door Creak (1).ogg", "Door Creak.ogg", "Door  Creak.ogg"},
+     {{0, 1}},
+     std::string(kszRefused) +
+         "  Door Creak (1).ogg   (a copy of Door Creak.ogg: delete it)\n"
+         "  Door Creak.ogg -> door_creak.ogg\n"
+         "  Door  Creak.ogg -> door_creak_2.ogg   (door_creak.ogg is taken)\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNamesCopies, ::testing::ValuesIn(kCopiesCases), ByLabel());
+
+// What the summary is told, by what the game will do with each name.
+struct CountsCase {
+  const char* szLabel;
+  std::vector<std::string> vstrNames;
+  size_t cDropNames;
+  size_t cNotFound;
+  size_t cNotPlayed;
+};
+
+// The program and its how-to text, as the facts name them, whatever their
+// names; a file of the same name elsewhere in the list is no concern of theirs.
+TEST(WarnAboutNamesOwnFiles, TellsTheProgramAndItsHowToAsKestrimosOwn) {
+  const PackedNames mszNames =
+      packEntryNames({"rain.ogg", "Kestrimo (2).exe", "How to use Kestrimo.txt", "kestrimo.exe"});
+  const NameWarnings warnings =
+      warnAboutNames(mszNames, Copies(), {"Kestrimo (2).exe", "How to use Kestrimo.txt"});
+  EXPECT_EQ(warnings.strText,
+            std::string(kszNotSound) +
+                "  Kestrimo (2).exe   (Kestrimo itself: take it out of the folder)\n"
+                "  How to use Kestrimo.txt   (came with Kestrimo: take it out of the folder)\n"
+                "  kestrimo.exe -> kestrimo.ogg\n");
+  EXPECT_EQ(warnings.counts.cNotPlayed, 3u);
+}
+
+class WarnAboutNamesCountsFor : public ::testing::TestWithParam<CountsCase> {};
+
+TEST_P(WarnAboutNamesCountsFor, CountsEachNameOnceForWhatTheGameWillDo) {
+  const CountsCase& c = GetParam();
+  const WarnCounts counts = warnAboutNames(packEntryNames(c.vstrNames), Copies()).counts;
+  EXPECT_EQ(counts.cDropNames, c.cDropNames);
+  EXPECT_EQ(counts.cNotFound, c.cNotFound);
+  EXPECT_EQ(counts.cNotPlayed, c.cNotPlayed);
+}
+
+const CountsCase kCountsCases[] = {
+    {"good names count nothing", {"rain.ogg", "a-b.c.ogg"}, 0, 0, 0},
+    {"each kind once", {"Rain.ogg", "e.ogg.ogg", "intro.wav", "Thumbs.db", "sounds.json"}, 1, 1, 3},
+    // a\xff.ogg and a\xfe.ogg are refused and named twice: each counts once.
+    {"a name that is refused and named twice counts once",
+     {"a\xff.ogg", "a\xfe.ogg", "b.ogg", "b"},
+     4,
+     0,
+     1},
+    {"a space or a capital before the end drops the file, dots alone are not found",
+     {"rain.ogg.", "wind.ogg ", "Door.ogg.", "a.ogg.."},
+     2,
+     2,
+     0},
+    {"every name beyond the ten shown",
+     [] {
+       std::vector<std::string> vstr;
+       for (int i = 0; i < 25; ++i)
+         vstr.push_back("Loud " + std::to_string(i) + ".ogg");
+       return vstr;
+     }(),
+     25, 0, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNamesCountsFor, ::testing::ValuesIn(kCountsCases),
+                         ByLabel());
 
 TEST(WarnAboutNamesCounts, ShowsTenNamesAKindAndCountsTheRest) {
   std::vector<std::string> vstrNames;
@@ -169,7 +303,7 @@ TEST(WarnAboutNamesCounts, ShowsTenNamesAKindAndCountsTheRest) {
     vstrNames.push_back("dup_" + std::to_string(i));
     vstrNames.push_back("._dup_" + std::to_string(i) + ".ogg");
   }
-  const std::string strText = warnAboutNames(packEntryNames(vstrNames));
+  const std::string strText = warnAboutNames(packEntryNames(vstrNames), Copies()).strText;
   // Four warnings, each of its headline, two lines of advice, ten names and the
   // count of the rest.
   EXPECT_EQ(std::count(strText.begin(), strText.end(), '\n'), 4 * 14) << strText;
@@ -178,21 +312,26 @@ TEST(WarnAboutNamesCounts, ShowsTenNamesAKindAndCountsTheRest) {
     ++cCounts;
   EXPECT_EQ(cCounts, 4u) << strText;
   EXPECT_NE(strText.find("  \"dup_0\" from dup_0.ogg, dup_0\n"), std::string::npos);
-  EXPECT_NE(strText.find("  dup_9 -> dup_9_2.ogg   (dup_9.ogg is taken)\n"), std::string::npos);
+  EXPECT_NE(strText.find("  dup_9   (dup_9.ogg is there: delete it if converted)\n"),
+            std::string::npos);
 }
 
 // The renames are read back as the advice test and the fuzz target read them:
 // every one that is shown, the old name as shown, and none from the warnings
-// that rename nothing.
+// that rename nothing, nor from a line that tells a file to go.
 TEST(WarnAboutNamesAdvice, RenamesReadBackAsShown) {
   const std::string strText =
-      warnAboutNames(packEntryNames({"Ambient Rain.ogg", "a", "a.ogg", "x -> y.OGG", "Thumbs.db"}));
+      warnAboutNames(packEntryNames({"Ambient Rain.ogg", "a", "a.ogg", "x -> y.OGG", "Thumbs.db",
+                                     "b c.wav", "B C.mp3"}),
+                     Copies())
+          .strText;
   const std::vector<RenameLine> vRenames = renameLinesOf(strText);
   std::vector<std::string> vstrRead;
   for (const RenameLine& rename : vRenames)
     vstrRead.push_back(rename.strShownOld + " => " + rename.strNew);
   const std::vector<std::string> vstrExpected = {"Ambient Rain.ogg => ambient_rain.ogg",
-                                                 "x -> y.OGG => x_-_y.ogg", "a => a_2.ogg"};
+                                                 "x -> y.OGG => x_-_y.ogg", "b c.wav => b_c.ogg",
+                                                 "B C.mp3 => b_c_2.ogg"};
   EXPECT_EQ(vstrRead, vstrExpected) << strText;
 }
 
@@ -212,7 +351,7 @@ TEST(WarnAboutNamesAdvice, LeavesAFolderWithoutWarningWhenFollowed) {
       setNames.insert(strName);
     }
     const std::vector<std::string> vstrNames(setNames.begin(), setNames.end());
-    const std::string strText = warnAboutNames(packEntryNames(vstrNames));
+    const std::string strText = warnAboutNames(packEntryNames(vstrNames), Copies()).strText;
     SCOPED_TRACE(strText);
     // Every name that a warning shows goes: renamed, converted or deleted.
     std::set<std::string> setAfter;
@@ -226,7 +365,7 @@ TEST(WarnAboutNamesAdvice, LeavesAFolderWithoutWarningWhenFollowed) {
       EXPECT_TRUE(setAfter.insert(strNew).second) << strNew << " meets a name";
     }
     const std::vector<std::string> vstrAfter(setAfter.begin(), setAfter.end());
-    EXPECT_EQ(warnAboutNames(packEntryNames(vstrAfter)), "");
+    EXPECT_EQ(warnAboutNames(packEntryNames(vstrAfter), Copies()).strText, "");
     // No two names left are one file where letter case does not count.
     std::set<std::string> setLower;
     for (const std::string& strAfter : vstrAfter) {

@@ -27,6 +27,15 @@ check "the zip is made" "yes" "$([ -n "$zip" ] && echo yes)"
 if [ -n "$zip" ]; then
   check "the zip holds the exe and the how-to text, no folder" "How to use Kestrimo.txt|kestrimo.exe" \
     "$(unzip -Z1 "$zip" | sort | tr '\n' '|' | sed 's/|$//')"
+  # The how-to text says where the program and sounds.json go, and that both
+  # come out of the pack before it is shared; its lines fit Notepad's window.
+  howto=$(unzip -p "$zip" "How to use Kestrimo.txt" | tr -d '\r')
+  check "the how-to text puts the program into assets\\minecraft" "yes" \
+    "$(grep -q 'unpack the zip into assets\\minecraft of the pack' <<<"$howto" && echo yes)"
+  check "the how-to text takes the program and itself out before the pack is shared" "yes" \
+    "$(grep -q 'take kestrimo.exe and this text out of it' <<<"$howto" && echo yes)"
+  check "no line of the how-to text is longer than 79 characters" "" \
+    "$(awk 'length($0) > 79' <<<"$howto")"
 fi
 
 finish

@@ -14,6 +14,7 @@
 
 #include "case_name.h"
 #include "dialogue.h"
+#include "file_identity.h"
 #include "folder.h"
 #include "lines.h"
 #include "ogg_pages.h"
@@ -230,7 +231,7 @@ std::vector<Case> cases() {
                         "\n";
                })
           .writes(document({std::string(251, 'a'), std::string(255, 'b')}))
-          .warns({"not .ogg sounds"}),
+          .warns({"do not end in .ogg"}),
       dialogue("names of dots and ogg only",
                [](const fs::path& p) {
                  return withSeparator(
@@ -275,7 +276,7 @@ std::vector<Case> cases() {
           "names beyond ASCII are written as UTF-8, each its own key",
           [](const fs::path& p) { return withSeparator(makeFolderOf(p, vstrUnicodeNames)) + "\n"; })
           .writes(document(vstrUnicodeKeys))
-          .warns({"caf\xc3\xa9.ogg -> caf_.ogg"}),
+          .warns({"caf\xc3\xa9.ogg -> cafe.ogg"}),
       // The same names on every platform: a letter of two bytes is one character.
       dialogue("a question mark in the typed pattern takes one letter, beyond ASCII too",
                [](const fs::path& p) {
@@ -284,7 +285,7 @@ std::vector<Case> cases() {
                         "caf?.ogg\n";
                })
           .writes(document({"caf\xc3\xa9", "cafe"}))
-          .warns({"caf\xc3\xa9.ogg -> caf_.ogg"}),
+          .warns({"caf\xc3\xa9.ogg -> cafe_2.ogg   (cafe.ogg is taken)"}),
       dialogue("names the game refuses or will not find, and keys written twice",
                [](const fs::path& p) {
                  return withSeparator(
@@ -295,7 +296,16 @@ std::vector<Case> cases() {
           .writes(document(
               {"Ambient Rain", "Thumbs.db", "a", "a", "desktop.ini", "myfile", "rain.OGG"}))
           .warns({"Ambient Rain.ogg -> ambient_rain.ogg", "my.oggfile.ogg -> my_oggfile.ogg",
-                  "a -> a_2.ogg", "Thumbs.db", "\"a\" from a"}),
+                  "a   (a.ogg is there", "Thumbs.db", "\"a\" from a"}),
+      // Windows shows neither; the key keeps it, so the game does not find the
+      // sound, or drops the whole file for the space.
+      dialogue("a dot or a space after .ogg is shown and renamed away",
+               [](const fs::path& p) {
+                 return withSeparator(makeFolderOf(p, {"rain.ogg.", "wind.ogg "})) + "\n";
+               })
+          .writes(document({"rain.", "wind "}))
+          .warns({"  \"wind.ogg \" -> wind.ogg"})
+          .notes([](const fs::path&) { return "\n  \"rain.ogg.\" -> rain.ogg\n"; }),
       dialogue("a warning shows ten names and counts the rest",
                [](const fs::path& p) {
                  return withSeparator(makeFolderOf(p, numberedNames(25, ".OGG"))) + "\n";
@@ -363,12 +373,29 @@ std::vector<Case> cases() {
 std::vector<std::string> warnings(const std::string& strErrorOutput) {
   std::vector<std::string> vstrWarnings;
   for (const std::string& strLine : linesOf(strErrorOutput)) {
+    if (strLine.rfind("Summary: ", 0) == 0)  // the closing block, after every warning
+      break;
     if (strLine.rfind("Warning: ", 0) == 0)
       vstrWarnings.push_back(strLine);
     else if (!vstrWarnings.empty())
       vstrWarnings.back() += "\n" + strLine;
   }
   return vstrWarnings;
+}
+
+// Standard error without the note that a run outside a resource pack gives
+// (the working directory of a test is no assets/<namespace> of a pack).
+std::string withoutPackNote(const std::string& strErrors) {
+  std::string strOut;
+  bool fInNote = false;
+  for (const std::string& strLine : linesOf(strErrors)) {
+    if (strLine.rfind("Note: ", 0) == 0 || strLine.rfind("Warning: ", 0) == 0 ||
+        strLine.rfind("Summary: ", 0) == 0)
+      fInNote = strLine.rfind("Note: the game reads sounds.json only in assets", 0) == 0;
+    if (!fInNote)
+      strOut += strLine + "\n";
+  }
+  return strOut;
 }
 
 const std::string kstrLookHere =
@@ -551,11 +578,11 @@ TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
   EXPECT_EQ(run.iExitStatus, 0);
   const std::string strErrors = unlines(run.strErrorOutput);
   if (kfWindows && c.fWindowsReadsAsLineEnd) {
-    EXPECT_EQ(strErrors, "");
+    EXPECT_EQ(withoutPackNote(strErrors), "");
     EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")), strListed);
     return;
   }
-  const std::vector<std::string> vstrWarnings = warnings(strErrors);
+  const std::vector<std::string> vstrWarnings = warnings(withoutPackNote(strErrors));
   ASSERT_EQ(vstrWarnings.size(), 1u) << strErrors;
   const std::vector<std::string> vstrLines = linesOf(vstrWarnings[0]);
   EXPECT_EQ(vstrLines.front(), c.szHeadline);
@@ -573,7 +600,8 @@ TEST_P(KestrimoTypedPath, SaysWhatIsWrongAndTheSuggestionListsTheFolder) {
     EXPECT_EQ(runAgain.iExitStatus, 0);
     // The only lines are the note that the first run's sounds.json was kept,
     // unless it held no sound, which is never kept.
-    EXPECT_EQ(unlines(runAgain.strErrorOutput), fFirstListedNothing ? "" : kstrBackupNote)
+    EXPECT_EQ(withoutPackNote(unlines(runAgain.strErrorOutput)),
+              fFirstListedNothing ? "" : kstrBackupNote)
         << "typed: " << strSuggested;
     EXPECT_EQ(withBlocksInOrder(readFile(pathHere / "sounds.json")), strListed)
         << "typed: " << strSuggested;
@@ -614,7 +642,8 @@ TEST_P(KestrimoClosing, NamesTheFolderWhereTheFileWent) {
   const std::string strOutput = unlines(run.strOutput);
   EXPECT_EQ(strOutput.substr(0, std::min(strOutput.find(kszPausePrompt), strOutput.size())),
             kstrWelcome + strClosing);
-  EXPECT_EQ(run.strErrorOutput.find("Note:"), std::string::npos) << run.strErrorOutput;
+  EXPECT_EQ(withoutPackNote(unlines(run.strErrorOutput)).find("Note:"), std::string::npos)
+      << run.strErrorOutput;
 }
 
 const ClosingCase kClosingCases[] = {
@@ -678,6 +707,136 @@ TEST(KestrimoBackup, ASlipThenTheCorrectedRunKeepsTheHandEditedFile) {
   EXPECT_EQ(folderContent(pathHere), (std::set<std::string>{pathSounds.filename().string(),
                                                             "sounds.json", "sounds.json.bak"}));
 }
+
+// Started with an empty line from its own folder, the program lists that
+// folder: the program itself (whatever it is named), the how-to text that came
+// with it and a temporary file that a stopped run left are told as Kestrimo's
+// own, and none as a sound to convert.
+TEST(KestrimoOwnFiles, AreToldAsItsOwnToTakeOut) {
+  const TempFolder folderHere;
+  const fs::path pathHere = folderHere.path() / "Sounds";
+  makeSoundsIn(pathHere, {"rain.ogg"});
+  const std::string strProgramName = "Kestrimo (2)" + fs::path(g_strProgram).extension().string();
+  const fs::path pathCopy = pathHere / strProgramName;
+  fs::copy_file(g_strProgram, pathCopy);
+  writeFile(pathHere / kszHowToName, "How to use it\n");
+  writeFile(pathHere / ".sounds.json.k3x9q0a7zz.tmp", "{\n");
+  const ProgramRun run = runProgram(pathCopy.string(), "\n", pathHere);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  const std::string strErrors = unlines(run.strErrorOutput);
+  const std::vector<std::string> vstrLines = linesOf(strErrors);
+  const auto hasLine = [&](const std::string& strLine) {
+    return std::find(vstrLines.begin(), vstrLines.end(), strLine) != vstrLines.end();
+  };
+  EXPECT_TRUE(hasLine("  " + strProgramName + "   (Kestrimo itself: take it out of the folder)"))
+      << strErrors;
+  EXPECT_TRUE(hasLine("  " + std::string(kszHowToName) +
+                      "   (came with Kestrimo: take it out of the folder)"))
+      << strErrors;
+  EXPECT_TRUE(
+      hasLine("  .sounds.json.k3x9q0a7zz.tmp   (Kestrimo's, left by a stopped run: delete it)"))
+      << strErrors;
+  EXPECT_EQ(strErrors.find(" -> "), std::string::npos) << strErrors;
+  expectEachLineFits(strErrors, "");
+}
+
+// A resource pack and where the program is started in it: the game reads
+// sounds.json only from assets/<namespace> of the pack, and the sounds only
+// from its assets/minecraft/sounds/custom. Nothing is said when both are right.
+struct LayoutCase {
+  const char* szLabel;
+  bool fFromNamespace;  // started from assets/minecraft, else from the pack's root
+  // The line to type, from the pack (and the working directory's other
+  // folder); empty: this system cannot make what the case needs.
+  std::function<std::string(const fs::path& pathPack, const fs::path& pathOther)> fnTyped;
+  std::vector<std::string> vstrNotes;  // a piece of each note, in order; none: no note
+};
+
+class KestrimoLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(KestrimoLayout, TellsWhereTheGameWillLookOnlyWhenItIsElsewhere) {
+  const LayoutCase& c = GetParam();
+  const TempFolder folderHere;
+  const fs::path pathPack = folderHere.path() / "My Pack";
+  const fs::path pathNamespace = pathPack / "assets" / "minecraft";
+  fs::create_directories(pathNamespace / "sounds");
+  writeFile(pathPack / "pack.mcmeta", "{\"pack\": {\"pack_format\": 15}}\n");
+  makeSoundsIn(pathNamespace / "sounds" / "custom", {"bell.ogg", "door.ogg"});
+  const fs::path pathOther = makeSoundsIn(folderHere.path() / "Sounds", {"wind.ogg"});
+  const std::string strTyped = c.fnTyped(pathPack, pathOther);
+  if (strTyped.empty())
+    GTEST_SKIP() << "this system cannot make a link to a folder here";
+  const ProgramRun run =
+      runProgram(g_strProgram, strTyped + "\n", c.fFromNamespace ? pathNamespace : pathPack);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  const std::string strErrors = unlines(run.strErrorOutput);
+  std::vector<std::string> vstrNotes;
+  for (const std::string& strLine : linesOf(strErrors)) {
+    if (strLine.rfind("Note: ", 0) == 0 || strLine.rfind("Warning: ", 0) == 0)
+      vstrNotes.push_back(strLine);
+    else if (!vstrNotes.empty())
+      vstrNotes.back() += "\n" + strLine;
+  }
+  ASSERT_EQ(vstrNotes.size(), c.vstrNotes.size()) << strErrors;
+  for (size_t i = 0; i < vstrNotes.size(); ++i)
+    EXPECT_NE(vstrNotes[i].find(c.vstrNotes[i]), std::string::npos) << vstrNotes[i];
+  expectEachLineFits(strErrors, folderHere.path().u8string());
+}
+
+std::string sep() {
+  return std::string(1, static_cast<char>(fs::path::preferred_separator));
+}
+
+const LayoutCase kLayoutCases[] = {
+    {"the pack's sound folder from assets/minecraft",
+     true,
+     [](const fs::path&, const fs::path&) { return "sounds" + sep() + "custom" + sep(); },
+     {}},
+    {"the pack's sound folder spelt another way",
+     true,
+     [](const fs::path& pathPack, const fs::path&) {
+       return withSeparator(pathPack / "assets" / "minecraft" / "sounds" / ".." / "sounds" /
+                            "custom");
+     },
+     {}},
+    {"the pack's sound folder through a link",
+     true,
+     [](const fs::path& pathPack, const fs::path&) {
+       const fs::path pathLink = pathPack.parent_path() / "custom link";
+       std::error_code ec;
+       fs::create_directory_symlink(pathPack / "assets" / "minecraft" / "sounds" / "custom",
+                                    pathLink, ec);
+       return ec ? std::string() : withSeparator(pathLink);
+     },
+     {}},
+    {"a subfolder of the pack's sound folder is named",
+     true,
+     [](const fs::path& pathPack, const fs::path&) {
+       makeSoundsIn(pathPack / "assets" / "minecraft" / "sounds" / "custom" / "ambient",
+                    {"wind.ogg"});
+       return "sounds" + sep() + "custom" + sep();
+     },
+     {"Note: the game will find no sound in these subfolders.\n"
+      "sounds.json names only the files of the folder itself. Move the sounds\n"
+      "out of each subfolder into the folder, and run Kestrimo again:\n"
+      "  ambient" +
+      sep()}},
+    {"another folder from assets/minecraft",
+     true,
+     [](const fs::path&, const fs::path& pathOther) { return withSeparator(pathOther); },
+     {"Note: the game will look for these sounds in another folder."}},
+    {"the sounds straight in assets/minecraft/sounds, from the pack's root",
+     false,
+     [](const fs::path& pathPack, const fs::path&) {
+       makeSoundsIn(pathPack / "assets" / "minecraft" / "sounds", {"bell.ogg"});
+       return "assets" + sep() + "minecraft" + sep() + "sounds" + sep();
+     },
+     {"Note: the game reads sounds.json only in assets" + sep() + "<namespace> of a pack.",
+      "Note: the game will find no sound in these subfolders."}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, KestrimoLayout, ::testing::ValuesIn(kLayoutCases), ByLabel());
 
 // One short name of each kind that warns: each line fits an 80-column console,
 // and no character of a name steers the terminal.

@@ -23,6 +23,10 @@ void removeTempFolder(const fs::path& path) {
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_directory(ec) && !it->is_symlink(ec))
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    else
+      // A name that ends in a dot or a space goes by its exact path, which
+      // remove_all on Windows does not use, and would try again and again.
+      fs::remove(exactPath(it->path()), ec);
   }
   fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(path, ec);
@@ -66,10 +70,18 @@ void InTempFolder::TearDown() {
   folder_.reset();
 }
 
+fs::path exactPath(const fs::path& path) {
+  if (fs::path::preferred_separator != '\\')
+    return path;
+  return fs::path(std::wstring(L"\\\\?\\") + fs::absolute(path).make_preferred().wstring());
+}
+
 fs::path makeSoundsIn(const fs::path& path, const std::vector<std::string>& vstrNames) {
-  const std::string strMonoVorbis = vorbisFile();
   fs::create_directory(path);
+  // Each its own sound, as a pack's files are: the rates differ, so that no
+  // file is a copy of another.
+  uint32_t uRate = 44100;
   for (const std::string& strName : vstrNames)
-    writeFile(path / fs::u8path(strName), strMonoVorbis);
+    writeFile(exactPath(path / fs::u8path(strName)), vorbisFile(1, uRate++));
   return path;
 }

@@ -36,7 +36,12 @@ std::set<std::string> folderContent(const fs::path& path);
 void writeFile(const fs::path& path, const std::string& strContent);
 std::string readFile(const fs::path& path);
 
-// Makes the folder, with a file of each name (UTF-8) in it that holds the start
+// The path as the file system takes it without the changes that Windows makes
+// to a path, so that a name may end in a dot or a space ("\\\\?\\" and the full
+// path there); the path itself elsewhere.
+fs::path exactPath(const fs::path& path);
+
+// Makes the folder, with a file of each name (UTF-8, exactly as given) in it that holds the start
 // of a mono Ogg Vorbis sound, one the game plays; returns the folder.
 fs::path makeSoundsIn(const fs::path& path, const std::vector<std::string>& vstrNames);
 

@@ -94,8 +94,8 @@ std::string vorbisSetupHeader() {
   return std::string("\x05vorbis\0\0\0\0\0\x80", 13);
 }
 
-std::string vorbisFile(uint8_t cChannels) {
-  return oggPageOf({vorbisIdHeader(cChannels)}, 2, 0) +
+std::string vorbisFile(uint8_t cChannels, uint32_t uRate) {
+  return oggPageOf({vorbisIdHeader(cChannels, uRate)}, 2, 0) +
          oggPageOf({vorbisCommentHeader(), vorbisSetupHeader()}, 0, 1) +
          oggPageOf({std::string(1, '\0')}, 4, 2);
 }

@@ -34,7 +34,7 @@ std::string vorbisSetupHeader();
 // A whole small Ogg Vorbis file that the program finds good: the three headers
 // on pages 0 and 1, and one audio packet (mode 0, short block) on page 2, the
 // stream's last.
-std::string vorbisFile(uint8_t cChannels = 1);
+std::string vorbisFile(uint8_t cChannels = 1, uint32_t uRate = 44100);
 
 // The pages of an Ogg file, each whole, as far as they go on whole; what
 // follows the last whole page is left out.

@@ -11,7 +11,16 @@ std::vector<RenameLine> renameLinesOf(const std::string& strText) {
                  strLine.find("named twice") == std::string::npos;
     if (!fRenames)
       continue;
-    const size_t ichArrow = strLine.rfind(" -> ");
+    // A line that gives no new name ends in what to do instead, "(... it)" or
+    // "(... if converted)"; a rename ends in the new name, or in the name that
+    // was taken.
+    const auto endsWith = [&](const std::string& strEnd) {
+      return strLine.size() >= strEnd.size() &&
+             strLine.compare(strLine.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+    };
+    if (endsWith(")") && !endsWith(" is taken)"))
+      continue;
+    const size_t ichArrow = strLine.rfind(" -> ");  // a new name holds no arrow; an old one may
     if (strLine.compare(0, 2, "  ") != 0 || ichArrow == std::string::npos)
       continue;
     const std::string strAfter = strLine.substr(ichArrow + 4);

@@ -1,0 +1,91 @@
+#include "copies.h"
+#include "entry_names.h"
+#include "warn_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "case_name.h"
+#include "folder.h"
+
+namespace {
+
+struct CopiesCase {
+  const char* szLabel;
+  std::vector<std::pair<std::string, std::string>> vFiles;     // name and content, in list order
+  std::vector<std::pair<std::string, std::string>> vExpected;  // copy and original
+};
+
+class LookForCopies : public ::testing::TestWithParam<CopiesCase> {};
+
+TEST_P(LookForCopies, FindsTheFilesOfTheSameContentAndKeepsTheBestName) {
+  const CopiesCase& c = GetParam();
+  const TempFolder folder;
+  const fs::path& path = folder.path();
+  std::vector<std::string> vstrNames;
+  for (const auto& [strName, strContent] : c.vFiles) {
+    writeFile(path / fs::u8path(strName), strContent);
+    vstrNames.push_back(strName);
+  }
+  const PackedNames mszNames = packEntryNames(vstrNames);
+  const Copies copies =
+      lookForCopies((path / "").u8string(), mszNames, namesToRename(sortNames(mszNames)));
+  std::vector<std::pair<std::string, std::string>> vFound;
+  for (const CopyOf& copy : copies) {
+    vFound.emplace_back(copy.strCopy, copy.strOriginal);
+    EXPECT_EQ(findCopy(copies, copy.strCopy), &copy);
+    EXPECT_EQ(findCopy(copies, copy.strOriginal), nullptr);
+  }
+  EXPECT_EQ(vFound, c.vExpected);
+}
+
+const std::string kstrA = "OggS sound A";
+const std::string kstrB = "OggS sound B";  // the same size as A
+
+const CopiesCase kCopiesCases[] = {
+    {"a copy of a good name",
+     {{"rain.ogg", kstrA}, {"rain - Copy.ogg", kstrA}},
+     {{"rain - Copy.ogg", "rain.ogg"}}},
+    {"the good name stays, wherever it is in the list",
+     {{"Door Creak (1).ogg", kstrA}, {"door_creak.ogg", kstrA}},
+     {{"Door Creak (1).ogg", "door_creak.ogg"}}},
+    {"of two names to rename, the shorter stays",
+     {{"Door Creak (1).ogg", kstrA}, {"Door Creak.ogg", kstrA}},
+     {{"Door Creak (1).ogg", "Door Creak.ogg"}}},
+    {"of two names as long, the first stays",
+     {{"Rain B.ogg", kstrA}, {"Rain A.ogg", kstrA}},
+     {{"Rain A.ogg", "Rain B.ogg"}}},
+    {"three of one content",
+     {{"Rain 1.ogg", kstrA}, {"rain.ogg", kstrA}, {"Rain 2.ogg", kstrA}},
+     {{"Rain 1.ogg", "rain.ogg"}, {"Rain 2.ogg", "rain.ogg"}}},
+    {"a copy under a name to convert",
+     {{"wind.ogg", kstrA}, {"wind", kstrA}},
+     {{"wind", "wind.ogg"}}},
+    {"the same size is not the same content", {{"rain.ogg", kstrA}, {"Rain 1.ogg", kstrB}}, {}},
+    {"empty files are no copies", {{"rain.ogg", ""}, {"Rain 1.ogg", ""}}, {}},
+    {"good names are not looked into", {{"rain.ogg", kstrA}, {"rain_2.ogg", kstrA}}, {}},
+    {"a file the system made is the original of none",
+     {{"Thumbs.db", kstrA}, {"Rain.ogg", kstrA}},
+     {}},
+    {"contents that differ only past the first chunk",
+     {{"rain.ogg", std::string(200000, 'x') + "a"}, {"Rain 1.ogg", std::string(200000, 'x') + "b"}},
+     {}},
+    {"long contents the same",
+     {{"rain.ogg", std::string(200001, 'x')}, {"Rain 1.ogg", std::string(200001, 'x')}},
+     {{"Rain 1.ogg", "rain.ogg"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, LookForCopies, ::testing::ValuesIn(kCopiesCases), ByLabel());
+
+TEST(LookForCopiesIn, AFolderThatIsNotThereHasNone) {
+  const TempFolder folder;
+  const fs::path& path = folder.path();
+  const PackedNames mszNames = packEntryNames({"Rain.ogg", "Rain 1.ogg"});
+  EXPECT_TRUE(
+      lookForCopies((path / "gone" / "").u8string(), mszNames, namesToRename(sortNames(mszNames)))
+          .empty());
+}
+
+}  // namespace

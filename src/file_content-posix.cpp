@@ -1,0 +1,85 @@
+// File sizes and contents on POSIX. The type is looked at before the open, so
+// that a FIFO is never opened, and again on the open descriptor, in case the
+// name was replaced in between; O_NONBLOCK keeps even that open from waiting.
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+#include "file_content.h"
+
+namespace {
+
+constexpr size_t kcbChunk = 64 * 1024;
+
+// A descriptor of the regular file at the path, or -1.
+int openRegularFile(const std::string& strPath) {
+  struct stat st;
+  if (stat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return -1;
+  const int fd = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    return -1;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Reads until the buffer is full or the file ends; the bytes read, or -1.
+ssize_t readFull(int fd, char* pch, size_t cb) {
+  size_t cbRead = 0;
+  while (cbRead < cb) {
+    const ssize_t cbGot = read(fd, pch + cbRead, cb - cbRead);
+    if (cbGot < 0 && errno == EINTR)
+      continue;
+    if (cbGot < 0)
+      return -1;
+    if (cbGot == 0)
+      break;
+    cbRead += static_cast<size_t>(cbGot);
+  }
+  return static_cast<ssize_t>(cbRead);
+}
+
+bool sameBytes(int fdA, int fdB) {
+  std::vector<char> vchA(kcbChunk);
+  std::vector<char> vchB(kcbChunk);
+  for (;;) {
+    const ssize_t cbA = readFull(fdA, vchA.data(), kcbChunk);
+    const ssize_t cbB = readFull(fdB, vchB.data(), kcbChunk);
+    if (cbA < 0 || cbB < 0 || cbA != cbB ||
+        std::memcmp(vchA.data(), vchB.data(), static_cast<size_t>(cbA)) != 0)
+      return false;
+    if (cbA == 0)
+      return true;
+  }
+}
+
+}  // namespace
+
+int64_t regularFileSize(const std::string& strPath) {
+  struct stat st;
+  if (stat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool haveSameContent(const std::string& strPathA, const std::string& strPathB) {
+  const int fdA = openRegularFile(strPathA);
+  if (fdA < 0)
+    return false;
+  const int fdB = openRegularFile(strPathB);
+  bool fSame = false;
+  if (fdB >= 0) {
+    fSame = sameBytes(fdA, fdB);
+    close(fdB);
+  }
+  close(fdA);
+  return fSame;
+}

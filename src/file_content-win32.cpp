@@ -1,0 +1,111 @@
+// File sizes and contents on Windows. A path goes to the system as a full path
+// behind "\\?\", so that a name such as con.wav or one that ends in a dot is a
+// file in the folder and not a device or another name; a handle that is not a
+// file on a disk is passed over.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "file_content.h"
+#include "text-win32.h"
+
+namespace {
+
+constexpr DWORD kcbChunk = 64 * 1024;
+
+// The folder through GetFullPathNameW, the name behind it as it is (the folder
+// alone, since the name would make "C:\Sounds\con.wav" the device "\\.\con").
+std::wstring literalPath(const std::string& strPath) {
+  const std::wstring wstrPath = toUtf16(strPath);
+  const size_t iwchSeparator = wstrPath.find_last_of(L"\\/:");
+  const size_t iwchName = iwchSeparator == std::wstring::npos ? 0 : iwchSeparator + 1;
+  std::wstring wstrFull = fullPath(iwchName == 0 ? L"." : wstrPath.substr(0, iwchName));
+  if (wstrFull.empty())
+    return wstrFull;
+  if (wstrFull.back() != L'\\')
+    wstrFull += L'\\';
+  wstrFull += wstrPath.substr(iwchName);
+  if (wstrFull.rfind(L"\\\\?\\", 0) == 0 || wstrFull.rfind(L"\\\\.\\", 0) == 0)
+    return wstrFull;
+  if (wstrFull.rfind(L"\\\\", 0) == 0)
+    return L"\\\\?\\UNC\\" + wstrFull.substr(2);
+  if (wstrFull.size() >= 3 && wstrFull[1] == L':' && wstrFull[2] == L'\\')
+    return L"\\\\?\\" + wstrFull;
+  return wstrFull;
+}
+
+// A handle of the file on a disk at the path, or INVALID_HANDLE_VALUE. Shared
+// for every use, so that an editor or player that holds the file is not
+// disturbed.
+HANDLE openDiskFile(const std::string& strPath) {
+  const std::wstring wstrPath = literalPath(strPath);
+  if (wstrPath.empty())
+    return INVALID_HANDLE_VALUE;
+  const HANDLE hFile = CreateFileW(wstrPath.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (hFile != INVALID_HANDLE_VALUE && GetFileType(hFile) != FILE_TYPE_DISK) {
+    CloseHandle(hFile);
+    return INVALID_HANDLE_VALUE;
+  }
+  return hFile;
+}
+
+// Reads until the buffer is full or the file ends; false on a read error.
+bool readFull(HANDLE hFile, char* pch, DWORD cb, DWORD* pcbRead) {
+  *pcbRead = 0;
+  while (*pcbRead < cb) {
+    DWORD cbGot = 0;
+    if (!ReadFile(hFile, pch + *pcbRead, cb - *pcbRead, &cbGot, nullptr))
+      return false;
+    if (cbGot == 0)
+      break;
+    *pcbRead += cbGot;
+  }
+  return true;
+}
+
+bool sameBytes(HANDLE hA, HANDLE hB) {
+  std::vector<char> vchA(kcbChunk);
+  std::vector<char> vchB(kcbChunk);
+  for (;;) {
+    DWORD cbA = 0;
+    DWORD cbB = 0;
+    if (!readFull(hA, vchA.data(), kcbChunk, &cbA) || !readFull(hB, vchB.data(), kcbChunk, &cbB) ||
+        cbA != cbB || std::memcmp(vchA.data(), vchB.data(), cbA) != 0)
+      return false;
+    if (cbA == 0)
+      return true;
+  }
+}
+
+}  // namespace
+
+// From the folder's entry, without opening the file: a folder of many names is
+// looked at name by name.
+int64_t regularFileSize(const std::string& strPath) {
+  const std::wstring wstrPath = literalPath(strPath);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (wstrPath.empty() || !GetFileAttributesExW(wstrPath.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+    return -1;
+  return static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) |
+                              data.nFileSizeLow);
+}
+
+bool haveSameContent(const std::string& strPathA, const std::string& strPathB) {
+  const HANDLE hA = openDiskFile(strPathA);
+  if (hA == INVALID_HANDLE_VALUE)
+    return false;
+  const HANDLE hB = openDiskFile(strPathB);
+  bool fSame = false;
+  if (hB != INVALID_HANDLE_VALUE) {
+    fSame = sameBytes(hA, hB);
+    CloseHandle(hB);
+  }
+  CloseHandle(hA);
+  return fSame;
+}

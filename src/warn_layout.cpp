@@ -1,0 +1,51 @@
+#include "warn_layout.h"
+
+#include "find.h"
+#include "warn_text.h"
+
+namespace {
+
+// One line of a list that names a path.
+WarningList pathList(const std::string& strPath) {
+  WarningList list;
+  addWarningLine(&list, [&] { return shownName(strPath); });
+  return list;
+}
+
+}  // namespace
+
+std::string warnAboutLayout(const PackLayout& layout, const std::string& strTyped, bool fListedAny,
+                            const std::vector<std::string>& vstrSubfolders, size_t cSubfolders) {
+  if (!fListedAny)
+    return std::string();
+  const std::string strSep(1, kszPathSeparators[0]);
+  std::string str;
+  if (!layout.strWorking.empty() && !layout.fInPack)
+    str += noteText("the game reads sounds.json only in assets" + strSep + "<namespace> of a pack.",
+                    "Move it into assets" + strSep +
+                        "minecraft of the pack (the folder that holds\n"
+                        "pack.mcmeta and assets), or start Kestrimo from there. It is now in:\n",
+                    pathList(layout.strWorking));
+  else if (layout.fInPack && !layout.fListedIsCustom)
+    str += noteText("the game will look for these sounds in another folder.",
+                    "It looks for custom/<name> in assets" + strSep + "minecraft" + strSep +
+                        "sounds" + strSep +
+                        "custom of the pack,\n"
+                        "whatever the namespace. Move the sound files into:\n",
+                    pathList(layout.strCustom));
+  const bool fWholeFolder =
+      strTyped.empty() || std::string(kszPathSeparators).find(strTyped.back()) != std::string::npos;
+  if (!fWholeFolder)
+    return str;
+  WarningList subfolders;
+  for (const std::string& strName : vstrSubfolders)
+    addWarningLine(&subfolders, [&] { return shownName(strName) + strSep; });
+  // The subfolders beyond those named are only counted.
+  while (subfolders.cAll < cSubfolders)
+    addWarningLine(&subfolders, [] { return std::string(); });
+  str += noteText("the game will find no sound in these subfolders.",
+                  "sounds.json names only the files of the folder itself. Move the sounds\n"
+                  "out of each subfolder into the folder, and run Kestrimo again:\n",
+                  subfolders);
+  return str;
+}

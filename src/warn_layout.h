@@ -1,0 +1,37 @@
+// Where the game will look for this run's sounds.json and its sounds: a
+// resource pack (the folder that holds pack.mcmeta and assets) has its
+// sounds.json read only as assets/<namespace>/sounds.json, and a sound
+// "custom/<name>" looked for as assets/minecraft/sounds/custom/<name>.ogg of
+// that pack, whatever the namespace. Made from the facts of the run alone.
+#ifndef KESTRIMO_WARN_LAYOUT_H_
+#define KESTRIMO_WARN_LAYOUT_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The layout as the file system tells it.
+struct PackLayout {
+  // The full path of the working directory, where sounds.json goes; empty
+  // when it could not be told, and then nothing is said of the pack.
+  std::string strWorking;
+  // The working directory is assets/<namespace> of a pack: its parent is named
+  // "assets", and pack.mcmeta is beside that parent.
+  bool fInPack = false;
+  // With fInPack: the full path of the pack's assets/minecraft/sounds/custom,
+  // ended by a separator, and whether the listed folder is that folder, as the
+  // file system knows it (through a link, or another spelling, it still is).
+  std::string strCustom;
+  bool fListedIsCustom = false;
+};
+
+// The notes, each line ended by a line feed; empty when the layout is right.
+// Nothing is said when the run listed no file (fListedAny false), since the
+// typed path's warning says what to do first. vstrSubfolders are the first
+// subfolders that the listing passed over, cSubfolders how many in all; they
+// are named only when the typed path ends in a separator or is empty, so that
+// the whole of one folder was listed (else the subfolders were beside it).
+std::string warnAboutLayout(const PackLayout& layout, const std::string& strTyped, bool fListedAny,
+                            const std::vector<std::string>& vstrSubfolders, size_t cSubfolders);
+
+#endif  // KESTRIMO_WARN_LAYOUT_H_

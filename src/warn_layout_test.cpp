@@ -1,0 +1,142 @@
+#include "warn_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "find.h"
+#include "lines.h"
+
+namespace {
+
+const std::string kstrSep(1, kszPathSeparators[0]);
+
+// A path of the platform from parts joined by "/"; the name of a sound in
+// sounds.json, "custom/<name>", keeps its "/".
+std::string native(std::string str) {
+  for (char& ch : str) {
+    if (ch == '/')
+      ch = kszPathSeparators[0];
+  }
+  const std::string strSoundName = "custom" + kstrSep + "<name>";
+  const size_t ich = str.find(strSoundName);
+  if (ich != std::string::npos)
+    str.replace(ich, strSoundName.size(), "custom/<name>");
+  return str;
+}
+
+PackLayout inPack(bool fListedIsCustom) {
+  PackLayout layout;
+  layout.strWorking = native("/maps/pack/assets/minecraft");
+  layout.fInPack = true;
+  layout.strCustom = native("/maps/pack/assets/minecraft/sounds/custom/");
+  layout.fListedIsCustom = fListedIsCustom;
+  return layout;
+}
+
+PackLayout outsidePack() {
+  PackLayout layout;
+  layout.strWorking = native("/maps/sounds");
+  return layout;
+}
+
+std::vector<std::string> numbered(int cNames) {
+  std::vector<std::string> vstr;
+  for (int i = 0; i < cNames; ++i)
+    vstr.push_back("sub" + std::to_string(i));
+  return vstr;
+}
+
+struct LayoutCase {
+  const char* szLabel;
+  PackLayout layout;
+  std::string strTyped;
+  bool fListedAny;
+  std::vector<std::string> vstrSubfolders;
+  size_t cSubfolders;
+  std::string strExpected;
+};
+
+class WarnAboutLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(WarnAboutLayout, SaysWhereTheGameWillLookOnlyWhenItIsElsewhere) {
+  const LayoutCase& c = GetParam();
+  const std::string strText =
+      warnAboutLayout(c.layout, c.strTyped, c.fListedAny, c.vstrSubfolders, c.cSubfolders);
+  EXPECT_EQ(strText, native(c.strExpected));
+  for (const std::string& strLine : linesOf(strText))
+    EXPECT_LE(strLine.size(), 79u) << strLine;
+}
+
+const LayoutCase kLayoutCases[] = {
+    {"the pack's own sound folder listed from assets/<namespace>: nothing to say",
+     inPack(true),
+     native("sounds/custom/"),
+     true,
+     {},
+     0,
+     ""},
+    {"another folder listed from assets/<namespace>: where the game looks",
+     inPack(false),
+     native("/maps/sounds/"),
+     true,
+     {},
+     0,
+     "Note: the game will look for these sounds in another folder.\n"
+     "It looks for custom/<name> in assets/minecraft/sounds/custom of the pack,\n"
+     "whatever the namespace. Move the sound files into:\n"
+     "  /maps/pack/assets/minecraft/sounds/custom/\n"},
+    {"a working directory outside a pack: where sounds.json must go",
+     outsidePack(),
+     native("/maps/pack/assets/minecraft/sounds/custom/"),
+     true,
+     {},
+     0,
+     "Note: the game reads sounds.json only in assets/<namespace> of a pack.\n"
+     "Move it into assets/minecraft of the pack (the folder that holds\n"
+     "pack.mcmeta and assets), or start Kestrimo from there. It is now in:\n"
+     "  /maps/sounds\n"},
+    {"a working directory that could not be told: nothing to say",
+     PackLayout(),
+     native("sounds/"),
+     true,
+     {},
+     0,
+     ""},
+    {"nothing listed: the typed path's warning comes first",
+     outsidePack(),
+     native("sounds/"),
+     false,
+     {"ambient"},
+     1,
+     ""},
+    {"subfolders of the listed folder, ten named and the rest counted", inPack(true),
+     native("sounds/custom/"), true, numbered(10), 12,
+     "Note: the game will find no sound in these subfolders.\n"
+     "sounds.json names only the files of the folder itself. Move the sounds\n"
+     "out of each subfolder into the folder, and run Kestrimo again:\n"
+     "  sub0/\n  sub1/\n  sub2/\n  sub3/\n  sub4/\n  sub5/\n  sub6/\n  sub7/\n  sub8/\n  sub9/\n"
+     "  and 2 more\n"},
+    {"subfolders of the working directory listed by an empty line",
+     inPack(true),
+     "",
+     true,
+     {"music"},
+     1,
+     "Note: the game will find no sound in these subfolders.\n"
+     "sounds.json names only the files of the folder itself. Move the sounds\n"
+     "out of each subfolder into the folder, and run Kestrimo again:\n"
+     "  music/\n"},
+    {"subfolders beside a path without its final separator are none of its own",
+     inPack(true),
+     native("sounds/custom/r"),
+     true,
+     {"rain_folder"},
+     1,
+     ""},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutLayout, ::testing::ValuesIn(kLayoutCases), ByLabel());
+
+}  // namespace

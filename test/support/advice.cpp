@@ -1,0 +1,80 @@
+#include "advice.h"
+
+#include "folder.h"
+#include "lines.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool endsWith(const std::string& str, const std::string& strEnd) {
+  return str.size() >= strEnd.size() &&
+         str.compare(str.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+}
+
+}  // namespace
+
+AdviceFollowed followAdvice(const std::string& strErrors, const fs::path& pathSounds,
+                            const FnConvert& fnConvert) {
+  AdviceFollowed followed;
+  std::string strHeadline;
+  for (const std::string& strLine : linesOf(strErrors)) {
+    if (strLine.rfind("  ", 0) != 0 || strLine.rfind("    ", 0) == 0) {
+      if (strLine.rfind("Warning: ", 0) == 0 || strLine.rfind("Note: ", 0) == 0 ||
+          strLine.rfind("Summary: ", 0) == 0)
+        strHeadline = strLine;
+      continue;
+    }
+    if (strHeadline.rfind("Warning: ", 0) != 0 ||
+        strHeadline.find("named twice") != std::string::npos)
+      continue;
+    const std::string strItem = strLine.substr(2);
+    const size_t ichNote = strItem.rfind("   (");
+    const bool fDelete = endsWith(strItem, "delete it)") || endsWith(strItem, "if converted)") ||
+                         endsWith(strItem, "take it out)");
+    const size_t ichArrow = strItem.rfind(" -> ");
+    if (strHeadline.find("the system made them") != std::string::npos) {
+      fs::remove(pathSounds / fs::u8path(strItem));
+    } else if (fDelete && ichNote != std::string::npos) {
+      fs::remove(pathSounds / fs::u8path(strItem.substr(0, ichNote)));
+    } else if (ichArrow != std::string::npos) {
+      // A name that ends in a dot or a space is shown in quotes.
+      std::string strOld = strItem.substr(0, ichArrow);
+      if (strOld.size() >= 2 && strOld.front() == '"' && strOld.back() == '"')
+        strOld = strOld.substr(1, strOld.size() - 2);
+      const fs::path pathOld = exactPath(pathSounds / fs::u8path(strOld));
+      std::string strNew = strItem.substr(ichArrow + 4);
+      strNew = strNew.substr(0, strNew.find(' '));
+      const fs::path pathNew = pathSounds / fs::u8path(strNew);
+      if (strHeadline.find("do not end in .ogg") != std::string::npos)
+        fnConvert(pathOld, pathNew);
+      else
+        fs::rename(pathOld, exactPath(pathNew));
+    } else {
+      followed.vstrUnknown.push_back(strLine);
+      continue;
+    }
+    ++followed.cSteps;
+  }
+  return followed;
+}
+
+bool hasLineStarting(const std::string& strText, const std::string& strStart) {
+  for (const std::string& strLine : linesOf(strText)) {
+    if (strLine.rfind(strStart, 0) == 0)
+      return true;
+  }
+  return false;
+}
+
+std::vector<std::string> linesPastColumn79(const std::string& strText) {
+  std::vector<std::string> vstrLong;
+  for (const std::string& strLine : linesOf(strText)) {
+    size_t cChars = 0;
+    for (const char ch : strLine)
+      cChars += (static_cast<unsigned char>(ch) & 0xc0) != 0x80 ? 1 : 0;
+    if (cChars > 79)
+      vstrLong.push_back(strLine);
+  }
+  return vstrLong;
+}

@@ -1,0 +1,51 @@
+// Test support: the advice on standard error followed to the letter, as a map
+// maker does it: each file renamed, converted or deleted as its line says.
+#ifndef KESTRIMO_TEST_ADVICE_H_
+#define KESTRIMO_TEST_ADVICE_H_
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Makes the sound at pathTo from the file at pathFrom, which stays.
+using FnConvert =
+    std::function<void(const std::filesystem::path& pathFrom, const std::filesystem::path& pathTo)>;
+
+struct AdviceFollowed {
+  size_t cSteps = 0;                     // files renamed, converted or deleted
+  std::vector<std::string> vstrUnknown;  // lines of names that say nothing to follow
+};
+
+// Follows each line of the warnings (text with "\n" line ends) in the sound
+// folder: "  old -> new" renames, or converts where the warning asks for a
+// conversion; a line whose note ends "delete it)", "if converted)" or "take it
+// out)", and each name of the files the system made, is deleted. The names of
+// keys named twice are left as they are: the other lines settle them.
+AdviceFollowed followAdvice(const std::string& strErrors, const std::filesystem::path& pathSounds,
+                            const FnConvert& fnConvert);
+
+// Whether a line of the text begins so.
+bool hasLineStarting(const std::string& strText, const std::string& strStart);
+
+// The lines of the text that are longer than 79 characters (UTF-8).
+std::vector<std::string> linesPastColumn79(const std::string& strText);
+
+// How the files of a map maker's pack are made: by hand, or by the encoders.
+struct PackMaker {
+  const char* szLabel;
+  std::function<bool()> fnCanMake;          // false: the tools are missing
+  std::function<std::string(int)> fnSound;  // the bytes of the i-th mono Ogg Vorbis sound
+  std::function<std::string(int)> fnWave;   // the bytes of the i-th WAV recording
+  FnConvert fnConvert;                      // a WAV converted to Ogg Vorbis
+};
+
+// A pack as map makers bring it: copies made by the file manager, letters with
+// marks, a recording beside its converted sound and one not converted yet, a
+// file the system made, a name with two .ogg, and a key named twice. Run on it
+// and then on what following the advice leaves, until nothing is left to say.
+class AdviceSettles : public ::testing::TestWithParam<PackMaker> {};
+
+#endif  // KESTRIMO_TEST_ADVICE_H_
