@@ -64,7 +64,7 @@ TypedLine readTypedLine() {
   } catch (const std::bad_alloc&) {
     TypedLine typed;
     typed.outcome = LineOutcome::kReadFailed;
-    typed.eRead = systemError(ENOMEM);
+    typed.eRead = outOfMemoryError();
     return typed;
   }
 }

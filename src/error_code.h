@@ -20,4 +20,8 @@ inline std::error_code systemError(int iCode) {
   return std::error_code(iCode, std::system_category());
 }
 
+// Memory that ran out, as a caught std::bad_alloc is told: ENOMEM on POSIX,
+// ERROR_NOT_ENOUGH_MEMORY on Windows (error_code-posix.cpp, -win32.cpp).
+std::error_code outOfMemoryError();
+
 #endif  // KESTRIMO_ERROR_CODE_H_

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "console.h"
+#include "error_code.h"
 #include "file_content.h"
 #include "file_identity.h"
 #include "find.h"
@@ -91,7 +92,7 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
     facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());
     facts.strOutputAway = outputFolderAwayFromProgram();
   } catch (const std::bad_alloc&) {
-    facts.e = std::make_error_code(std::errc::not_enough_memory);
+    facts.e = outOfMemoryError();
   }
   return facts;
 }

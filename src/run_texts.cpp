@@ -3,6 +3,7 @@
 #include <new>
 
 #include "document.h"
+#include "error_code.h"
 #include "warn_layout.h"
 #include "warn_names.h"
 #include "warn_sound_files.h"
@@ -37,7 +38,7 @@ RunTexts makeRunTexts(const RunFacts& facts) {
             : "Look for \"sounds.json\" in " + shownName(facts.strOutputAway) + ".\n";
   } catch (const std::bad_alloc&) {
     texts = RunTexts();
-    texts.e = std::make_error_code(std::errc::not_enough_memory);
+    texts.e = outOfMemoryError();
   }
   return texts;
 }

@@ -9,6 +9,7 @@
 #include "case_name.h"
 #include "document.h"
 #include "entry_names.h"
+#include "error_code.h"
 #include "find.h"
 
 // The words of a run from facts made by hand: no folder, no file, no
@@ -93,9 +94,9 @@ TEST(MakeRunTexts, NoSummaryWithoutAWarning) {
 
 TEST(MakeRunTexts, FactsCutShortByTheMemoryGiveNoText) {
   RunFacts facts = listedFacts("Sounds" + kstrSep, {"rain.ogg"});
-  facts.e = std::make_error_code(std::errc::not_enough_memory);
+  facts.e = outOfMemoryError();
   const RunTexts texts = makeRunTexts(facts);
-  EXPECT_EQ(texts.e, std::errc::not_enough_memory);
+  EXPECT_EQ(texts.e, outOfMemoryError());
   EXPECT_EQ(texts.strDocument, "");
   EXPECT_EQ(texts.strLookFor, "");
 }

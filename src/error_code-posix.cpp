@@ -1,0 +1,7 @@
+#include <errno.h>
+
+#include "error_code.h"
+
+std::error_code outOfMemoryError() {
+  return systemError(ENOMEM);
+}
