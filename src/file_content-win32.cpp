@@ -16,27 +16,6 @@ namespace {
 
 constexpr DWORD kcbChunk = 64 * 1024;
 
-// The folder through GetFullPathNameW, the name behind it as it is (the folder
-// alone, since the name would make "C:\Sounds\con.wav" the device "\\.\con").
-std::wstring literalPath(const std::string& strPath) {
-  const std::wstring wstrPath = toUtf16(strPath);
-  const size_t iwchSeparator = wstrPath.find_last_of(L"\\/:");
-  const size_t iwchName = iwchSeparator == std::wstring::npos ? 0 : iwchSeparator + 1;
-  std::wstring wstrFull = fullPath(iwchName == 0 ? L"." : wstrPath.substr(0, iwchName));
-  if (wstrFull.empty())
-    return wstrFull;
-  if (wstrFull.back() != L'\\')
-    wstrFull += L'\\';
-  wstrFull += wstrPath.substr(iwchName);
-  if (wstrFull.rfind(L"\\\\?\\", 0) == 0 || wstrFull.rfind(L"\\\\.\\", 0) == 0)
-    return wstrFull;
-  if (wstrFull.rfind(L"\\\\", 0) == 0)
-    return L"\\\\?\\UNC\\" + wstrFull.substr(2);
-  if (wstrFull.size() >= 3 && wstrFull[1] == L':' && wstrFull[2] == L'\\')
-    return L"\\\\?\\" + wstrFull;
-  return wstrFull;
-}
-
 // A handle of the file on a disk at the path, or INVALID_HANDLE_VALUE. Shared
 // for every use, so that an editor or player that holds the file is not
 // disturbed.

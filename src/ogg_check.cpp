@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bytes.h"
 #include "ogg_crc.h"
 
 namespace {
@@ -12,16 +13,6 @@ constexpr size_t kcbId3Header = 10;
 constexpr size_t kcbVorbisId = 30;
 
 enum Stage : uint8_t { kAtStart, kAfterTag, kAmongPages };
-
-uint8_t byteAt(std::string_view sv, size_t ich) {
-  return static_cast<uint8_t>(sv[ich]);
-}
-
-uint32_t littleEndian32(std::string_view sv, size_t ich) {
-  return static_cast<uint32_t>(byteAt(sv, ich)) | static_cast<uint32_t>(byteAt(sv, ich + 1)) << 8 |
-         static_cast<uint32_t>(byteAt(sv, ich + 2)) << 16 |
-         static_cast<uint32_t>(byteAt(sv, ich + 3)) << 24;
-}
 
 bool startsWith(std::string_view sv, std::string_view svPrefix) {
   return sv.substr(0, svPrefix.size()) == svPrefix;

@@ -1,18 +1,9 @@
 #include "sound_kind.h"
 
+#include "bytes.h"
 #include "ogg_crc.h"
 
 namespace {
-
-uint8_t byteAt(std::string_view sv, size_t ich) {
-  return static_cast<uint8_t>(sv[ich]);
-}
-
-uint32_t littleEndian32(std::string_view sv, size_t ich) {
-  return static_cast<uint32_t>(byteAt(sv, ich)) | static_cast<uint32_t>(byteAt(sv, ich + 1)) << 8 |
-         static_cast<uint32_t>(byteAt(sv, ich + 2)) << 16 |
-         static_cast<uint32_t>(byteAt(sv, ich + 3)) << 24;
-}
 
 bool startsWith(std::string_view sv, std::string_view svPrefix, size_t ich = 0) {
   return sv.size() >= ich + svPrefix.size() && sv.compare(ich, svPrefix.size(), svPrefix) == 0;

@@ -8,33 +8,6 @@
 #include "soundfile.h"
 #include "text-win32.h"
 
-namespace {
-
-// The full path in the form that Windows takes as it is, without turning device
-// names, trailing dots or spaces into something else. Only the folder goes
-// through GetFullPathNameW, which would make "C:\Sounds\con.ogg" the device
-// "\\.\con"; the name is put behind it as it is.
-std::wstring literalPath(const std::string& strPath) {
-  const std::wstring wstrPath = toUtf16(strPath);
-  const size_t iwchSeparator = wstrPath.find_last_of(L"\\/:");
-  const size_t iwchName = iwchSeparator == std::wstring::npos ? 0 : iwchSeparator + 1;
-  std::wstring wstrFull = fullPath(iwchName == 0 ? L"." : wstrPath.substr(0, iwchName));
-  if (wstrFull.empty())
-    return wstrFull;
-  if (wstrFull.back() != L'\\')
-    wstrFull += L'\\';
-  wstrFull += wstrPath.substr(iwchName);
-  if (wstrFull.rfind(L"\\\\?\\", 0) == 0 || wstrFull.rfind(L"\\\\.\\", 0) == 0)
-    return wstrFull;
-  if (wstrFull.rfind(L"\\\\", 0) == 0)
-    return L"\\\\?\\UNC\\" + wstrFull.substr(2);
-  if (wstrFull.size() >= 3 && wstrFull[1] == L':' && wstrFull[2] == L'\\')
-    return L"\\\\?\\" + wstrFull;
-  return wstrFull;
-}
-
-}  // namespace
-
 SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size_t cbBuffer,
                                const std::function<bool(std::string_view)>& fnPiece) {
   const std::wstring wstrPath = literalPath(strPath);

@@ -122,6 +122,25 @@ std::wstring fullPath(const std::wstring& wstrPath) {
   return wstrFull;
 }
 
+std::wstring literalPath(const std::string& strPath) {
+  const std::wstring wstrPath = toUtf16(strPath);
+  const size_t iwchSeparator = wstrPath.find_last_of(L"\\/:");
+  const size_t iwchName = iwchSeparator == std::wstring::npos ? 0 : iwchSeparator + 1;
+  std::wstring wstrFull = fullPath(iwchName == 0 ? L"." : wstrPath.substr(0, iwchName));
+  if (wstrFull.empty())
+    return wstrFull;
+  if (wstrFull.back() != L'\\')
+    wstrFull += L'\\';
+  wstrFull += wstrPath.substr(iwchName);
+  if (wstrFull.rfind(L"\\\\?\\", 0) == 0 || wstrFull.rfind(L"\\\\.\\", 0) == 0)
+    return wstrFull;
+  if (wstrFull.rfind(L"\\\\", 0) == 0)
+    return L"\\\\?\\UNC\\" + wstrFull.substr(2);
+  if (wstrFull.size() >= 3 && wstrFull[1] == L':' && wstrFull[2] == L'\\')
+    return L"\\\\?\\" + wstrFull;
+  return wstrFull;
+}
+
 namespace {
 
 bool folderIdentity(const std::wstring& wstrFolder, BY_HANDLE_FILE_INFORMATION* pInfo) {

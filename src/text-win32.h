@@ -37,6 +37,13 @@ std::string pipedLineToUtf8(std::string_view svPiped, unsigned int uCodePage);
 // The full path of a relative or absolute one; empty when Windows cannot make it.
 std::wstring fullPath(const std::wstring& wstrPath);
 
+// The full path of a UTF-8 one in the form that Windows takes as it is, without
+// turning device names, trailing dots or spaces into something else. Only the
+// folder goes through GetFullPathNameW, which would make "C:\Sounds\con.ogg" the
+// device "\\.\con"; the name is put behind it as it is. Empty when Windows
+// cannot make it.
+std::wstring literalPath(const std::string& strPath);
+
 // Whether the two paths name the same folder, as the volume's serial number and
 // the folder's index on it tell, which a second drive letter, a link to the
 // folder, a short 8.3 name or another letter case share. False when either
