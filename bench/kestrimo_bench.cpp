@@ -99,7 +99,7 @@ void BM_WarnAboutNamesWithCopies(benchmark::State& state) {
   for (auto _ : state) {
     const NamesSorted sorted = sortNames(mszNames);
     const NameWarnings warnings = warnAboutNames(
-        mszNames, sorted, lookForCopies("/nowhere/", mszNames, namesToRename(sorted)));
+        mszNames, sorted, lookForCopies("/nowhere/", mszNames, namesToRename(sorted)), OwnFiles());
     benchmark::DoNotOptimize(warnings.strText.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mszNames.size()));
