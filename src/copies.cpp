@@ -25,8 +25,22 @@ bool staysBefore(std::string_view svA, std::string_view svB) {
 
 }  // namespace
 
+std::vector<uint64_t> sizesToMatch(const std::string& strFolderpath,
+                                   const std::vector<std::string_view>& vsvRenamed) {
+  const std::string strPrefix = folderPartOf(strFolderpath);
+  std::vector<uint64_t> vcb;
+  for (const std::string_view svName : vsvRenamed) {
+    const int64_t cb = regularFileSize(strPrefix + std::string(svName));
+    if (cb > 0)
+      vcb.push_back(static_cast<uint64_t>(cb));
+  }
+  std::sort(vcb.begin(), vcb.end());
+  vcb.erase(std::unique(vcb.begin(), vcb.end()), vcb.end());
+  return vcb;
+}
+
 Copies lookForCopies(const std::string& strFolderpath, const PackedNames& mszNames,
-                     const std::vector<std::string_view>& vsvRenamed) {
+                     const std::vector<std::string_view>& vsvRenamed, const SoundLooks* pLooks) {
   if (vsvRenamed.empty())
     return Copies();
 
@@ -51,8 +65,22 @@ Copies lookForCopies(const std::string& strFolderpath, const PackedNames& mszNam
   // For each renamed file, the listed files with its content.
   std::vector<std::vector<std::string_view>> vvsvSame(vsvRenamed.size());
   std::string strOther;
+  uint32_t iName = 0;
+  size_t iWanted = 0;
+  // Whether the name's file was read with the sounds and found of another size
+  // than every renamed file: then it is asked about no more.
+  const auto isReadAndOfOtherSize = [&](uint32_t i) {
+    if (pLooks == nullptr || i >= pLooks->vLooks.size() ||
+        pLooks->vLooks[i].outcome == SoundLookOutcome::kNotLooked)
+      return false;
+    const std::vector<uint32_t>& vi = pLooks->viWantedSize;
+    while (iWanted < vi.size() && vi[iWanted] < i)
+      ++iWanted;
+    return iWanted == vi.size() || vi[iWanted] != i;
+  };
   forEachEntryName(mszNames, [&](std::string_view svName) {
-    if (isSystemFile(svName))
+    const uint32_t iPlace = iName++;
+    if (isSystemFile(svName) || isReadAndOfOtherSize(iPlace))
       return;
     const auto it = mapRenamedBySize.find(regularFileSize(pathOf(svName)));
     if (it == mapRenamedBySize.end())

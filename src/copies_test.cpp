@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,15 +32,23 @@ TEST_P(LookForCopies, FindsTheFilesOfTheSameContentAndKeepsTheBestName) {
     vstrNames.push_back(strName);
   }
   const PackedNames mszNames = packEntryNames(vstrNames);
-  const Copies copies =
-      lookForCopies((path / "").u8string(), mszNames, namesToRename(sortNames(mszNames)));
-  std::vector<std::pair<std::string, std::string>> vFound;
-  for (const CopyOf& copy : copies) {
-    vFound.emplace_back(copy.strCopy, copy.strOriginal);
-    EXPECT_EQ(findCopy(copies, copy.strCopy), &copy);
-    EXPECT_EQ(findCopy(copies, copy.strOriginal), nullptr);
+  const std::string strFolderpath = (path / "").u8string();
+  const std::vector<std::string_view> vsvRenamed = namesToRename(sortNames(mszNames));
+  // Asked of the files alone, and as a run asks: with the sound files read
+  // meanwhile telling which have the sizes wanted.
+  const SoundLooks looks =
+      lookIntoSoundFiles(strFolderpath, mszNames, sizesToMatch(strFolderpath, vsvRenamed));
+  for (const SoundLooks* pLooks : {static_cast<const SoundLooks*>(nullptr), &looks}) {
+    SCOPED_TRACE(pLooks == nullptr ? "the files alone" : "with the sound files read");
+    const Copies copies = lookForCopies(strFolderpath, mszNames, vsvRenamed, pLooks);
+    std::vector<std::pair<std::string, std::string>> vFound;
+    for (const CopyOf& copy : copies) {
+      vFound.emplace_back(copy.strCopy, copy.strOriginal);
+      EXPECT_EQ(findCopy(copies, copy.strCopy), &copy);
+      EXPECT_EQ(findCopy(copies, copy.strOriginal), nullptr);
+    }
+    EXPECT_EQ(vFound, c.vExpected);
   }
-  EXPECT_EQ(vFound, c.vExpected);
 }
 
 const std::string kstrA = "OggS sound A";
@@ -78,6 +87,27 @@ const CopiesCase kCopiesCases[] = {
      {{"Rain 1.ogg", "rain.ogg"}}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, LookForCopies, ::testing::ValuesIn(kCopiesCases), ByLabel());
+
+// A file that the sound files' reading found of another size than every file to
+// rename is asked about no more: one bad name among a million good ones costs
+// no look at the million.
+TEST(LookForCopiesIn, AFileReadWithTheSoundsAtAnotherSizeIsNotAskedAgain) {
+  const TempFolder folder;
+  const fs::path& path = folder.path();
+  writeFile(path / "rain.ogg", kstrA);
+  writeFile(path / "Rain 1.ogg", kstrA);
+  const PackedNames mszNames = packEntryNames({"rain.ogg", "Rain 1.ogg"});
+  SoundLooks looks;
+  looks.vLooks = {{SoundLookOutcome::kRead, {}}, {}};
+  EXPECT_TRUE(
+      lookForCopies((path / "").u8string(), mszNames, namesToRename(sortNames(mszNames)), &looks)
+          .empty());
+  looks.viWantedSize = {0};
+  EXPECT_EQ(
+      lookForCopies((path / "").u8string(), mszNames, namesToRename(sortNames(mszNames)), &looks)
+          .size(),
+      1u);
+}
 
 TEST(LookForCopiesIn, AFolderThatIsNotThereHasNone) {
   const TempFolder folder;

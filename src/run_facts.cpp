@@ -1,6 +1,8 @@
 #include "run_facts.h"
 
 #include <new>
+#include <string_view>
+#include <vector>
 
 #include "console.h"
 #include "error_code.h"
@@ -83,12 +85,15 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
   if (facts.listing.report.eRead)
     return facts;
   try {
-    facts.looks = lookIntoSoundFiles(strFolderpath, facts.listing.mszNames);
+    // Only the files that a warning would rename are looked into for copies,
+    // and the sound files read meanwhile tell which have their sizes.
+    const std::vector<std::string_view> vsvRenamed =
+        namesToRename(sortNames(facts.listing.mszNames));
+    facts.looks = lookIntoSoundFiles(strFolderpath, facts.listing.mszNames,
+                                     sizesToMatch(strFolderpath, vsvRenamed));
     facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
     facts.layout = lookAtLayout(strFolderpath);
-    // Only the files that a warning would rename are looked into for copies.
-    facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames,
-                                 namesToRename(sortNames(facts.listing.mszNames)));
+    facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames, vsvRenamed, &facts.looks);
     facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());
     facts.strOutputAway = outputFolderAwayFromProgram();
   } catch (const std::bad_alloc&) {

@@ -33,6 +33,7 @@ constexpr size_t kcbPiece = 64 * 1024;
 struct Found {
   std::vector<std::pair<uint32_t, std::error_code>> vErrors;
   std::vector<std::pair<uint32_t, uint64_t>> vDamagedAt;
+  std::vector<uint32_t> viWantedSize;
 };
 
 // What one file holds, read as far as that takes. A Vorbis file is fed whole to
@@ -63,8 +64,8 @@ SoundFacts readSoundFacts(const std::string& strPath, std::vector<char>* pvchBuf
 }
 
 void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, const Block& block,
-                   std::vector<char>* pvchBuffer, OggCheck* pCheck, SoundLooks* pLooks,
-                   Found* pFound) {
+                   const std::vector<uint64_t>& vcbWanted, std::vector<char>* pvchBuffer,
+                   OggCheck* pCheck, SoundLooks* pLooks, Found* pFound) {
   std::string strPath = strPrefix;
   std::string_view svRest = std::string_view(mszNames).substr(block.ichFirst);
   for (uint32_t i = 0; i < kcNamesPerBlock && !svRest.empty(); ++i) {
@@ -87,6 +88,8 @@ void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, co
         look.facts = facts;
         if (facts.kind == SoundKind::kDamaged && cbDamagedAt > 0)
           pFound->vDamagedAt.emplace_back(block.iFirst + i, cbDamagedAt);
+        if (std::binary_search(vcbWanted.begin(), vcbWanted.end(), outcome.cbSize))
+          pFound->viWantedSize.push_back(block.iFirst + i);
         break;
       case SoundFileRead::kNotRegular: look.outcome = SoundLookOutcome::kNotRegular; break;
       case SoundFileRead::kFailed:
@@ -99,7 +102,8 @@ void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, co
 
 }  // namespace
 
-SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames) {
+SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames,
+                              const std::vector<uint64_t>& vcbWanted) {
   SoundLooks looks;
   std::vector<Block> vBlocks;
   uint32_t iName = 0;
@@ -125,7 +129,8 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
       std::vector<char> vchBuffer(kcbPiece);
       OggCheck check;
       for (size_t iBlock; (iBlock = iNextBlock.fetch_add(1)) < vBlocks.size();)
-        lookIntoBlock(mszNames, strPrefix, vBlocks[iBlock], &vchBuffer, &check, &looks, pFound);
+        lookIntoBlock(mszNames, strPrefix, vBlocks[iBlock], vcbWanted, &vchBuffer, &check, &looks,
+                      pFound);
     } catch (const std::bad_alloc&) {
       fOutOfMemory = true;
       iNextBlock = vBlocks.size();
@@ -161,8 +166,11 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
     looks.vErrors.insert(looks.vErrors.end(), found.vErrors.begin(), found.vErrors.end());
     looks.vDamagedAt.insert(looks.vDamagedAt.end(), found.vDamagedAt.begin(),
                             found.vDamagedAt.end());
+    looks.viWantedSize.insert(looks.viWantedSize.end(), found.viWantedSize.begin(),
+                              found.viWantedSize.end());
   }
   std::sort(looks.vErrors.begin(), looks.vErrors.end());
   std::sort(looks.vDamagedAt.begin(), looks.vDamagedAt.end());
+  std::sort(looks.viWantedSize.begin(), looks.viWantedSize.end());
   return looks;
 }

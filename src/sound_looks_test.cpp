@@ -62,9 +62,12 @@ TEST_F(LookIntoSoundFiles, ManyFilesKeepTheirPlaces) {
       writeFile(pathFolder_ / strName,
                 i % 5 == 0 ? kstrMp3 : vorbisFile(static_cast<uint8_t>(1 + i % 3)));
   }
-  const SoundLooks looks = lookIntoSoundFiles("", packEntryNames(vstrNames));
+  // The MP3s' size is the one wanted: the places of those that were read, in
+  // order, whichever thread read them.
+  const SoundLooks looks = lookIntoSoundFiles("", packEntryNames(vstrNames), {kstrMp3.size()});
   ASSERT_EQ(looks.vLooks.size(), vstrNames.size());
   std::vector<uint32_t> viFailed;
+  std::vector<uint32_t> viMp3;
   for (uint32_t i = 0; i < vstrNames.size(); ++i) {
     const SoundLook& look = looks.vLooks[i];
     if (i % 7 == 3) {
@@ -72,6 +75,7 @@ TEST_F(LookIntoSoundFiles, ManyFilesKeepTheirPlaces) {
       viFailed.push_back(i);
     } else if (i % 5 == 0) {
       EXPECT_EQ(look.facts.kind, SoundKind::kMp3) << i;
+      viMp3.push_back(i);
     } else {
       EXPECT_EQ(look.facts.cChannels, 1 + i % 3) << i;
     }
@@ -79,6 +83,7 @@ TEST_F(LookIntoSoundFiles, ManyFilesKeepTheirPlaces) {
   ASSERT_EQ(looks.vErrors.size(), viFailed.size());
   for (size_t i = 0; i < viFailed.size(); ++i)
     EXPECT_EQ(looks.vErrors[i].first, viFailed[i]);
+  EXPECT_EQ(looks.viWantedSize, viMp3);
 }
 
 // Where a file read whole is damaged is kept beside the looks, by its place in

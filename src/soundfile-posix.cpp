@@ -51,6 +51,7 @@ SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size
   } else if (!S_ISREG(st.st_mode)) {
     outcome.read = SoundFileRead::kNotRegular;
   } else {
+    outcome.cbSize = static_cast<uint64_t>(st.st_size);
     // Each piece is the buffer filled, so that what is judged does not depend
     // on how the system splits the reads.
     for (bool fMore = true; fMore;) {

@@ -24,6 +24,9 @@ SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size
   if (GetFileType(hFile) != FILE_TYPE_DISK) {
     outcome.read = SoundFileRead::kNotRegular;
   } else {
+    LARGE_INTEGER size;
+    if (GetFileSizeEx(hFile, &size))
+      outcome.cbSize = static_cast<uint64_t>(size.QuadPart);
     // Each piece is the buffer filled, so that what is judged does not depend
     // on how the system splits the reads.
     for (bool fMore = true; fMore;) {

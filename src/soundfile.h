@@ -7,6 +7,7 @@
 #define KESTRIMO_SOUNDFILE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ enum class SoundFileRead : unsigned char {
 struct SoundFileOutcome {
   SoundFileRead read = SoundFileRead::kRead;
   std::error_code e;
+  uint64_t cbSize = 0;  // the file's size as it was opened, once it was read
 };
 
 // Reads the file at the path (UTF-8 on Windows) in pieces of cbBuffer bytes
