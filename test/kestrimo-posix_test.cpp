@@ -656,14 +656,19 @@ void expectRoundEndedClean(const fs::path& pathHere, const std::string& strWritt
   EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
 }
 
+// The folder of the rounds: two sounds, and the file that a run alone writes.
+std::string writtenByARunAlone(const fs::path& pathHere) {
+  makeSoundsIn(pathHere / "Sounds", {"a.ogg", "b.ogg"});
+  const ProgramRun runAlone = runProgramWith(g_strProgram, prepareRound(pathHere), pathHere, {});
+  EXPECT_EQ(runAlone.iExitStatus, 0) << runAlone.strErrorOutput;
+  return readFile(pathHere / "sounds.json");
+}
+
 TEST(KestrimoPosix, TwoRunsSideBySideLeaveNoTemporaryFile) {
   const TempFolder folderHere;
   const fs::path& pathHere = folderHere.path();
-  makeSoundsIn(pathHere / "Sounds", {"a.ogg", "b.ogg"});
-  const std::string strTyped = prepareRound(pathHere);
-  const ProgramRun runAlone = runProgramWith(g_strProgram, strTyped, pathHere, {});
-  ASSERT_EQ(runAlone.iExitStatus, 0) << runAlone.strErrorOutput;
-  const std::string strWritten = readFile(pathHere / "sounds.json");
+  const std::string strWritten = writtenByARunAlone(pathHere);
+  ASSERT_FALSE(::testing::Test::HasFailure());
   const fs::path pathSaved = fs::current_path();
   fs::current_path(pathHere);
   for (int iRound = 0; iRound < 60 && !::testing::Test::HasFailure(); ++iRound) {
@@ -693,11 +698,8 @@ TEST_P(DelayedPair, LeavesNoTemporaryFile) {
     GTEST_SKIP() << "no strace";
   const TempFolder folderHere;
   const fs::path& pathHere = folderHere.path();
-  makeSoundsIn(pathHere / "Sounds", {"a.ogg", "b.ogg"});
-  const std::string strTyped = prepareRound(pathHere);
-  const ProgramRun runAlone = runProgramWith(g_strProgram, strTyped, pathHere, {});
-  ASSERT_EQ(runAlone.iExitStatus, 0) << runAlone.strErrorOutput;
-  const std::string strWritten = readFile(pathHere / "sounds.json");
+  const std::string strWritten = writtenByARunAlone(pathHere);
+  ASSERT_FALSE(::testing::Test::HasFailure());
   prepareRound(pathHere);
   const fs::path pathSaved = fs::current_path();
   fs::current_path(pathHere);
