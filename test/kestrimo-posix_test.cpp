@@ -620,14 +620,7 @@ pid_t startInFolder(const fs::path& pathHere, const std::vector<std::string>& vs
   resetSignalsToDefault();
   if (kfSanitized)
     withoutLeakCheck();
-  std::vector<std::string> vstrArgs = vstrPrefix;
-  vstrArgs.push_back(g_strProgram);
-  std::vector<char*> vszArgs;
-  for (std::string& strArg : vstrArgs)
-    vszArgs.push_back(&strArg[0]);
-  vszArgs.push_back(nullptr);
-  execvp(vszArgs[0], vszArgs.data());
-  _exit(127);
+  execProgram(vstrPrefix, g_strProgram);
 }
 
 int waitForRun(pid_t pid) {

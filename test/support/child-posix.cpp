@@ -35,3 +35,14 @@ void resetSignalsToDefault() {
   sigemptyset(&set);
   sigprocmask(SIG_SETMASK, &set, nullptr);
 }
+
+void execProgram(const std::vector<std::string>& vstrPrefix, const std::string& strProgram) {
+  std::vector<std::string> vstrArgs = vstrPrefix;
+  vstrArgs.push_back(strProgram);
+  std::vector<char*> vszArgs;
+  for (std::string& strArg : vstrArgs)
+    vszArgs.push_back(&strArg[0]);
+  vszArgs.push_back(nullptr);
+  execvp(vszArgs[0], vszArgs.data());
+  _exit(127);
+}

@@ -4,6 +4,8 @@
 #define KESTRIMO_TEST_CHILD_POSIX_H_
 
 #include <functional>
+#include <string>
+#include <vector>
 
 // Returns what fn returned (0 to 99), or -1 when the child did not get that far.
 int runInChild(const std::function<int()>& fn);
@@ -17,6 +19,11 @@ bool giveToChildUser(const char* szPath);
 // In a child about to start the program: every signal at its default and none
 // blocked, as a login shell hands them over, whatever the test runner had.
 void resetSignalsToDefault();
+
+// In a child: starts the program behind the command of vstrPrefix (strace, say,
+// or nothing), searched for on PATH; ends the child with 127 where it cannot.
+[[noreturn]] void execProgram(const std::vector<std::string>& vstrPrefix,
+                              const std::string& strProgram);
 
 // Whether the tests and the program are built with AddressSanitizer, which
 // reserves terabytes of address space at its start, so that neither can run

@@ -55,14 +55,7 @@ ProgramRun runStarted(const std::string& strProgram, const std::string& strInput
       _exit(126);
     if (start.fnInChild)
       start.fnInChild();
-    std::vector<std::string> vstrArgs = start.vstrPrefix;
-    vstrArgs.push_back(strProgram);
-    std::vector<char*> vszArgs;
-    for (std::string& strArg : vstrArgs)
-      vszArgs.push_back(&strArg[0]);
-    vszArgs.push_back(nullptr);
-    execvp(vszArgs[0], vszArgs.data());
-    _exit(127);
+    execProgram(start.vstrPrefix, strProgram);
   }
   close(fdsIn[0]);
   close(fdsOut[1]);
