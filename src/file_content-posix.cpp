@@ -2,7 +2,6 @@
 // that a FIFO is never opened, and again on the open descriptor, in case the
 // name was replaced in between; O_NONBLOCK keeps even that open from waiting.
 
-#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "file_content.h"
+#include "whole_file-posix.h"
 
 namespace {
 
@@ -31,32 +31,16 @@ int openRegularFile(const std::string& strPath) {
   return fd;
 }
 
-// Reads until the buffer is full or the file ends; the bytes read, or -1.
-ssize_t readFull(int fd, char* pch, size_t cb) {
-  size_t cbRead = 0;
-  while (cbRead < cb) {
-    const ssize_t cbGot = read(fd, pch + cbRead, cb - cbRead);
-    if (cbGot < 0 && errno == EINTR)
-      continue;
-    if (cbGot < 0)
-      return -1;
-    if (cbGot == 0)
-      break;
-    cbRead += static_cast<size_t>(cbGot);
-  }
-  return static_cast<ssize_t>(cbRead);
-}
-
 bool sameBytes(int fdA, int fdB) {
   std::vector<char> vchA(kcbChunk);
   std::vector<char> vchB(kcbChunk);
   for (;;) {
-    const ssize_t cbA = readFull(fdA, vchA.data(), kcbChunk);
-    const ssize_t cbB = readFull(fdB, vchB.data(), kcbChunk);
-    if (cbA < 0 || cbB < 0 || cbA != cbB ||
-        std::memcmp(vchA.data(), vchB.data(), static_cast<size_t>(cbA)) != 0)
+    const FullRead gotA = readFull(fdA, vchA.data(), kcbChunk);
+    const FullRead gotB = readFull(fdB, vchB.data(), kcbChunk);
+    if (gotA.e || gotB.e || gotA.cb != gotB.cb ||
+        std::memcmp(vchA.data(), vchB.data(), gotA.cb) != 0)
       return false;
-    if (cbA == 0)
+    if (gotA.cb == 0)
       return true;
   }
 }

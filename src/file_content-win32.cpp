@@ -11,6 +11,7 @@
 
 #include "file_content.h"
 #include "text-win32.h"
+#include "whole_file-win32.h"
 
 namespace {
 
@@ -33,30 +34,16 @@ HANDLE openDiskFile(const std::string& strPath) {
   return hFile;
 }
 
-// Reads until the buffer is full or the file ends; false on a read error.
-bool readFull(HANDLE hFile, char* pch, DWORD cb, DWORD* pcbRead) {
-  *pcbRead = 0;
-  while (*pcbRead < cb) {
-    DWORD cbGot = 0;
-    if (!ReadFile(hFile, pch + *pcbRead, cb - *pcbRead, &cbGot, nullptr))
-      return false;
-    if (cbGot == 0)
-      break;
-    *pcbRead += cbGot;
-  }
-  return true;
-}
-
 bool sameBytes(HANDLE hA, HANDLE hB) {
   std::vector<char> vchA(kcbChunk);
   std::vector<char> vchB(kcbChunk);
   for (;;) {
-    DWORD cbA = 0;
-    DWORD cbB = 0;
-    if (!readFull(hA, vchA.data(), kcbChunk, &cbA) || !readFull(hB, vchB.data(), kcbChunk, &cbB) ||
-        cbA != cbB || std::memcmp(vchA.data(), vchB.data(), cbA) != 0)
+    const FullRead gotA = readFull(hA, vchA.data(), kcbChunk);
+    const FullRead gotB = readFull(hB, vchB.data(), kcbChunk);
+    if (gotA.e || gotB.e || gotA.cb != gotB.cb ||
+        std::memcmp(vchA.data(), vchB.data(), gotA.cb) != 0)
       return false;
-    if (cbA == 0)
+    if (gotA.cb == 0)
       return true;
   }
 }

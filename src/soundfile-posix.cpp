@@ -12,6 +12,7 @@
 
 #include "error_code.h"
 #include "soundfile.h"
+#include "whole_file-posix.h"
 
 namespace {
 
@@ -55,22 +56,13 @@ SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size
     // Each piece is the buffer filled, so that what is judged does not depend
     // on how the system splits the reads.
     for (bool fMore = true; fMore;) {
-      size_t cbRead = 0;
-      while (cbRead < cbBuffer) {
-        const ssize_t cb = read(fd, pchBuffer + cbRead, cbBuffer - cbRead);
-        if (cb < 0 && errno == EINTR)
-          continue;
-        if (cb < 0) {
-          outcome = {SoundFileRead::kFailed, systemError(errno)};
-          break;
-        }
-        if (cb == 0)
-          break;
-        cbRead += static_cast<size_t>(cb);
+      const FullRead got = readFull(fd, pchBuffer, cbBuffer);
+      if (got.e) {
+        outcome = {SoundFileRead::kFailed, got.e};
+        break;
       }
-      fMore = outcome.read == SoundFileRead::kRead && cbRead == cbBuffer;
-      if (outcome.read == SoundFileRead::kRead && cbRead > 0 &&
-          !fnPiece(std::string_view(pchBuffer, cbRead)))
+      fMore = got.cb == cbBuffer;
+      if (got.cb > 0 && !fnPiece(std::string_view(pchBuffer, got.cb)))
         fMore = false;
     }
   }

@@ -7,6 +7,7 @@
 #include "error_code.h"
 #include "soundfile.h"
 #include "text-win32.h"
+#include "whole_file-win32.h"
 
 SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size_t cbBuffer,
                                const std::function<bool(std::string_view)>& fnPiece) {
@@ -30,21 +31,13 @@ SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size
     // Each piece is the buffer filled, so that what is judged does not depend
     // on how the system splits the reads.
     for (bool fMore = true; fMore;) {
-      size_t cbRead = 0;
-      while (cbRead < cbBuffer) {
-        DWORD cbGot = 0;
-        if (!ReadFile(hFile, pchBuffer + cbRead, static_cast<DWORD>(cbBuffer - cbRead), &cbGot,
-                      nullptr)) {
-          outcome = {SoundFileRead::kFailed, systemError(static_cast<int>(GetLastError()))};
-          break;
-        }
-        if (cbGot == 0)
-          break;
-        cbRead += cbGot;
+      const FullRead got = readFull(hFile, pchBuffer, cbBuffer);
+      if (got.e) {
+        outcome = {SoundFileRead::kFailed, got.e};
+        break;
       }
-      fMore = outcome.read == SoundFileRead::kRead && cbRead == cbBuffer;
-      if (outcome.read == SoundFileRead::kRead && cbRead > 0 &&
-          !fnPiece(std::string_view(pchBuffer, cbRead)))
+      fMore = got.cb == cbBuffer;
+      if (got.cb > 0 && !fnPiece(std::string_view(pchBuffer, got.cb)))
         fMore = false;
     }
   }

@@ -20,6 +20,23 @@ std::error_code lastError() {
 
 }  // namespace
 
+FullRead readFull(int fd, char* pch, size_t cb) {
+  FullRead got;
+  while (got.cb < cb) {
+    const ssize_t cbRead = read(fd, pch + got.cb, cb - got.cb);
+    if (cbRead < 0 && errno == EINTR)
+      continue;
+    if (cbRead < 0) {
+      got.e = lastError();
+      break;
+    }
+    if (cbRead == 0)
+      break;
+    got.cb += static_cast<size_t>(cbRead);
+  }
+  return got;
+}
+
 std::error_code writeAll(int fd, const char* pch, size_t cb) {
   while (cb > 0) {
     const ssize_t cbWritten = write(fd, pch, cb);
@@ -94,21 +111,10 @@ std::optional<std::string> smallFileBytes(const std::string& strPath, size_t cbM
   if (fd < 0)
     return std::nullopt;
   std::string strBytes(cbMost + 1, '\0');
-  size_t cbHave = 0;
-  while (cbHave < strBytes.size()) {
-    const ssize_t cbRead = read(fd, &strBytes[cbHave], strBytes.size() - cbHave);
-    if (cbRead < 0 && errno == EINTR)
-      continue;
-    if (cbRead <= 0) {
-      if (cbRead < 0)
-        cbHave = strBytes.size();
-      break;
-    }
-    cbHave += static_cast<size_t>(cbRead);
-  }
+  const FullRead got = readFull(fd, &strBytes[0], strBytes.size());
   close(fd);
-  if (cbHave > cbMost)
+  if (got.e || got.cb > cbMost)
     return std::nullopt;
-  strBytes.resize(cbHave);
+  strBytes.resize(got.cb);
   return strBytes;
 }

@@ -1,5 +1,6 @@
-// Reading and writing a whole descriptor, as the writer needs it: every write
-// checked and taken up again where the system wrote only a part.
+// Reading and writing a whole descriptor, as the writer, the sound reader and
+// the look for copies need it: every read and write checked and taken up again
+// where the system did only a part.
 #ifndef KESTRIMO_WHOLE_FILE_POSIX_H_
 #define KESTRIMO_WHOLE_FILE_POSIX_H_
 
@@ -8,6 +9,14 @@
 #include <optional>
 #include <string>
 #include <system_error>
+
+// Reads into the buffer until it is full or the file ends: cb bytes read, or
+// the error that stopped it.
+struct FullRead {
+  size_t cb = 0;
+  std::error_code e;
+};
+FullRead readFull(int fd, char* pch, size_t cb);
 
 // Writes all of the bytes, or returns the error that stopped it.
 std::error_code writeAll(int fd, const char* pch, size_t cb);

@@ -2,6 +2,23 @@
 
 #include <windows.h>
 
+#include "error_code.h"
+
+FullRead readFull(void* hFile, char* pch, size_t cb) {
+  FullRead got;
+  while (got.cb < cb) {
+    DWORD cbRead = 0;
+    if (!ReadFile(hFile, pch + got.cb, static_cast<DWORD>(cb - got.cb), &cbRead, nullptr)) {
+      got.e = systemError(static_cast<int>(GetLastError()));
+      break;
+    }
+    if (cbRead == 0)
+      break;
+    got.cb += cbRead;
+  }
+  return got;
+}
+
 bool holdsText(const std::wstring& wstrPath, const std::string& strText) {
   const HANDLE hFile = CreateFileW(wstrPath.c_str(), GENERIC_READ,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -11,14 +28,8 @@ bool holdsText(const std::wstring& wstrPath, const std::string& strText) {
   std::string strRead;
   bool fSame = forEachBlock(strText, [&](const std::string& strBlock) {
     strRead.resize(strBlock.size());
-    DWORD cbRead = 0;
-    size_t cbHave = 0;
-    while (cbHave < strRead.size() &&
-           ReadFile(hFile, &strRead[cbHave], static_cast<DWORD>(strRead.size() - cbHave), &cbRead,
-                    nullptr) &&
-           cbRead > 0)
-      cbHave += cbRead;
-    return cbHave == strBlock.size() && strRead == strBlock;
+    const FullRead got = readFull(hFile, &strRead[0], strRead.size());
+    return !got.e && got.cb == strBlock.size() && strRead == strBlock;
   });
   // And nothing after it.
   char ch;
@@ -35,19 +46,10 @@ std::optional<std::string> smallFileBytes(const std::wstring& wstrPath, size_t c
   if (hFile == INVALID_HANDLE_VALUE)
     return std::nullopt;
   std::string strBytes(cbMost + 1, '\0');
-  size_t cbHave = 0;
-  DWORD cbRead = 0;
-  bool fOk = true;
-  while (cbHave < strBytes.size()) {
-    fOk = ReadFile(hFile, &strBytes[cbHave], static_cast<DWORD>(strBytes.size() - cbHave), &cbRead,
-                   nullptr);
-    if (!fOk || cbRead == 0)
-      break;
-    cbHave += cbRead;
-  }
+  const FullRead got = readFull(hFile, &strBytes[0], strBytes.size());
   CloseHandle(hFile);
-  if (!fOk || cbHave > cbMost)
+  if (got.e || got.cb > cbMost)
     return std::nullopt;
-  strBytes.resize(cbHave);
+  strBytes.resize(got.cb);
   return strBytes;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "text-win32.h"
 
@@ -30,6 +31,15 @@ bool forEachBlock(const std::string& strText, Take fnTake) {
   } while (ich < strText.size());
   return true;
 }
+
+// Reads from the file of hFile (a HANDLE) into the buffer until it is full or
+// the file ends: cb bytes read, or the error that stopped it. The writer, the
+// sound reader and the look for copies read through it.
+struct FullRead {
+  size_t cb = 0;
+  std::error_code e;
+};
+FullRead readFull(void* hFile, char* pch, size_t cb);
 
 // Whether the file already holds exactly what the text would be written as.
 bool holdsText(const std::wstring& wstrPath, const std::string& strText);
