@@ -11,6 +11,7 @@
 
 #include "console.h"
 #include "error_code.h"
+#include "file_identity.h"
 #include "signals.h"
 
 namespace {
@@ -123,26 +124,11 @@ void writeOutputText(const std::string& strText) {
 std::string outputFolderAwayFromProgram() {
   // The same folder is the same device and inode, however the two paths are
   // spelt: through a link, a bind mount, or ".." from elsewhere.
-  struct stat stWorking;
-  if (stat(".", &stWorking) != 0)
+  const FileIdentity idWorking = identityOf(".");
+  if (!idWorking.fKnown)
     return std::string();
-  char* const szWorking = realpath(".", nullptr);
-  if (szWorking == nullptr)
-    return std::string();
-  const std::string strWorking = szWorking;
-  free(szWorking);
   // Where the system does not tell the program's own path (no /proc), the path is
   // given all the same: a path too many costs less than a file not found.
-  char* const szProgram = realpath("/proc/self/exe", nullptr);
-  if (szProgram == nullptr)
-    return strWorking;
-  std::string strProgramFolder = szProgram;
-  free(szProgram);
-  strProgramFolder.erase(strProgramFolder.rfind('/'));
-  if (strProgramFolder.empty())
-    strProgramFolder = "/";
-  struct stat stProgram;
-  const bool fSame = stat(strProgramFolder.c_str(), &stProgram) == 0 &&
-                     stProgram.st_dev == stWorking.st_dev && stProgram.st_ino == stWorking.st_ino;
-  return fSame ? std::string() : strWorking;
+  const std::string strWorking = workingFolderPath();
+  return isSameFile(idWorking, programFolderIdentity()) ? std::string() : strWorking;
 }

@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "error_code.h"
+#include "file_identity.h"
 #include "text-win32.h"
 #include "utf8.h"
 
@@ -226,38 +227,9 @@ void writeOutputText(const std::string& strText) {
   writeTextTo(STD_OUTPUT_HANDLE, strText);
 }
 
-namespace {
-
-// The full path of a folder, without a final separator but at a drive's root.
-std::wstring fullFolderPath(const std::wstring& wstrPath) {
-  std::wstring wstrFull = fullPath(wstrPath);
-  while (wstrFull.size() > 3 && (wstrFull.back() == L'\\' || wstrFull.back() == L'/'))
-    wstrFull.pop_back();
-  return wstrFull;
-}
-
-}  // namespace
-
 std::string outputFolderAwayFromProgram() {
-  const std::wstring wstrWorking = fullFolderPath(L".");
-  std::wstring wstrProgram(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD cwch =
-        GetModuleFileNameW(nullptr, &wstrProgram[0], static_cast<DWORD>(wstrProgram.size()));
-    if (cwch == 0) {
-      wstrProgram.clear();
-      break;
-    }
-    if (cwch < wstrProgram.size()) {
-      wstrProgram.resize(cwch);
-      break;
-    }
-    wstrProgram.resize(wstrProgram.size() * 2);
-  }
-  const size_t iwchSlash = wstrProgram.find_last_of(L"\\/");
   // Where either cannot be told, the path is given: a path too many costs less
   // than a file not found.
-  const bool fSame =
-      iwchSlash != std::wstring::npos && isSameFolder(L".", wstrProgram.substr(0, iwchSlash + 1));
-  return fSame ? std::string() : toUtf8(wstrWorking);
+  const std::string strWorking = workingFolderPath();
+  return isSameFile(identityOf("."), programFolderIdentity()) ? std::string() : strWorking;
 }

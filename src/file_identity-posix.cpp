@@ -7,10 +7,6 @@
 
 const char kszHowToName[] = "HOW-TO-USE.txt";
 
-bool isSameFile(const FileIdentity& idA, const FileIdentity& idB) {
-  return idA.fKnown && idB.fKnown && idA.uVolume == idB.uVolume && idA.uIndex == idB.uIndex;
-}
-
 FileIdentity identityOf(const std::string& strPath) {
   FileIdentity id;
   struct stat st;
@@ -26,6 +22,16 @@ FileIdentity programIdentity() {
   // Where the system does not tell the program's own file (no /proc), no
   // listed file is taken for it.
   return identityOf("/proc/self/exe");
+}
+
+FileIdentity programFolderIdentity() {
+  char* const szProgram = realpath("/proc/self/exe", nullptr);
+  if (szProgram == nullptr)
+    return FileIdentity();
+  std::string strProgramFolder = szProgram;
+  free(szProgram);
+  strProgramFolder.erase(strProgramFolder.rfind('/'));
+  return identityOf(strProgramFolder.empty() ? "/" : strProgramFolder);
 }
 
 std::string workingFolderPath() {

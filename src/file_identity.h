@@ -15,14 +15,18 @@ struct FileIdentity {
 };
 
 // Whether both are known and the same file.
-bool isSameFile(const FileIdentity& idA, const FileIdentity& idB);
+inline bool isSameFile(const FileIdentity& idA, const FileIdentity& idB) {
+  return idA.fKnown && idB.fKnown && idA.uVolume == idB.uVolume && idA.uIndex == idB.uIndex;
+}
 
 // The identity of the file or folder at the path (UTF-8 on Windows), through
 // links.
 FileIdentity identityOf(const std::string& strPath);
 
-// The identity of the running program's own file.
+// The identity of the running program's own file, and of the folder that holds
+// it; not known where the system does not tell the program's path.
 FileIdentity programIdentity();
+FileIdentity programFolderIdentity();
 
 // The full path of the working directory (UTF-8 on Windows), without a
 // separator at its end unless it is a root; empty when it cannot be told.

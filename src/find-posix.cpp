@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "error_code.h"
+#include "file_identity.h"
 #include "find.h"
 #include "name_sort.h"
 #include "wildcard.h"
@@ -93,12 +94,8 @@ int readEntries(DIR* pDir, const Wildcard& wildcard, std::string* pstrNames,
 
 // The working directory's full path, for a reason that would otherwise name ".".
 std::string workingDirectory() {
-  char* const szWorking = realpath(".", nullptr);
-  if (szWorking == nullptr)
-    return ".";
-  std::string strWorking = szWorking;
-  free(szWorking);
-  return strWorking;
+  const std::string strWorking = workingFolderPath();
+  return strWorking.empty() ? "." : strWorking;
 }
 
 }  // namespace

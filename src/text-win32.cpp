@@ -141,29 +141,43 @@ std::wstring literalPath(const std::string& strPath) {
   return wstrFull;
 }
 
-namespace {
-
-bool folderIdentity(const std::wstring& wstrFolder, BY_HANDLE_FILE_INFORMATION* pInfo) {
+FileIdentity identityOfPath(const std::wstring& wstrPath) {
+  FileIdentity id;
   // Opening a folder needs backup semantics; only the right to read its
-  // attributes is asked for, which a folder the user may list grants.
-  const HANDLE h = CreateFileW(wstrFolder.c_str(), FILE_READ_ATTRIBUTES,
+  // attributes is asked for, which any file the user may list grants, and
+  // every kind of sharing, so that no other program is kept from its file.
+  const HANDLE h = CreateFileW(wstrPath.c_str(), FILE_READ_ATTRIBUTES,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE)
-    return false;
-  const bool fGot = GetFileInformationByHandle(h, pInfo) != 0;
+    return id;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileInformationByHandle(h, &info) != 0) {
+    id.uVolume = info.dwVolumeSerialNumber;
+    id.uIndex = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    id.fKnown = true;
+  }
   CloseHandle(h);
-  return fGot;
+  return id;
 }
 
-}  // namespace
+std::wstring programPath() {
+  std::wstring wstrProgram(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD cwch =
+        GetModuleFileNameW(nullptr, &wstrProgram[0], static_cast<DWORD>(wstrProgram.size()));
+    if (cwch == 0)
+      return std::wstring();
+    if (cwch < wstrProgram.size()) {
+      wstrProgram.resize(cwch);
+      return wstrProgram;
+    }
+    wstrProgram.resize(wstrProgram.size() * 2);
+  }
+}
 
 bool isSameFolder(const std::wstring& wstrFolder, const std::wstring& wstrOther) {
-  BY_HANDLE_FILE_INFORMATION info, infoOther;
-  return folderIdentity(wstrFolder, &info) && folderIdentity(wstrOther, &infoOther) &&
-         info.dwVolumeSerialNumber == infoOther.dwVolumeSerialNumber &&
-         info.nFileIndexHigh == infoOther.nFileIndexHigh &&
-         info.nFileIndexLow == infoOther.nFileIndexLow;
+  return isSameFile(identityOfPath(wstrFolder), identityOfPath(wstrOther));
 }
 
 void appendWithCrLf(std::string* pstrOut, std::string_view sv) {

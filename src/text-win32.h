@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "file_identity.h"
+
 // UTF-8 to UTF-16. Bytes that are no UTF-8 become U+FFFD.
 std::wstring toUtf16(std::string_view sv);
 
@@ -43,6 +45,14 @@ std::wstring fullPath(const std::wstring& wstrPath);
 // device "\\.\con"; the name is put behind it as it is. Empty when Windows
 // cannot make it.
 std::wstring literalPath(const std::string& strPath);
+
+// The identity of the file or folder at the path, through links, as the volume's
+// serial number and the file's index on it tell; not known where it cannot be
+// opened for its attributes.
+FileIdentity identityOfPath(const std::wstring& wstrPath);
+
+// The running program's own path; empty where Windows does not tell it.
+std::wstring programPath();
 
 // Whether the two paths name the same folder, as the volume's serial number and
 // the folder's index on it tell, which a second drive letter, a link to the
