@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "error_code.h"
+#include "reasons.h"
 
 namespace {
 
@@ -31,16 +32,16 @@ std::string folderOfFile(const std::string& strPath) {
 std::string absolutePath(const std::string& strPath) {
   if (!strPath.empty() && strPath[0] == '/')
     return strPath;
-  std::string strFolder(4096, '\0');
-  if (getcwd(&strFolder[0], strFolder.size()) == nullptr)
+  // The working directory with its separator at the end; empty where it cannot
+  // be told.
+  const std::string strFolder = pathInWorkingDirectory("");
+  if (strFolder.empty())
     return strPath;
-  strFolder.resize(strFolder.find('\0'));
   // The working directory itself, as the map maker would find it.
   if (strPath == ".")
-    return strFolder;
+    return strFolder.size() > 1 ? strFolder.substr(0, strFolder.size() - 1) : strFolder;
   // A name in it: /home/you/pack/.sounds.json.x.tmp, not /home/you/pack/./.sounds...
-  const std::string strName = strPath.rfind("./", 0) == 0 ? strPath.substr(2) : strPath;
-  return (strFolder == "/" ? "" : strFolder) + "/" + strName;
+  return strFolder + (strPath.rfind("./", 0) == 0 ? strPath.substr(2) : strPath);
 }
 
 ResolvedPath resolveLinks(const char* szPath) {
