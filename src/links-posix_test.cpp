@@ -13,6 +13,7 @@
 #include "case_name.h"
 #include "child-posix.h"
 #include "folder.h"
+#include "links-posix.h"
 #include "write_child-posix.h"
 #include "writer.h"
 
@@ -107,6 +108,24 @@ TEST_F(WriterPosix, AnotherUsersLinkInASharedFolderIsNotFollowed) {
   EXPECT_EQ(readFile("own.json"), "the map maker's own file\n");
   EXPECT_EQ(folderContent("shared"), std::set<std::string>{"sounds.json"});
   EXPECT_FALSE(fs::exists("own.json.bak"));
+}
+
+// A path as a reason names it: from the root, the working directory without a
+// "." or "./" in it, even where it lies deeper than PATH_MAX (4096 here).
+class AbsolutePath : public InTempFolder {};
+
+TEST_F(AbsolutePath, NamesThePathFromTheRoot) {
+  std::string strHere = fs::current_path().string();
+  const std::string strLevel(200, 'd');
+  while (strHere.size() <= 4200) {
+    ASSERT_EQ(mkdir(strLevel.c_str(), 0700), 0);
+    ASSERT_EQ(chdir(strLevel.c_str()), 0);
+    strHere += "/" + strLevel;
+  }
+  EXPECT_EQ(absolutePath("/etc/x"), "/etc/x");
+  EXPECT_EQ(absolutePath("."), strHere);
+  EXPECT_EQ(absolutePath("./.sounds.json.a.tmp"), strHere + "/.sounds.json.a.tmp");
+  EXPECT_EQ(absolutePath("sounds.json"), strHere + "/sounds.json");
 }
 
 }  // namespace
