@@ -58,10 +58,20 @@ bool isRefusedSound(std::string_view svName);
 // U+0142 as "l", a mark on its own dropped), every other character the game
 // refuses as "_", every extension of the kind Ogg ends in (".ogg", ".OGG")
 // dropped, and, for a file that is no .ogg at all, its last extension dropped
-// too, then ".ogg". Never empty, never with a second ".ogg", never beginning
-// with "._", never one that Windows keeps for a device ("con.ogg" becomes
-// "con_.ogg"). A number past 1 goes behind the stem ("rain_2.ogg"), for a name
-// that another file has. At most 255 bytes, cut short where the stem is longer.
+// too, then ".ogg". It reads as a name: one "_" where several would stand, none
+// beside a "-" ("Robot Voice - Victory.ogg" becomes "robot_voice-victory.ogg"),
+// none (nor a "-") at the start or before ".ogg" ("Freezing Point Music
+// (1).ogg" becomes "freezing_point_music_1.ogg"). Never with a second ".ogg",
+// never beginning with "._", never one that Windows keeps for a device
+// ("con.ogg" becomes "con_sound.ogg"). A number past 1 goes behind the stem
+// ("rain_2.ogg"), for a name that another file has. A name with no letter or
+// digit left (one in another script, of signs alone) is "sound_" and the
+// number, which tells such sounds apart ("sound_1.ogg"). At most 255 bytes,
+// cut short where the stem is longer.
 std::string gameName(std::string_view svName, int iNumber = 1);
+
+// Whether gameName tells the file by its number alone: its name keeps no letter
+// or digit.
+bool isWordlessName(std::string_view svName);
 
 #endif  // KESTRIMO_SOUND_NAME_H_

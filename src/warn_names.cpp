@@ -46,11 +46,8 @@ std::unordered_map<std::string, Taken> namesTaken(
     const size_t ichNumber = svStem.find_last_not_of("0123456789");
     const bool fNumbered = ichNumber != std::string_view::npos && ichNumber + 1 < svStem.size() &&
                            svStem[ichNumber] == '_';
-    // A stem of one dot is numbered without it ("_2.ogg"), see gameName.
-    const std::string_view svBeforeNumber = svStem.substr(0, ichNumber);
     if (fLong || setStems.count(svStem) > 0 ||
-        (fNumbered && (setStems.count(svBeforeNumber) > 0 ||
-                       (svBeforeNumber.empty() && setStems.count(".") > 0)))) {
+        (fNumbered && setStems.count(svStem.substr(0, ichNumber)) > 0)) {
       Taken& taken = mapTaken[strLower];
       if (taken.cNames++ == 0)
         taken.svFirst = svName;
@@ -86,11 +83,14 @@ std::string_view soundBeforeTrailing(std::string_view svName) {
   return endsInOggAnyCase(svKept) ? svKept : std::string_view();
 }
 
+// The name that the file's new name is made of.
+std::string_view renamedName(const TroubledName& shown) {
+  return shown.trouble == NameTrouble::kTrailing ? soundBeforeTrailing(shown.svName) : shown.svName;
+}
+
 // The name the file should have.
 std::string wantedName(const TroubledName& shown, int iNumber = 1) {
-  return gameName(
-      shown.trouble == NameTrouble::kTrailing ? soundBeforeTrailing(shown.svName) : shown.svName,
-      iNumber);
+  return gameName(renamedName(shown), iNumber);
 }
 
 // What a line says of one of Kestrimo's own files, or null for another file.
@@ -115,13 +115,21 @@ std::vector<std::string> renames(const PackedNames& mszNames,
   std::vector<std::string> vstrWanted;
   vstrWanted.reserve(vShown.size());
   std::unordered_set<std::string_view> setStems;
+  // The names without a word are numbered sound_1.ogg, sound_2.ogg, ...: every
+  // listed sound_<number>.ogg may be taken.
+  constexpr std::string_view ksvWordless = "sound";
   for (const TroubledName& shown : vShown) {
+    if (isWordlessName(renamedName(shown))) {
+      setStems.insert(ksvWordless);
+      continue;
+    }
     vstrWanted.push_back(wantedName(shown));
     setStems.insert(
         std::string_view(vstrWanted.back()).substr(0, vstrWanted.back().size() - ksvOgg.size()));
   }
   const std::unordered_map<std::string, Taken> mapTaken = namesTaken(mszNames, setStems);
   std::unordered_set<std::string> setGiven;
+  int iWordless = 1;
   std::vector<std::string> vstrLines;
   for (const TroubledName& shown : vShown) {
     // In quotes, the dot or the space at the end of the name is seen.
@@ -150,6 +158,18 @@ std::vector<std::string> renames(const PackedNames& mszNames,
           it == mapTaken.end() ? 0 : it->second.cNames - (strName == strSelf ? 1 : 0);
       return cOthers > 0 || setGiven.count(strName) > 0;
     };
+    // A name without a word takes the next number of the names without one,
+    // in list order; a number that is taken is passed over, as no other name
+    // was wanted.
+    if (isWordlessName(renamedName(shown))) {
+      std::string strNew = wantedName(shown, iWordless);
+      while (isTaken(strNew))
+        strNew = wantedName(shown, ++iWordless);
+      ++iWordless;
+      setGiven.insert(strNew);
+      vstrLines.push_back(strLine + " -> " + strNew);
+      continue;
+    }
     const std::string strWanted = wantedName(shown);
     // A sound beside the file under the name it is to be converted to is most
     // likely that file converted already: a numbered name would only ask for

@@ -68,17 +68,33 @@ const NamesCase kNamesCases[] = {
      std::string(kszRefused) + "  Rain.ogg -> rain_2.ogg   (rain.ogg is taken)\n"
                                "  Wind.ogg -> wind_2.ogg   (wind.ogg is taken)\n"
                                "  WIND.ogg -> wind_3.ogg   (wind.ogg is taken)\n"},
-    // The wanted name "..ogg" is taken; its stem "." with a number would begin
-    // with "._", which macOS's files do, so the number stands alone: "_2.ogg",
-    // which a listed file has.
-    {"a numbered rename of a dot for a stem does not take a listed name",
-     {"_2.ogg", "..o", "..p"},
-     std::string(kszNotSound) + "  ..o -> ..ogg\n"
-                                "  ..p -> _3.ogg   (..ogg is taken)\n"},
-    {"a numbered rename of a name with no stem left is numbered as sound.ogg",
+    // A name with no word left is told by a number of its own, in list order,
+    // past the numbers that listed files and other renames have.
+    {"names without a word are numbered in list order, past the numbers taken",
+     {"\xe9\x9b\xa8.ogg", "Sound_2.ogg", "..o", "\xe9\xa2\xa8.wav", "SOUND_4.ogg", "sound_5.ogg",
+      "(\xe9\x9b\xb7).ogg"},
+     std::string(kszRefused) +
+         "  \xe9\x9b\xa8.ogg -> sound_1.ogg\n"
+         "  Sound_2.ogg -> sound_2.ogg\n"
+         "  SOUND_4.ogg -> sound_4.ogg\n"
+         "  (\xe9\x9b\xb7).ogg -> sound_7.ogg\n" +
+         kszNotSound + "  ..o -> sound_3.ogg\n  \xe9\xa2\xa8.wav -> sound_6.ogg\n"},
+    {"a name with no stem left is numbered as one without a word",
      {".ogg.ogg", ".OGG.ogg", "sound_2.ogg"},
-     std::string(kszRefused) + "  .OGG.ogg -> sound_3.ogg   (sound.ogg is taken)\n" + kszNotFound +
-         "  .ogg.ogg -> sound.ogg\n"},
+     std::string(kszRefused) + "  .OGG.ogg -> sound_3.ogg\n" + kszNotFound +
+         "  .ogg.ogg -> sound_1.ogg\n"},
+    {"a rename that wants a number that a name without a word took",
+     {"\xe9\x9b\xa8.ogg", "Sound 1.mp3"},
+     std::string(kszRefused) + "  \xe9\x9b\xa8.ogg -> sound_1.ogg\n" + kszNotSound +
+         "  Sound 1.mp3 -> sound_1_2.ogg   (sound_1.ogg is taken)\n"},
+    {"renames read as names: no _ run, none beside a dash, at the start or before .ogg",
+     {"Freezing Point Music (1).ogg", "Robot Voice - Victory.ogg", "_Intro_.wav",
+      "Door__Creak.ogg"},
+     std::string(kszRefused) +
+         "  Freezing Point Music (1).ogg -> freezing_point_music_1.ogg\n"
+         "  Robot Voice - Victory.ogg -> robot_voice-victory.ogg\n"
+         "  Door__Creak.ogg -> door_creak.ogg\n" +
+         kszNotSound + "  _Intro_.wav -> intro.ogg\n"},
     {"two renames do not meet",
      {"A B.ogg", "A  b.ogg", "a_b_2.ogg"},
      std::string(kszRefused) + "  A B.ogg -> a_b.ogg\n"
@@ -88,8 +104,9 @@ const NamesCase kNamesCases[] = {
      std::string(kszNotFound) +
          "  my.oggfile.ogg -> my_oggfile.ogg\n"
          "  e.ogg.ogg -> e.ogg\n"
-         "  .ogg.ogg -> sound.ogg\n" +
-         kszNotSound + "  ..oggogg -> ..ogg\n" + kszTwice + "  \"\" from .ogg.ogg, ..oggogg\n"},
+         "  .ogg.ogg -> sound_1.ogg\n" +
+         kszNotSound + "  ..oggogg -> sound_2.ogg\n" + kszTwice +
+         "  \"\" from .ogg.ogg, ..oggogg\n"},
     {"files that are not ogg at all are to be converted, not renamed to name.mp3.ogg",
      {"music.mp3", "Intro.WAV", "x.o.ogggg", "notes", "sounds.json", "sounds.json.bak"},
      std::string(kszNotSound) + "  music.mp3 -> music.ogg\n"
@@ -125,10 +142,10 @@ const NamesCase kNamesCases[] = {
     {"no rename is to a name that Windows keeps for a device",
      {"Con.ogg", "COM1.OGG", "Lpt9.Intro.ogg", "NUL", "aux.wav"},
      std::string(kszRefused) +
-         "  Con.ogg -> con_.ogg\n"
-         "  COM1.OGG -> com1_.ogg\n"
-         "  Lpt9.Intro.ogg -> lpt9_.intro.ogg\n" +
-         kszNotSound + "  NUL -> nul_.ogg\n  aux.wav -> aux_.ogg\n"},
+         "  Con.ogg -> con_sound.ogg\n"
+         "  COM1.OGG -> com1_sound.ogg\n"
+         "  Lpt9.Intro.ogg -> lpt9_sound.intro.ogg\n" +
+         kszNotSound + "  NUL -> nul_sound.ogg\n  aux.wav -> aux_sound.ogg\n"},
     {"a file without extension beside its ogg: converted name taken, key named twice",
      {"rain.ogg", "rain"},
      std::string(kszNotSound) + "  rain   (rain.ogg is there: delete it if converted)\n" +
@@ -153,14 +170,14 @@ const NamesCase kNamesCases[] = {
     {"keys that differ only in bytes that are no UTF-8 are the same key to the game",
      {"a\xff.ogg", "a\xfe.ogg", "b.ogg"},
      std::string(kszRefused) +
-         "  a\\xff.ogg -> a_.ogg\n"
-         "  a\\xfe.ogg -> a__2.ogg   (a_.ogg is taken)\n" +
+         "  a\\xff.ogg -> a.ogg\n"
+         "  a\\xfe.ogg -> a_2.ogg   (a.ogg is taken)\n" +
          kszTwice + "  \"a\xef\xbf\xbd\" from a\\xff.ogg, a\\xfe.ogg\n"},
     {"an encoded surrogate is three bytes that are no UTF-8, as three replacement characters",
      {"\xed\xa0\x80.ogg", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.ogg"},
      std::string(kszRefused) +
-         "  \\xed\\xa0\\x80.ogg -> _.ogg\n"
-         "  \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.ogg -> __2.ogg   (_.ogg is taken)\n" +
+         "  \\xed\\xa0\\x80.ogg -> sound_1.ogg\n"
+         "  \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.ogg -> sound_2.ogg\n" +
          kszTwice +
          "  \"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\" from \\xed\\xa0\\x80.ogg, "
          "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.ogg\n"},
@@ -169,8 +186,8 @@ const NamesCase kNamesCases[] = {
     {"names that the conversion to UTF-8 made the same bytes",
      {"a\xef\xbf\xbd.ogg", "a\xef\xbf\xbd.ogg"},
      std::string(kszRefused) +
-         "  a\xef\xbf\xbd.ogg -> a_.ogg\n"
-         "  a\xef\xbf\xbd.ogg -> a__2.ogg   (a_.ogg is taken)\n" +
+         "  a\xef\xbf\xbd.ogg -> a.ogg\n"
+         "  a\xef\xbf\xbd.ogg -> a_2.ogg   (a.ogg is taken)\n" +
          kszTwice + "  \"a\xef\xbf\xbd\" from a\xef\xbf\xbd.ogg, a\xef\xbf\xbd.ogg\n"},
     {"a plain name and an odd one with the same key",
      {"b.ogg", "a.ogg", "a.ogg.ogg"},
@@ -179,14 +196,14 @@ const NamesCase kNamesCases[] = {
     {"controls that could steer the terminal are shown escaped",
      {"bell\x07.ogg", "esc\x1b[2J.ogg", "del\x7f.ogg", "nel\xc2\x85.ogg", "csi\x9b.ogg",
       "rlo\xe2\x80\xae.ogg", "lri\xe2\x81\xa6.ogg", "rlm\xe2\x80\x8f.ogg", "caf\xc3\xa9.ogg"},
-     std::string(kszRefused) + "  bell\\x07.ogg -> bell_.ogg\n"
+     std::string(kszRefused) + "  bell\\x07.ogg -> bell.ogg\n"
                                "  esc\\x1b[2J.ogg -> esc_2j.ogg\n"
-                               "  del\\x7f.ogg -> del_.ogg\n"
-                               "  nel\\u0085.ogg -> nel_.ogg\n"
-                               "  csi\\x9b.ogg -> csi_.ogg\n"
-                               "  rlo\\u202e.ogg -> rlo_.ogg\n"
-                               "  lri\\u2066.ogg -> lri_.ogg\n"
-                               "  rlm\\u200f.ogg -> rlm_.ogg\n"
+                               "  del\\x7f.ogg -> del.ogg\n"
+                               "  nel\\u0085.ogg -> nel.ogg\n"
+                               "  csi\\x9b.ogg -> csi.ogg\n"
+                               "  rlo\\u202e.ogg -> rlo.ogg\n"
+                               "  lri\\u2066.ogg -> lri.ogg\n"
+                               "  rlm\\u200f.ogg -> rlm.ogg\n"
                                "  caf\xc3\xa9.ogg -> cafe.ogg\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNames, ::testing::ValuesIn(kNamesCases), ByLabel());

@@ -179,7 +179,7 @@ std::vector<Case> cases() {
           .writes(
               "{\n    \"caf\xe9\": {\n    \"sounds\": [\n      \"custom/caf\xe9\"\n    ]\n  },\n"
               "    \"\xff\xfe\": {\n    \"sounds\": [\n      \"custom/\xff\xfe\"\n    ]\n  }\n}\n")
-          .says("  \\xff\\xfe.ogg -> _.ogg\n"),
+          .says("  \\xff\\xfe.ogg -> sound_1.ogg\n"),
       dialogue("keys that differ only in bytes that are no UTF-8 are named twice",
                [](const fs::path& p) {
                  return makeSoundsIn(p / "Odd", {"a\xfe.ogg", "a\xff.ogg"}).string() + "/\n";

@@ -239,7 +239,7 @@ std::vector<Case> cases() {
                         "\n";
                })
           .writes(document({"..", "", "", "xg"}))
-          .warns({".ogg.ogg -> sound.ogg", "..oggogg -> ..ogg", "\"\" from "}),
+          .warns({".ogg.ogg -> sound_", "..oggogg -> sound_", "\"\" from "}),
       dialogue("a folder of 10,000 files",
                [](const fs::path& p) {
                  return withSeparator(makeFolderOf(p, numberedNames(10000, ".ogg"))) + "\n";
@@ -297,6 +297,27 @@ std::vector<Case> cases() {
               {"Ambient Rain", "Thumbs.db", "a", "a", "desktop.ini", "myfile", "rain.OGG"}))
           .warns({"Ambient Rain.ogg -> ambient_rain.ogg", "my.oggfile.ogg -> my_oggfile.ogg",
                   "a   (a.ogg is there", "Thumbs.db", "\"a\" from a"}),
+      // Downloaded names, renamed so that they read as names; names in another
+      // script are told apart by their numbers.
+      dialogue("renames read well, and names without a Latin letter are numbered",
+               [](const fs::path& p) {
+                 return withSeparator(makeFolderOf(
+                            p, {"Freezing Point Music (1).ogg", "Robot Voice - Victory.ogg",
+                                "\xe9\x9b\xa8.ogg", "\xe9\xa2\xa8.ogg"})) +
+                        "\n";
+               })
+          .writes(document({"Freezing Point Music (1)", "Robot Voice - Victory", "\xe9\x9b\xa8",
+                            "\xe9\xa2\xa8"}))
+          .warns({"Freezing Point Music (1).ogg -> freezing_point_music_1.ogg"})
+          .notes([](const fs::path&) {
+            return "\n  Robot Voice - Victory.ogg -> robot_voice-victory.ogg\n";
+          }),
+      dialogue("a name without a Latin letter is numbered, past a number that is taken",
+               [](const fs::path& p) {
+                 return withSeparator(makeFolderOf(p, {"\xe9\x9b\xa8.ogg", "sound_1.ogg"})) + "\n";
+               })
+          .writes(document({"\xe9\x9b\xa8", "sound_1"}))
+          .warns({"  \xe9\x9b\xa8.ogg -> sound_2.ogg"}),
       // Windows shows neither; the key keeps it, so the game does not find the
       // sound, or drops the whole file for the space.
       dialogue("a dot or a space after .ogg is shown and renamed away",
@@ -853,7 +874,7 @@ TEST(KestrimoScreen, EachLineOfTheWarningsFitsAnEightyColumnConsole) {
   expectEachLineFits(strErrors, "");
   EXPECT_EQ(strErrors.find("\xc2\x85"), std::string::npos) << strErrors;
   EXPECT_EQ(strErrors.find("\xe2\x80\xae"), std::string::npos) << strErrors;
-  EXPECT_NE(strErrors.find("rlo\\u202e.ogg -> rlo_.ogg"), std::string::npos) << strErrors;
+  EXPECT_NE(strErrors.find("rlo\\u202e.ogg -> rlo.ogg"), std::string::npos) << strErrors;
 }
 
 }  // namespace
