@@ -253,8 +253,7 @@ NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sort
   }
   for (int iTrouble = 0; iTrouble < kcNameTroubles; ++iTrouble) {
     // The names beyond the shown ones are only counted.
-    while (aLists[iTrouble].cAll < sorted.acAll[iTrouble])
-      addWarningLine(&aLists[iTrouble], [] { return std::string(); });
+    addUnshownLines(&aLists[iTrouble], sorted.acAll[iTrouble] - aLists[iTrouble].cAll);
   }
   const auto list = [&](NameTrouble trouble) -> const WarningList& {
     return aLists[static_cast<int>(trouble)];

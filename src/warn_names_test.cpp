@@ -298,37 +298,40 @@ const CountsCase kCountsCases[] = {
      2,
      2,
      0},
-    {"every name beyond the ten shown",
+    {"every name beyond the thousand shown",
      [] {
        std::vector<std::string> vstr;
-       for (int i = 0; i < 25; ++i)
+       for (int i = 0; i < 1025; ++i)
          vstr.push_back("Loud " + std::to_string(i) + ".ogg");
        return vstr;
      }(),
-     25, 0, 0},
+     1025, 0, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNamesCountsFor, ::testing::ValuesIn(kCountsCases),
                          ByLabel());
 
-TEST(WarnAboutNamesCounts, ShowsTenNamesAKindAndCountsTheRest) {
+TEST(WarnAboutNamesCounts, ShowsAThousandNamesAKindAndCountsTheRest) {
   std::vector<std::string> vstrNames;
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 1500; ++i) {
     vstrNames.push_back("Loud_" + std::to_string(i) + ".ogg");
     vstrNames.push_back("dup_" + std::to_string(i) + ".ogg");
     vstrNames.push_back("dup_" + std::to_string(i));
     vstrNames.push_back("._dup_" + std::to_string(i) + ".ogg");
   }
   const std::string strText = warnAboutNames(packEntryNames(vstrNames), Copies()).strText;
-  // Four warnings, each of its headline, two lines of advice, ten names and the
-  // count of the rest.
-  EXPECT_EQ(std::count(strText.begin(), strText.end(), '\n'), 4 * 14) << strText;
+  // Four warnings, each of its headline, two lines of advice, a thousand names
+  // and the count of the rest.
+  EXPECT_EQ(std::count(strText.begin(), strText.end(), '\n'), 4 * 1004);
   size_t cCounts = 0;
-  for (size_t ich = 0; (ich = strText.find("\n  and 990 more\n", ich)) != std::string::npos; ++ich)
+  for (size_t ich = 0; (ich = strText.find("\n  and 500 more\n", ich)) != std::string::npos; ++ich)
     ++cCounts;
-  EXPECT_EQ(cCounts, 4u) << strText;
+  EXPECT_EQ(cCounts, 4u);
   EXPECT_NE(strText.find("  \"dup_0\" from dup_0.ogg, dup_0\n"), std::string::npos);
-  EXPECT_NE(strText.find("  dup_9   (dup_9.ogg is there: delete it if converted)\n"),
+  EXPECT_NE(strText.find("  dup_999   (dup_999.ogg is there: delete it if converted)\n"),
             std::string::npos);
+  EXPECT_NE(strText.find("  Loud_999.ogg -> loud_999.ogg\n"), std::string::npos);
+  EXPECT_EQ(strText.find("Loud_1000.ogg"), std::string::npos);
+  EXPECT_EQ(strText.find("dup_1000"), std::string::npos);
 }
 
 }  // namespace

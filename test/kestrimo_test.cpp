@@ -327,12 +327,12 @@ std::vector<Case> cases() {
           .writes(document({"rain.", "wind "}))
           .warns({"  \"wind.ogg \" -> wind.ogg"})
           .notes([](const fs::path&) { return "\n  \"rain.ogg.\" -> rain.ogg\n"; }),
-      dialogue("a warning shows ten names and counts the rest",
+      dialogue("a warning shows a thousand names and counts the rest",
                [](const fs::path& p) {
-                 return withSeparator(makeFolderOf(p, numberedNames(25, ".OGG"))) + "\n";
+                 return withSeparator(makeFolderOf(p, numberedNames(1025, ".OGG"))) + "\n";
                })
-          .writes(document(numberedNames(25, ".OGG")))
-          .warns({"and 15 more"}),
+          .writes(document(numberedNames(1025, ".OGG")))
+          .warns({"and 25 more"}),
       dialogue("a folder typed without its final separator",
                [](const fs::path& p) { return makeFolderOf(p, {"rain.ogg"}).string() + "\n"; })
           .writes(document({}))
