@@ -185,8 +185,15 @@ bool isSystemFile(std::string_view svName) {
          svName.substr(0, 2) == "._" || svName == "Icon\r";
 }
 
-bool isRefusedSound(std::string_view svName) {
-  return !isSystemFile(svName) && endsInOggAnyCase(svName) && !hasOnlyGameCharacters(svName);
+bool isKeyTheGameTakes(std::string_view svKey) {
+  return std::all_of(svKey.begin(), svKey.end(),
+                     [](char ch) { return isGameCharacter(ch) || ch == '/'; });
+}
+
+bool takesKeyOf(std::string_view svName) {
+  std::string strKey(svName.size(), '\0');
+  strKey.resize(static_cast<size_t>(putSoundKey(strKey.data(), svName) - strKey.data()));
+  return isKeyTheGameTakes(strKey);
 }
 
 namespace {

@@ -48,10 +48,16 @@ bool endsInOggAnyCase(std::string_view svName);
 // that macOS writes beside each file on other file systems, and "Icon\r".
 bool isSystemFile(std::string_view svName);
 
-// Whether the game drops the whole sounds.json for the name's key: a sound's
-// name (".ogg" in any case), not a file the system made, with a character that
-// the game refuses.
-bool isRefusedSound(std::string_view svName);
+// Whether the game takes the key as the name of a sound event, and
+// "custom/<key>" as the name of its sound: every character of it is a-z, 0-9,
+// "_", "-", "." or "/". For any other character in any key the game drops the
+// whole sounds.json.
+bool isKeyTheGameTakes(std::string_view svKey);
+
+// Whether the game takes the key that sounds.json makes of the name, whatever
+// the file is (a sound, a text, a file the system made): the name with every
+// ".ogg" taken out (putSoundKey).
+bool takesKeyOf(std::string_view svName);
 
 // The name the file would have to have for the game to take it: lower case,
 // each letter with marks as its plain letters (U+00E9 as "e", U+00DF as "ss",

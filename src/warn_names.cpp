@@ -216,11 +216,15 @@ NamesSorted sortNames(const PackedNames& mszNames) {
                                 : !endsInOggAnyCase(svName) ? NameTrouble::kNotSound
                                 : !bytes.fGameOnly          ? NameTrouble::kRefused
                                                             : NameTrouble::kNotFound;
-    // The key keeps what stands after the last ".ogg": a space, or a letter
-    // the game refuses before it, drops the whole file; dots alone make a key
-    // whose sound the game does not find.
-    if (fTrailing && !bytes.fGameOnly)
-      ++sorted.cTrailingRefused;
+    // A key that the game refuses drops the whole file, whichever warning
+    // names the file: "Door Creak.wav" as well as "Door Creak.ogg". The key
+    // keeps what stands after the last ".ogg": a space, or a letter the game
+    // refuses before it, drops the whole file; dots alone make a key whose
+    // sound the game does not find.
+    if (!bytes.fGameOnly && !takesKeyOf(svName)) {
+      ++sorted.cKeysRefused;
+      sorted.cTrailingRefused += fTrailing ? 1 : 0;
+    }
     if (sorted.acAll[static_cast<int>(trouble)]++ < kcShownPerWarning)
       sorted.vShown.push_back({trouble, svName});
   });
@@ -283,9 +287,9 @@ NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sort
                   list(NameTrouble::kSystemFile)) +
       twice.strText;
   // A name of a key named twice that has a character the game refuses is
-  // counted once.
-  warnings.counts.cDropNames =
-      cAll(NameTrouble::kRefused) + sorted.cTrailingRefused + twice.cNamesNotRefused;
+  // counted once. A file that the game refuses and would not play either (a
+  // WAV of a name it refuses) counts for both.
+  warnings.counts.cDropNames = sorted.cKeysRefused + twice.cNamesNotRefused;
   warnings.counts.cNotFound =
       cAll(NameTrouble::kNotFound) + cAll(NameTrouble::kTrailing) - sorted.cTrailingRefused;
   warnings.counts.cNotPlayed = cAll(NameTrouble::kNotSound) + cAll(NameTrouble::kSystemFile);

@@ -276,7 +276,10 @@ TEST(WarnAboutNamesOwnFiles, TellsTheProgramAndItsHowToAsKestrimosOwn) {
 
 class WarnAboutNamesCountsFor : public ::testing::TestWithParam<CountsCase> {};
 
-TEST_P(WarnAboutNamesCountsFor, CountsEachNameOnceForWhatTheGameWillDo) {
+// A name whose key the game refuses counts for the whole file dropped,
+// whichever warning names it; besides, a file that the game would not play
+// counts as that.
+TEST_P(WarnAboutNamesCountsFor, CountsEachNameForWhatTheGameWillDo) {
   const CountsCase& c = GetParam();
   const WarnCounts counts = warnAboutNames(packEntryNames(c.vstrNames), Copies()).counts;
   EXPECT_EQ(counts.cDropNames, c.cDropNames);
@@ -286,7 +289,21 @@ TEST_P(WarnAboutNamesCountsFor, CountsEachNameOnceForWhatTheGameWillDo) {
 
 const CountsCase kCountsCases[] = {
     {"good names count nothing", {"rain.ogg", "a-b.c.ogg"}, 0, 0, 0},
-    {"each kind once", {"Rain.ogg", "e.ogg.ogg", "intro.wav", "Thumbs.db", "sounds.json"}, 1, 1, 3},
+    {"each kind once",
+     {"Rain.ogg", "e.ogg.ogg", "intro.wav", "desktop.ini", "sounds.json"},
+     1,
+     1,
+     3},
+    {"a file to convert or take out whose key the game refuses drops the file too",
+     {"Door Creak.wav", "How to use Kestrimo.txt", "Thumbs.db", "Icon\r", ".DS_Store"},
+     5,
+     0,
+     5},
+    {"the keys of Kestrimo's own files that the game takes only go unplayed",
+     {"sounds.json", "sounds.json.bak", ".sounds.json.0a1b2c3d4e.tmp", "kestrimo.exe"},
+     0,
+     0,
+     4},
     // a\xff.ogg and a\xfe.ogg are refused and named twice: each counts once.
     {"a name that is refused and named twice counts once",
      {"a\xff.ogg", "a\xfe.ogg", "b.ogg", "b"},

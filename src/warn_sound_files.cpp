@@ -112,6 +112,7 @@ SoundFileWarnings warnAboutSoundFiles(const PackedNames& mszNames, const SoundLo
   });
   SoundFileWarnings warnings;
   warnings.cNotPlayed = silent.cAll;
+  warnings.cNotRead = unreadable.cAll;
   // The headline's sentence goes on on the next line, to fit the console.
   warnings.strText =
       warningText("the game will not play these .ogg files:",

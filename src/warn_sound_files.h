@@ -18,6 +18,7 @@ struct SoundFileWarnings {
   std::string strText;    // each line ended by a line feed; empty when every file
                           // looked into is whole mono Ogg Vorbis
   size_t cNotPlayed = 0;  // all of them, not only the ones shown
+  size_t cNotRead = 0;    // the files that could not be read
 };
 
 SoundFileWarnings warnAboutSoundFiles(const PackedNames& mszNames, const SoundLooks& looks);

@@ -9,14 +9,12 @@ std::string counted(size_t c, const char* szThing) {
 
 }  // namespace
 
-bool hasWarning(std::string_view svText) {
-  constexpr std::string_view ksvWarning = "Warning: ";
-  return svText.compare(0, ksvWarning.size(), ksvWarning) == 0 ||
-         svText.find("\nWarning: ") != std::string_view::npos;
-}
-
-std::string warnSummary(const WarnCounts& counts, bool fWarned) {
-  if (!fWarned)
+std::string warnSummary(const WarnCounts& counts) {
+  if (counts.fNoSound)
+    return "Summary: sounds.json holds no sound.\n"
+           "The details are above.\n";
+  if (counts.cDropNames == 0 && counts.cNotFound == 0 && counts.cNotPlayed == 0 &&
+      counts.cOtherWarnings == 0)
     return std::string();
   const bool fDrop = counts.cDropNames > 0;
   std::string str = fDrop ? "Summary: the game will drop the whole sounds.json, for " +

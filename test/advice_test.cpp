@@ -53,8 +53,10 @@ const std::set<std::string> ksetSettled = {
     "ambient_wind.ogg", "aero.ogg", "bell.ogg", "cafe.ogg",   "door_creak.ogg", "footstep.ogg",
     "guard_grusse.ogg", "lza.ogg",  "rain.ogg", "scream.ogg", "thunder.ogg",    "wind.ogg"};
 
+// The keys of Ambient Wind.wav and Thumbs.db drop the file as well, though
+// neither is a sound the game plays: 10 names.
 const std::string kstrFirstSummary =
-    "Summary: the game will drop the whole sounds.json, for 8 names.\n"
+    "Summary: the game will drop the whole sounds.json, for 10 names.\n"
     "Besides, it will not find 2 sounds and will not play 5 files.\n"
     "The details are above.\n";
 

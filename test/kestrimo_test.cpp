@@ -111,7 +111,8 @@ struct Case {
   long cbFileSizeLimit = 0;
   // A piece of standard error beyond the warnings, made from the working directory.
   std::function<std::string(const fs::path& pathHere)> fnExpectedNote;
-  std::string strExpectedBackup;  // the bytes of sounds.json.bak; empty: not looked at
+  std::string strExpectedBackup;   // the bytes of sounds.json.bak; empty: not looked at
+  std::string strExpectedSummary;  // the last lines of standard error; empty: not looked at
 
   // sounds.json afterwards holds these bytes.
   Case& writes(const std::string& strFile) {
@@ -140,6 +141,11 @@ struct Case {
   }
   Case& keepsBackup(const std::string& strBackup) {
     strExpectedBackup = strBackup;
+    return *this;
+  }
+  // Standard error ends with this closing summary, in view when the run ends.
+  Case& sumsUp(const std::string& strSummary) {
+    strExpectedSummary = strSummary;
     return *this;
   }
   // The program may write at most this many bytes into a file.
@@ -185,6 +191,11 @@ std::vector<std::string> numberedNames(int cNames, const std::string& strSuffix)
   return vstrNames;
 }
 
+const std::string kstrSummaryDrop1 =
+    "Summary: the game will drop the whole sounds.json, for 1 name.\n";
+const std::string kstrSummaryRead = "Summary: the game will read sounds.json.\n";
+const std::string kstrSummaryEnd = "The details are above.\n";
+
 std::vector<Case> cases() {
   const std::vector<std::string> vstrSoundKeys = {".hidden", "Crow.OGG", "notes.txt", "rain",
                                                   "thunder"};
@@ -205,7 +216,8 @@ std::vector<Case> cases() {
       dialogue("quotes around the path match nothing",
                [](const fs::path& p) { return "\"" + withSeparator(makeSoundFolder(p)) + "\"\n"; })
           .writes(document({}))
-          .warns({"The path is in quotes"}),
+          .warns({"The path is in quotes"})
+          .sumsUp("Summary: sounds.json holds no sound.\n" + kstrSummaryEnd),
       dialogue("a leading space stays part of the path",
                [](const fs::path& p) { return " " + withSeparator(makeSoundFolder(p)) + "\n"; })
           .writes(document({}))
@@ -223,7 +235,8 @@ std::vector<Case> cases() {
             return std::string();
           })
           .writes(document({"here", "sounds.json"}))
-          .warns({"sounds.json   (an earlier run's: take it out)"}),
+          .warns({"sounds.json   (an earlier run's: take it out)"})
+          .sumsUp(kstrSummaryRead + "It will not play 1 file.\n" + kstrSummaryEnd),
       dialogue("names of 255 bytes, the most a file system allows",
                [](const fs::path& p) {
                  return withSeparator(makeFolderOf(
@@ -332,7 +345,26 @@ std::vector<Case> cases() {
                  return withSeparator(makeFolderOf(p, numberedNames(1025, ".OGG"))) + "\n";
                })
           .writes(document(numberedNames(1025, ".OGG")))
-          .warns({"and 25 more"}),
+          .warns({"and 25 more"})
+          .sumsUp("Summary: the game will drop the whole sounds.json, for 1025 names.\n" +
+                  kstrSummaryEnd),
+      // Whichever warning names a file, its key drops the whole file.
+      dialogue("a file to convert whose name the game refuses drops the whole file",
+               [](const fs::path& p) {
+                 return withSeparator(makeFolderOf(p, {"Door Creak.wav", "rain.ogg"})) + "\n";
+               })
+          .writes(document({"Door Creak.wav", "rain"}))
+          .warns({"Door Creak.wav -> door_creak.ogg"})
+          .sumsUp(kstrSummaryDrop1 + "Besides, it will not play 1 file.\n" + kstrSummaryEnd),
+      dialogue("the how-to text unpacked among the sounds drops the whole file",
+               [](const fs::path& p) {
+                 const fs::path path = makeFolderOf(p, {"rain.ogg"});
+                 writeFile(path / kszHowToName, "How to use Kestrimo\n");
+                 return withSeparator(path) + "\n";
+               })
+          .writes(document({kszHowToName, "rain"}))
+          .warns({std::string(kszHowToName) + "   (came with Kestrimo"})
+          .sumsUp(kstrSummaryDrop1 + "Besides, it will not play 1 file.\n" + kstrSummaryEnd),
       dialogue("a folder typed without its final separator",
                [](const fs::path& p) { return makeFolderOf(p, {"rain.ogg"}).string() + "\n"; })
           .writes(document({}))
@@ -473,6 +505,13 @@ TEST_P(Kestrimo, RunsTheWholeDialogue) {
   }
   if (!c.strExpectedBackup.empty()) {
     EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), c.strExpectedBackup);
+  }
+  if (!c.strExpectedSummary.empty()) {
+    EXPECT_GE(strErrors.size(), c.strExpectedSummary.size());
+    EXPECT_EQ(strErrors.substr(strErrors.size() -
+                               std::min(strErrors.size(), c.strExpectedSummary.size())),
+              c.strExpectedSummary)
+        << strErrors;
   }
   // However the run ended, no temporary file of the writer's is left.
   for (const std::string& strName : folderContent(pathHere))
