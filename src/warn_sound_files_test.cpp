@@ -53,6 +53,37 @@ TEST(WarnAboutSoundFiles, NamesEachFileWithWhatItHoldsInTheListingsOrder) {
   EXPECT_NE(systemMessage(systemError(2)), "");
 }
 
+// A stereo sound of 30 s or more is music or ambience, which rightly plays at
+// the listener: a note of its own, apart from the short ones to make mono.
+TEST(WarnAboutSoundFiles, TellsStereoMusicApartFromStereoEffects) {
+  const PackedNames mszNames = packEntryNames(
+      {"theme.ogg", "step.ogg", "wind_loop.ogg", "voice.ogg", "drone.ogg", "unknown.ogg"});
+  SoundLooks looks;
+  looks.vLooks = {{SoundLookOutcome::kRead, {SoundKind::kVorbis, 2, true, 30}},
+                  {SoundLookOutcome::kRead, {SoundKind::kVorbis, 2, true, 1}},
+                  {SoundLookOutcome::kRead, {SoundKind::kVorbis, 2, true, 255}},
+                  {SoundLookOutcome::kRead, {SoundKind::kVorbis, 2, true, 29}},
+                  {SoundLookOutcome::kRead, {SoundKind::kVorbis, 1, true, 200}},
+                  readAs(SoundKind::kVorbis, 2)};
+  const SoundFileWarnings warnings = warnAboutSoundFiles(mszNames, looks);
+  EXPECT_EQ(warnings.cNotPlayed, 0u);
+  const std::vector<std::string> vstrExpected = {
+      "Note: the game plays these sounds at the listener, at the same loudness",
+      "wherever the player stands. Make a sound mono to place it in the world:",
+      "  step.ogg",
+      "  voice.ogg",
+      "  unknown.ogg",
+      "Note: these stereo sounds (30 s or more) play at the listener, as music should.",
+      "Keep music and ambience stereo; only a sound placed in the world wants mono:",
+      "  theme.ogg",
+      "  wind_loop.ogg",
+  };
+  const std::vector<std::string> vstrLines = endedLinesOf(warnings.strText);
+  EXPECT_EQ(vstrLines, vstrExpected);
+  for (const std::string& strLine : vstrLines)
+    EXPECT_LE(strLine.size(), 79u) << strLine;
+}
+
 TEST(WarnAboutSoundFiles, ShowsAThousandNamesOfEachAndCountsTheRest) {
   std::vector<std::string> vstrNames;
   SoundLooks looks;

@@ -331,6 +331,25 @@ std::vector<Case> cases() {
                })
           .writes(document({"\xe9\x9b\xa8", "sound_1"}))
           .warns({"  \xe9\x9b\xa8.ogg -> sound_2.ogg"}),
+      // The length is the last page's granule position over the rate.
+      dialogue("stereo music of 30 s or more is told apart from stereo effects",
+               [](const fs::path& p) {
+                 const fs::path path = makeFolderOf(p, {});
+                 writeFile(path / "theme.ogg", vorbisFile(2, 44100, 44100 * 95));
+                 writeFile(path / "step.ogg", vorbisFile(2, 22050, 22050 * 29 + 22049));
+                 writeFile(path / "rain.ogg", vorbisFile(1, 44100, 44100 * 300));
+                 return withSeparator(path) + "\n";
+               })
+          .writes(document({"rain", "step", "theme"}))
+          .notes([](const fs::path&) {
+            return "Make a sound mono to place it in the world:\n"
+                   "  step.ogg\n"
+                   "Note: these stereo sounds (30 s or more) play at the listener, as music "
+                   "should.\n"
+                   "Keep music and ambience stereo; only a sound placed in the world wants "
+                   "mono:\n"
+                   "  theme.ogg\n";
+          }),
       // Windows shows neither; the key keeps it, so the game does not find the
       // sound, or drops the whole file for the space.
       dialogue("a dot or a space after .ogg is shown and renamed away",
