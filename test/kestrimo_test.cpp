@@ -856,6 +856,36 @@ TEST(KestrimoScreen, EachLineOfTheWarningsFitsAnEightyColumnConsole) {
   EXPECT_NE(strErrors.find("rlo\\u202e.ogg -> rlo_.ogg"), std::string::npos) << strErrors;
 }
 
+// The README's own example, run as it says: a pack's assets/minecraft, its
+// sounds/custom holding rain.ogg and thunder.ogg, gives the file that the
+// README shows, and not a word on standard error.
+TEST(KestrimoReadme, TheExampleFolderGivesTheFileThatTheReadmeShows) {
+  const std::string strReadme = readFile(fs::u8path(KESTRIMO_README));
+  ASSERT_FALSE(strReadme.empty()) << KESTRIMO_README;
+  const std::string strLead =
+      "For a folder holding `rain.ogg` and `thunder.ogg` it writes:\n\n```\n";
+  const size_t iLead = strReadme.find(strLead);
+  ASSERT_NE(iLead, std::string::npos) << "the README's example is gone or reworded";
+  const size_t iStart = iLead + strLead.size();
+  const size_t iEnd = strReadme.find("```\n", iStart);
+  ASSERT_NE(iEnd, std::string::npos);
+  const std::string strShown = strReadme.substr(iStart, iEnd - iStart);
+
+  const TempFolder folderHere;
+  const fs::path pathPack = folderHere.path() / "pack";
+  const fs::path pathHere = pathPack / "assets" / "minecraft";
+  fs::create_directories(pathHere / "sounds");
+  writeFile(pathPack / "pack.mcmeta",
+            "{\n  \"pack\": {\n    \"pack_format\": 15,\n    \"description\": \"Rain\"\n  }\n}\n");
+  const fs::path pathSounds =
+      makeSoundsIn(pathHere / "sounds" / "custom", {"rain.ogg", "thunder.ogg"});
+  const ProgramRun run = runProgram(g_strProgram, withSeparator(pathSounds) + "\n", pathHere);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), lines(strShown));
+  EXPECT_EQ(run.strErrorOutput, "");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
