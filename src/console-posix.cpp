@@ -1,5 +1,6 @@
 #include <errno.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -110,15 +111,29 @@ void pauseConsole() {
   fflush(stdout);
 }
 
-void writeErrorText(const std::string& strText) {
-  // Names are bytes here; the terminal shows them as it shows the names in ls.
-  fwrite(strText.data(), 1, strText.size(), stderr);
-  fflush(stderr);
+namespace {
+
+// Names are bytes here; the terminal shows them as it shows the names in ls.
+std::error_code writeTextTo(FILE* pfile, const std::string& strText) {
+  errno = 0;
+  if (fwrite(strText.data(), 1, strText.size(), pfile) == strText.size() && fflush(pfile) == 0)
+    return {};
+  // A failure that left errno unset is still one.
+  return systemError(errno != 0 ? errno : EIO);
 }
 
-void writeOutputText(const std::string& strText) {
-  fwrite(strText.data(), 1, strText.size(), stdout);
-  fflush(stdout);
+}  // namespace
+
+std::error_code writeErrorText(const std::string& strText) {
+  return writeTextTo(stderr, strText);
+}
+
+std::error_code writeOutputText(const std::string& strText) {
+  return writeTextTo(stdout, strText);
+}
+
+void ignoreClosedPipes() {
+  signal(SIGPIPE, SIG_IGN);
 }
 
 std::string outputFolderAwayFromProgram() {

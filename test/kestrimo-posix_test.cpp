@@ -772,6 +772,63 @@ TEST(KestrimoPosix, ALookAtTheTemporaryFileThatFailsIsToldWithItsReason) {
   EXPECT_EQ(folderContent(pathHere), (std::set<std::string>{"Sounds", "sounds.json"}));
 }
 
+// Standard output or error that takes nothing, as the system hands it over: a
+// full disk, a pipe that nobody reads, a stream that is not open. The file is
+// written whatever the streams do; a run that could not say "File created!"
+// does not end 0, and a closed pipe never kills a run whose file was written
+// (the earlier file's note goes to standard error after the replace).
+struct StreamCase {
+  const char* szLabel;
+  std::function<void()> fnInChild;
+  int iExpectedStatus;
+  const char* szErrorPiece;  // on standard error, where it can be read; null: not looked at
+};
+
+void writeToClosedPipe(int fdStream) {
+  int fds[2];
+  if (pipe(fds) != 0)
+    _exit(125);
+  close(fds[0]);
+  dup2(fds[1], fdStream);
+  close(fds[1]);
+}
+
+const StreamCase kaStreamCases[] = {
+    {"standard output on a full disk",
+     [] {
+       const int fd = open("/dev/full", O_WRONLY);
+       dup2(fd, STDOUT_FILENO);
+       close(fd);
+     },
+     255,
+     "sounds.json was written, but \"File created!\" could not be shown.\nNote: standard "
+     "output: No space left on device\n"},
+    {"standard output not open", [] { close(STDOUT_FILENO); }, 255,
+     "Note: standard output: Bad file descriptor\n"},
+    {"standard error on a closed pipe", [] { writeToClosedPipe(STDERR_FILENO); }, 0, nullptr},
+};
+
+class KestrimoStreams : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(KestrimoStreams, WritesTheFileAndEndsWithATrueStatus) {
+  const StreamCase& c = GetParam();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere, {{}, c.fnInChild});
+  EXPECT_EQ(run.iExitStatus, c.iExpectedStatus) << run.strError << run.strErrorOutput;
+  EXPECT_NE(readFile(pathHere / "sounds.json").find("\"custom/sound_2\""), std::string::npos);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
+  if (c.iExpectedStatus == 0) {
+    EXPECT_NE(run.strOutput.find(kstrCreated), std::string::npos) << run.strOutput;
+  }
+  if (c.szErrorPiece != nullptr) {
+    EXPECT_NE(run.strErrorOutput.find(c.szErrorPiece), std::string::npos) << run.strErrorOutput;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KestrimoStreams, ::testing::ValuesIn(kaStreamCases), ByLabel());
+
 // Keys typed before the prompt was shown do not answer it.
 TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
   const TempFolder folderHere;
