@@ -1,5 +1,6 @@
 #include <errno.h>
 #include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -17,6 +18,25 @@
 
 namespace {
 
+// A read of standard input that waits as a read in blocking mode waits, also
+// where the input was left non-blocking (by a program that ran before on the
+// same terminal, or by whoever made the pipe): nothing there yet is not the end
+// of the input, nor an error. Returns what read returns, errno set on -1.
+ssize_t readInput(char* pch, size_t cb) {
+  for (;;) {
+    const ssize_t cbRead = read(STDIN_FILENO, pch, cb);
+    if (cbRead >= 0)
+      return cbRead;
+    if (errno == EINTR)
+      continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK)
+      return -1;
+    pollfd pfd = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&pfd, 1, -1) < 0 && errno != EINTR)
+      return -1;
+  }
+}
+
 TypedLine readLine() {
   // Read in blocks: a terminal hands over one line per read anyway, and what a
   // pipe holds past the line end is never read by anyone else. The block is on
@@ -25,10 +45,8 @@ TypedLine readLine() {
   std::string& strLine = typed.strLine;
   std::string strBlock(65536, '\0');
   for (;;) {
-    const ssize_t cb = read(STDIN_FILENO, &strBlock[0], strBlock.size());
+    const ssize_t cb = readInput(&strBlock[0], strBlock.size());
     if (cb < 0) {
-      if (errno == EINTR)
-        continue;
       strLine.clear();
       typed.outcome = LineOutcome::kReadFailed;
       typed.eRead = systemError(errno);
@@ -99,8 +117,7 @@ void pauseConsole() {
   fflush(stdout);
   if (fTerminal) {
     char ch;
-    while (read(STDIN_FILENO, &ch, 1) < 0 && errno == EINTR) {
-    }
+    (void)readInput(&ch, 1);
     // A key can send several bytes (an arrow, a letter beyond ASCII, a paste);
     // what is left of it would otherwise reach the shell as a command.
     tcflush(STDIN_FILENO, TCIFLUSH);

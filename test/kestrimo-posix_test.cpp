@@ -1,5 +1,6 @@
 // The whole program on POSIX, where a map maker's machine differs from a pipe and
 // a folder: a real terminal, signals, other users, devices as input.
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -169,6 +170,53 @@ ProgramStart signalAtFlush(int iSignal, int iIgnoredAtStart = 0) {
   return signalAtCall("fsync", "1", iSignal, iIgnoredAtStart);
 }
 
+// What makeSounds(p, 3) and the line "Sounds/" write.
+const std::string kstrThreeSounds =
+    "{\n    \"sound_0\": {\n    \"sounds\": [\n      \"custom/sound_0\"\n    ]\n  },\n"
+    "    \"sound_1\": {\n    \"sounds\": [\n      \"custom/sound_1\"\n    ]\n  },\n"
+    "    \"sound_2\": {\n    \"sounds\": [\n      \"custom/sound_2\"\n    ]\n  }\n}\n";
+
+// In the child: standard input becomes a pipe (non-blocking where asked) that
+// holds nothing until the program's welcome has come through on its standard
+// output, which a helper passes on; the helper then types the line, and holds
+// the pipe open until the program ends.
+void typeAfterWelcome(const std::string& strLine, bool fNonBlocking) {
+  int fdsIn[2];
+  int fdsOut[2];
+  if (pipe(fdsIn) != 0 || pipe(fdsOut) != 0)
+    _exit(125);
+  const pid_t pid = fork();
+  if (pid < 0)
+    _exit(125);
+  if (pid == 0) {
+    close(fdsIn[0]);
+    close(fdsOut[1]);
+    std::string strSeen;
+    bool fTyped = false;
+    char ach[4096];
+    for (;;) {
+      const ssize_t cb = read(fdsOut[0], ach, sizeof ach);
+      if (cb < 0 && errno == EINTR)
+        continue;
+      if (cb <= 0)
+        break;
+      (void)!write(STDOUT_FILENO, ach, static_cast<size_t>(cb));
+      strSeen.append(ach, static_cast<size_t>(cb));
+      if (!fTyped && strSeen.find("Sounds\\\n") != std::string::npos) {
+        (void)!write(fdsIn[1], strLine.data(), strLine.size());
+        fTyped = true;
+      }
+    }
+    _exit(0);
+  }
+  dup2(fdsIn[0], STDIN_FILENO);
+  dup2(fdsOut[1], STDOUT_FILENO);
+  for (const int fd : {fdsIn[0], fdsIn[1], fdsOut[0], fdsOut[1]})
+    close(fd);
+  if (fNonBlocking)
+    fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+}
+
 std::vector<Case> cases() {
   const auto folderLine = [](const fs::path& p) { return p.string() + "/\n"; };
   std::vector<Case> vCases = {
@@ -254,6 +302,16 @@ std::vector<Case> cases() {
                         dup2(fds[0], STDIN_FILENO);
                         alarm(10);
                       }}),
+      // The pipe holds nothing when the program first reads it: a helper that
+      // passes the program's standard output on types the line only once the
+      // welcome has come through.
+      dialogue("a pipe left non-blocking is waited for",
+               [](const fs::path& p) {
+                 makeSounds(p, 3);
+                 return std::string();
+               })
+          .startedAs({{}, [] { typeAfterWelcome("Sounds/\n", true); }})
+          .writes(kstrThreeSounds),
       dialogue("a link whose path runs through a file is listed like a file",
                [folderLine](const fs::path& p) {
                  const fs::path path = makeSounds(p, 1);
@@ -841,6 +899,25 @@ TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
   EXPECT_EQ(run.iExitStatus, 0);
   EXPECT_TRUE(run.fRestoredAtEnd);
   EXPECT_EQ(run.strLeftover, "");
+}
+
+// Input left in non-blocking mode, by a program that ran before on the same
+// terminal or by whoever made the pipe: the program waits for the line, and on
+// a terminal the pause waits for its key, as with input in blocking mode.
+TEST(KestrimoPosix, InputLeftNonBlockingOnATerminalIsWaitedFor) {
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const fs::path pathSounds = makeSounds(pathHere, 3);
+  const TerminalRun run = runOnTerminal(
+      g_strProgram, pathHere,
+      {{"Sounds\\", pathSounds.string() + "/\n"}, {kszPausePrompt, "", 0, true}, {"", "k"}}, true,
+      true);
+  ASSERT_EQ(run.strError, "") << run.strScreen;
+  EXPECT_EQ(run.iExitStatus, 0) << run.strScreen;
+  EXPECT_NE(run.strScreen.find("File created!"), std::string::npos) << run.strScreen;
+  EXPECT_TRUE(run.fRestoredAtEnd);
+  EXPECT_EQ(run.strLeftover, "");
+  EXPECT_NE(readFile(pathHere / "sounds.json").find("\"custom/sound_2\""), std::string::npos);
 }
 
 // Whatever the memory left, the run ends as the program means it to: with the
