@@ -88,10 +88,23 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
                        std::error_code eRename, BackupKept* pKept) {
   const std::string& strTarget = pState->earlier.strTarget;
   const std::string strBackup = strTarget + kszBackupSuffix;
-  const int fd = open(strTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  // In a folder that others may write, the file may have been swapped meanwhile
+  // for something that an open would wait on for ever (a FIFO without a reader)
+  // or that takes no text (a FIFO, a device): the open does not wait, and only a
+  // plain file is written into, as only a plain file was at the start.
+  const int fd = open(strTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
+    // ENXIO: a FIFO that nobody reads, which is no plain file either.
+    const std::error_code e = errno == ENXIO ? systemError(ENOTSUP) : eRename;
     putBackEarlierBackup(pKept, strBackup);
-    return errorOf(strTarget, eRename);
+    return errorOf(strTarget, e);
+  }
+  struct stat stOpened;
+  if (fstat(fd, &stOpened) != 0 || !S_ISREG(stOpened.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(fd);
+    putBackEarlierBackup(pKept, strBackup);
+    return errorOf(strTarget, systemError(ENOTSUP));
   }
   pState->temp.remove();
   struct stat stBackup;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -886,6 +887,53 @@ TEST_P(KestrimoStreams, WritesTheFileAndEndsWithATrueStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoStreams, ::testing::ValuesIn(kaStreamCases), ByLabel());
+
+// In a shared folder with the sticky bit, root's sounds.json that anyone may
+// write is written in place, since the folder refuses the rename over it. While
+// the run waits at that rename, root swaps the file for a FIFO that nobody
+// reads: the run gives up with the usual error instead of waiting for ever at
+// its open, and writes nothing into it. The swap follows the backup, which is
+// the run's last step before the rename.
+TEST(KestrimoPosix, AFileSwappedForAFifoBeforeTheWriteInPlaceIsNotWaitedOn) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  if (getuid() != 0)
+    GTEST_SKIP() << "needs root";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  chmod((pathHere / "sounds.json").c_str(), 0666);
+  chmod(pathHere.c_str(), 01777);
+  std::thread swapper([pathHere] {
+    for (int cLooks = 0; cLooks < 3000 && !fs::exists(pathHere / "sounds.json.bak"); ++cLooks)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    fs::remove(pathHere / "sounds.json");
+    mkfifo((pathHere / "sounds.json").c_str(), 0666);
+    chmod((pathHere / "sounds.json").c_str(), 0666);
+  });
+  // The second rename is the one over sounds.json: the first put the backup in
+  // place. A run that waits at the open anyway is ended at last.
+  const ProgramRun run =
+      runProgramWith(g_strProgram, strTyped, pathHere,
+                     {{"timeout", "-s", "KILL", "30", "strace", "-f", "-qq", "-o", "/dev/null",
+                       "-e", "trace=?rename,renameat,renameat2", "-e",
+                       "inject=?rename,renameat,renameat2:delay_enter=1500000:when=2"},
+                      [] {
+                        withoutLeakCheck();
+                        becomeChildUser();
+                      }});
+  swapper.join();
+  EXPECT_EQ(run.iExitStatus, 255) << run.strError << run.strErrorOutput;
+  EXPECT_NE(run.strOutput.find("Error writing file for output\n"), std::string::npos)
+      << run.strOutput;
+  EXPECT_NE(run.strErrorOutput.find("/sounds.json: Operation not supported\n"), std::string::npos)
+      << run.strErrorOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
+  struct stat st;
+  EXPECT_TRUE(lstat((pathHere / "sounds.json").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+  for (const std::string& strName : folderContent(pathHere))
+    EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
+}
 
 // Keys typed before the prompt was shown do not answer it.
 TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
