@@ -100,11 +100,17 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
     return errorOf(strTarget, e);
   }
   struct stat stOpened;
-  if (fstat(fd, &stOpened) != 0 || !S_ISREG(stOpened.st_mode) ||
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  std::error_code eOpened;
+  if (fstat(fd, &stOpened) != 0)
+    eOpened = lastError();
+  else if (!S_ISREG(stOpened.st_mode))
+    eOpened = systemError(ENOTSUP);
+  else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    eOpened = lastError();
+  if (eOpened) {
     close(fd);
     putBackEarlierBackup(pKept, strBackup);
-    return errorOf(strTarget, systemError(ENOTSUP));
+    return errorOf(strTarget, eOpened);
   }
   pState->temp.remove();
   struct stat stBackup;
@@ -199,11 +205,15 @@ OutputOpened OutputFile::create(const char* szPath) {
   }
   pState->temp = std::move(made.file);
   pState->fd = made.fd;
+  // What the file is known by, to tell it later from anything put under its
+  // name; a look that fails is told with its own reason, and the file goes.
   struct stat stTemp;
-  if (fstat(pState->fd, &stTemp) == 0) {
-    pState->idDevice = stTemp.st_dev;
-    pState->idInode = stTemp.st_ino;
+  if (fstat(pState->fd, &stTemp) != 0) {
+    opened.error = errorOf(pState->temp.name(), lastError());
+    return opened;
   }
+  pState->idDevice = stTemp.st_dev;
+  pState->idInode = stTemp.st_ino;
   if (pState->fExists)
     giveOwnerAndMode(pState->fd, earlier.st);
   opened.file = OutputFile(std::move(pState));
