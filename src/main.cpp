@@ -88,5 +88,6 @@ int main() {
     return -1;
   }
   pauseConsole();
-  return 0;
+  // A file of the program's own left behind, which the notes name, is no clean end.
+  return written.leftover.e ? -1 : 0;
 }

@@ -28,6 +28,7 @@ struct OutputFile::State {
   std::string strBackup;      // where the earlier file was kept, or empty
   std::string strBackupName;  // the same, as the user is shown it
   bool fEarlierOnlyInBackup = false;
+  FileError leftover;  // a file of the program's own that could not be removed
 
   State() = default;
   State(const State&) = delete;
@@ -62,6 +63,14 @@ BackupKept keepBackup(OutputFile::State* pState, bool fCopy, bool fSetAside) {
                               ? pState->strGiven + kszBackupSuffix
                               : absolutePath(kept.strBackup);
   return kept;
+}
+
+// Removes a file of the program's own that is no longer needed; one that stays
+// (a disk error) is told, with its path and why.
+void removeOwnFile(OutputFile::State* pState, MadeTempFile* pFile) {
+  const std::string strName = pFile->name();
+  if (const std::error_code e = pFile->remove())
+    pState->leftover = errorOf(strName, e);
 }
 
 // A sounds.json that holds no sound, which is not kept.
@@ -112,7 +121,7 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
     putBackEarlierBackup(pKept, strBackup);
     return errorOf(strTarget, eOpened);
   }
-  pState->temp.remove();
+  removeOwnFile(pState, &pState->temp);
   struct stat stBackup;
   struct stat stTarget;
   if (!pState->strBackup.empty() && fstat(fd, &stTarget) == 0 &&
@@ -129,7 +138,7 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
   }
   // From here on the file itself changes, and its earlier content is in the
   // backup: the earlier backup goes.
-  pKept->earlierBackup.remove();
+  removeOwnFile(pState, &pKept->earlierBackup);
   std::error_code e = writeText(fd, strText);
   if (!e && ftruncate(fd, static_cast<off_t>(strText.size() + 1)) != 0)
     e = lastError();
@@ -272,7 +281,7 @@ FileError OutputFile::replace(const std::string& strText) {
     const SignalHold hold;
     if (rename(pState->temp.name().c_str(), strTarget.c_str()) == 0) {
       pState->temp.forget();
-      kept.earlierBackup.remove();
+      removeOwnFile(pState, &kept.earlierBackup);
     } else {
       eRename = systemError(errno);
     }
@@ -321,4 +330,8 @@ const std::string& OutputFile::backupName() const {
 
 bool OutputFile::isEarlierOnlyInBackup() const {
   return pState_->fEarlierOnlyInBackup;
+}
+
+const FileError& OutputFile::leftover() const {
+  return pState_->leftover;
 }

@@ -89,6 +89,10 @@ class OutputFile {
   // content is now only in the backup.
   bool isEarlierOnlyInBackup() const;
 
+  // A file of the program's own that is no longer needed but could not be
+  // removed (a disk error): its full path and why. No error: none is left.
+  const FileError& leftover() const;
+
   // Each platform's own: the paths, the open file and what is known of the
   // earlier one.
   struct State;

@@ -132,6 +132,7 @@ WriteResult writeSoundDefinitions(const std::string& strText) {
   WriteResult result = error.e ? failed(WriteOutcome::kWriteFailed, error) : WriteResult();
   result.strBackup = file.backupName();
   result.fEarlierOnlyInBackup = file.isEarlierOnlyInBackup();
+  result.leftover = file.leftover();
   return result;
 }
 
@@ -146,11 +147,16 @@ std::string noteAfterWrite(const WriteResult& result) {
   // The backup is kept for one run only, and a slip at the prompt is most often
   // followed by a second run, typed right: the earlier file is saved from that
   // only if it is put back first.
+  std::string strLeftover;
+  if (result.leftover.e)
+    strLeftover = "Kestrimo could not remove a file of its own; delete it:\n" +
+                  reasonLine(result.leftover.strPath, result.leftover.e);
   if (result.outcome == WriteOutcome::kWritten)
-    return result.strBackup.empty()
-               ? std::string()
-               : "Note: the earlier sounds.json was kept as " + shownName(result.strBackup) +
-                     ".\n" + keepBackupAdvice(result.strBackup);
+    return (result.strBackup.empty()
+                ? std::string()
+                : "Note: the earlier sounds.json was kept as " + shownName(result.strBackup) +
+                      ".\n" + keepBackupAdvice(result.strBackup)) +
+           strLeftover;
   std::string strNote = result.e ? reasonLine(result.strPath, result.e) : std::string();
   strNote += backupAdvice(result.backupFault);
   // Only a folder that refused the rename has the file written in place, and it
@@ -158,5 +164,5 @@ std::string noteAfterWrite(const WriteResult& result) {
   if (result.fEarlierOnlyInBackup)
     strNote += "Note: sounds.json was written only in part; the earlier one is in\n" +
                shownName(result.strBackup) + ". Copy it over sounds.json to get it back.\n";
-  return strNote;
+  return strNote + strLeftover;
 }

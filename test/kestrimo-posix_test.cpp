@@ -897,6 +897,40 @@ TEST(KestrimoPosix, AFileSwappedForAFifoBeforeTheWriteInPlaceIsNotWaitedOn) {
     EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
 }
 
+// The earlier backup, set aside while sounds.json was replaced, cannot be
+// removed after it (a disk error at that unlink, the second of the run: the
+// first is that of the backup's second name, gone with its rename). The file
+// is written and said so, but the file left behind is told with its path and
+// why, and the run does not end 0.
+TEST(KestrimoPosix, AFileOfItsOwnThatCannotBeRemovedIsToldAndTheStatusIsNotZero) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  writeFile(pathHere / "sounds.json.bak", kstrEarlierBackup);
+  const ProgramRun run =
+      runProgramWith(g_strProgram, strTyped, pathHere,
+                     {{"strace", "-f", "-o", "/dev/null", "-e", "trace=?unlink,unlinkat", "-e",
+                       "inject=?unlink,unlinkat:error=EIO:when=2"},
+                      withoutLeakCheck});
+  EXPECT_EQ(run.iExitStatus, 255) << run.strErrorOutput;
+  EXPECT_NE(run.strOutput.find(kstrCreated), std::string::npos) << run.strOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrThreeSounds);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
+  std::vector<std::string> vstrLeft;
+  for (const std::string& strName : folderContent(pathHere))
+    if (strName.find(".sounds.json.") == 0)
+      vstrLeft.push_back(strName);
+  ASSERT_EQ(vstrLeft.size(), 1u);
+  EXPECT_EQ(readFile(pathHere / vstrLeft[0]), kstrEarlierBackup);
+  EXPECT_NE(
+      run.strErrorOutput.find("Kestrimo could not remove a file of its own; delete it:\nNote: " +
+                              (pathHere / vstrLeft[0]).string() + ": Input/output error\n"),
+      std::string::npos)
+      << run.strErrorOutput;
+}
+
 // Keys typed before the prompt was shown do not answer it.
 TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
   const TempFolder folderHere;
