@@ -24,7 +24,8 @@ RunTexts makeRunTexts(const RunFacts& facts) {
     const SoundFileWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);
     texts.strWarnings =
         names.strText + sounds.strText +
-        warnAboutTypedPath(facts.typed, !mszNames.empty(), facts.listing.report) +
+        warnAboutTypedPath(facts.typed, !mszNames.empty() && !facts.fOnlyOwnFiles,
+                           facts.listing.report, facts.fOnlyOwnFiles) +
         warnAboutLayout(facts.layout, facts.typed.strTyped, !mszNames.empty(),
                         facts.listing.report.vstrSubfolders, facts.listing.report.cSubfolders);
     WarnCounts counts = names.counts;
