@@ -28,6 +28,7 @@ struct OutputFile::State {
   std::string strBackup;      // where the earlier file was kept, or empty
   std::string strBackupName;  // the same, as the user is shown it
   bool fEarlierOnlyInBackup = false;
+  FileError leftover;  // a file of the program's own that could not be removed
 
   State() = default;
   State(const State&) = delete;
@@ -64,6 +65,14 @@ BackupKept keepBackup(OutputFile::State* pState, bool fCopy, bool fSetAside) {
   return kept;
 }
 
+// Removes a file of the program's own that is no longer needed; one that stays
+// (a disk error) is told, with its path and why.
+void removeOwnFile(OutputFile::State* pState, MadeTempFile* pFile) {
+  const std::string strName = pFile->name();
+  if (const std::error_code e = pFile->remove())
+    pState->leftover = errorOf(strName, e);
+}
+
 // A sounds.json that holds no sound, which is not kept.
 bool isWithoutSound(const std::string& strPath) {
   const std::optional<std::string> bytes = smallFileBytes(strPath, kcbMostWithoutSound);
@@ -88,12 +97,31 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
                        std::error_code eRename, BackupKept* pKept) {
   const std::string& strTarget = pState->earlier.strTarget;
   const std::string strBackup = strTarget + kszBackupSuffix;
-  const int fd = open(strTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  // In a folder that others may write, the file may have been swapped meanwhile
+  // for something that an open would wait on for ever (a FIFO without a reader)
+  // or that takes no text (a FIFO, a device): the open does not wait, and only a
+  // plain file is written into, as only a plain file was at the start.
+  const int fd = open(strTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
+    // ENXIO: a FIFO that nobody reads, which is no plain file either.
+    const std::error_code e = errno == ENXIO ? systemError(ENOTSUP) : eRename;
     putBackEarlierBackup(pKept, strBackup);
-    return errorOf(strTarget, eRename);
+    return errorOf(strTarget, e);
   }
-  pState->temp.remove();
+  struct stat stOpened;
+  std::error_code eOpened;
+  if (fstat(fd, &stOpened) != 0)
+    eOpened = lastError();
+  else if (!S_ISREG(stOpened.st_mode))
+    eOpened = systemError(ENOTSUP);
+  else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    eOpened = lastError();
+  if (eOpened) {
+    close(fd);
+    putBackEarlierBackup(pKept, strBackup);
+    return errorOf(strTarget, eOpened);
+  }
+  removeOwnFile(pState, &pState->temp);
   struct stat stBackup;
   struct stat stTarget;
   if (!pState->strBackup.empty() && fstat(fd, &stTarget) == 0 &&
@@ -110,7 +138,7 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
   }
   // From here on the file itself changes, and its earlier content is in the
   // backup: the earlier backup goes.
-  pKept->earlierBackup.remove();
+  removeOwnFile(pState, &pKept->earlierBackup);
   std::error_code e = writeText(fd, strText);
   if (!e && ftruncate(fd, static_cast<off_t>(strText.size() + 1)) != 0)
     e = lastError();
@@ -186,11 +214,15 @@ OutputOpened OutputFile::create(const char* szPath) {
   }
   pState->temp = std::move(made.file);
   pState->fd = made.fd;
+  // What the file is known by, to tell it later from anything put under its
+  // name; a look that fails is told with its own reason, and the file goes.
   struct stat stTemp;
-  if (fstat(pState->fd, &stTemp) == 0) {
-    pState->idDevice = stTemp.st_dev;
-    pState->idInode = stTemp.st_ino;
+  if (fstat(pState->fd, &stTemp) != 0) {
+    opened.error = errorOf(pState->temp.name(), lastError());
+    return opened;
   }
+  pState->idDevice = stTemp.st_dev;
+  pState->idInode = stTemp.st_ino;
   if (pState->fExists)
     giveOwnerAndMode(pState->fd, earlier.st);
   opened.file = OutputFile(std::move(pState));
@@ -249,7 +281,7 @@ FileError OutputFile::replace(const std::string& strText) {
     const SignalHold hold;
     if (rename(pState->temp.name().c_str(), strTarget.c_str()) == 0) {
       pState->temp.forget();
-      kept.earlierBackup.remove();
+      removeOwnFile(pState, &kept.earlierBackup);
     } else {
       eRename = systemError(errno);
     }
@@ -298,4 +330,8 @@ const std::string& OutputFile::backupName() const {
 
 bool OutputFile::isEarlierOnlyInBackup() const {
   return pState_->fEarlierOnlyInBackup;
+}
+
+const FileError& OutputFile::leftover() const {
+  return pState_->leftover;
 }

@@ -226,3 +226,8 @@ bool OutputFile::isEarlierOnlyInBackup() const {
   // The file is never written in place on Windows.
   return false;
 }
+
+const FileError& OutputFile::leftover() const {
+  static const FileError s_none;
+  return s_none;
+}

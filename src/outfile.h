@@ -34,12 +34,17 @@ struct FileError {
 
 // Whether the bytes of a sounds.json hold no sound at all: "{" and "}" with
 // nothing but spaces and line ends around them, as a run that listed nothing
-// writes it. Such a file is never kept as the backup: the earlier backup, which
-// a slip at the prompt has just put there, is worth more.
+// writes it, or a document that this program wrote of the working directory's
+// own files alone (sounds.json, its backup, Kestrimo's temporary files, the
+// program and its how-to text), as an Enter by mistake writes it there. Such a
+// file is never kept as the backup: the earlier backup, which a slip at the
+// prompt has just put there, is worth more.
 bool holdsNoSound(const std::string& strBytes);
 
-// The most that a file holding no sound can hold; a longer one holds some.
-constexpr size_t kcbMostWithoutSound = 64;
+// The most that a file holding no sound can hold; a longer one holds some. Room
+// for the blocks of Kestrimo's own files, a few temporary files of stopped runs
+// among them.
+constexpr size_t kcbMostWithoutSound = 16384;
 
 // The steps, one a line, that put the backup back in the file's place, as the
 // map maker takes them on this platform: one mv on POSIX; on Windows, where
@@ -83,6 +88,10 @@ class OutputFile {
   // Whether a write into the file itself failed half-way, so that the earlier
   // content is now only in the backup.
   bool isEarlierOnlyInBackup() const;
+
+  // A file of the program's own that is no longer needed but could not be
+  // removed (a disk error): its full path and why. No error: none is left.
+  const FileError& leftover() const;
 
   // Each platform's own: the paths, the open file and what is known of the
   // earlier one.

@@ -31,6 +31,16 @@ OwnFiles findOwnFiles(const std::string& strFolderpath, const PackedNames& mszNa
   return own;
 }
 
+// Whether every listed name is one of Kestrimo's own files, or one it writes.
+bool holdsOnlyOwnFiles(const PackedNames& mszNames, const OwnFiles& own) {
+  bool fOnlyOwn = !mszNames.empty();
+  forEachEntryName(mszNames, [&](std::string_view svName) {
+    fOnlyOwn = fOnlyOwn &&
+               (isEarlierRunsFile(svName) || svName == own.strProgram || svName == own.strHowTo);
+  });
+  return fOnlyOwn;
+}
+
 // The folder that holds the path, without the separator between, and the
 // path's last name; the folder is empty for a path of one name or a root.
 struct PathParts {
@@ -92,6 +102,7 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
     facts.looks = lookIntoSoundFiles(strFolderpath, facts.listing.mszNames,
                                      sizesToMatch(strFolderpath, vsvRenamed));
     facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
+    facts.fOnlyOwnFiles = holdsOnlyOwnFiles(facts.listing.mszNames, facts.own);
     facts.layout = lookAtLayout(strFolderpath);
     facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames, vsvRenamed, &facts.looks);
     facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());

@@ -23,7 +23,8 @@ RunTexts makeRunTexts(const RunFacts& facts) {
     const NameWarnings names = warnAboutNames(mszNames, facts.copies, facts.own);
     const SoundFileWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);
     const std::string strTypedPath =
-        warnAboutTypedPath(facts.typed, !mszNames.empty(), facts.listing.report);
+        warnAboutTypedPath(facts.typed, !mszNames.empty() && !facts.fOnlyOwnFiles,
+                           facts.listing.report, facts.fOnlyOwnFiles);
     texts.strWarnings =
         names.strText + sounds.strText + strTypedPath +
         warnAboutLayout(facts.layout, facts.typed.strTyped, !mszNames.empty(),
@@ -35,7 +36,9 @@ RunTexts makeRunTexts(const RunFacts& facts) {
     counts.cNotPlayed += sounds.cNotPlayed;
     // The typed path's text is a warning, or nothing.
     counts.cOtherWarnings = sounds.cNotRead + (strTypedPath.empty() ? 0 : 1);
-    counts.fNoSound = mszNames.empty();
+    // A slip that listed only the working directory's own files (sounds.json,
+    // Kestrimo itself) holds none of the map maker's sounds either.
+    counts.fNoSound = mszNames.empty() || facts.fOnlyOwnFiles;
     texts.strSummary = warnSummary(counts);
     // Double-clicked, the program runs in its own folder, and the line says so;
     // started from anywhere else, it names the folder where the file goes.

@@ -259,6 +259,17 @@ const SummaryCase kSummaryCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SummaryOfRun, ::testing::ValuesIn(kSummaryCases), ByLabel());
 
+// An Enter by mistake lists the working directory: only Kestrimo's own files,
+// which are no sound of the map maker's.
+TEST(SummaryOfRunOfOwnFiles, SaysThatTheDocumentHoldsNoSound) {
+  RunFacts facts = listedFacts("", {"sounds.json", "How to use Kestrimo.txt"});
+  facts.looks.vLooks.assign(2, {});
+  facts.own.strHowTo = "How to use Kestrimo.txt";
+  facts.fOnlyOwnFiles = true;
+  EXPECT_EQ(makeRunTexts(facts).strSummary,
+            "Summary: sounds.json holds no sound.\nThe details are above.\n");
+}
+
 TEST(MakeRunTexts, FactsCutShortByTheMemoryGiveNoText) {
   RunFacts facts = listedFacts("Sounds" + kstrSep, {"rain.ogg"});
   facts.e = outOfMemoryError();

@@ -1,7 +1,15 @@
 #include "writer.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "document.h"
+#include "file_identity.h"
+#include "listing.h"
 #include "outfile.h"
 #include "reasons.h"
+#include "warn_names.h"
 #include "warn_text.h"
 
 namespace {
@@ -46,13 +54,68 @@ std::string backupAdvice(BackupFault fault) {
 
 }  // namespace
 
+namespace {
+
+// The names that a document in this program's own layout was made of, in its
+// order; none where the bytes are no such document, byte for byte (a file
+// edited by hand), or where a key needed an escape, which none of Kestrimo's
+// own names does. A text stream on Windows has written CR LF for each line end.
+std::optional<PackedNames> namesOfDocument(const std::string& strBytes) {
+  std::string strText;
+  for (const char ch : strBytes) {
+    if (ch != '\r')
+      strText += ch;
+  }
+  if (strText.empty() || strText.back() != '\n')
+    return std::nullopt;
+  strText.pop_back();
+  constexpr std::string_view ksvPathStart = "      \"custom/";
+  PackedNames mszNames;
+  std::string_view svRest = strText;
+  while (!svRest.empty()) {
+    const std::string_view svLine = svRest.substr(0, svRest.find('\n'));
+    svRest.remove_prefix(std::min(svRest.size(), svLine.size() + 1));
+    if (svLine.substr(0, ksvPathStart.size()) != ksvPathStart || svLine.back() != '"')
+      continue;
+    const std::string_view svKey =
+        svLine.substr(ksvPathStart.size(), svLine.size() - ksvPathStart.size() - 1);
+    if (svKey.find('\\') != std::string_view::npos)
+      return std::nullopt;
+    mszNames.append(svKey.data(), svKey.size());
+    mszNames += '\0';
+  }
+  if (buildSoundDefinitions(mszNames) != strText)
+    return std::nullopt;
+  return mszNames;
+}
+
+// One of the files that the working directory holds for Kestrimo's sake, as
+// run_facts tells them in a listing: sounds.json, its backup and the temporary
+// files, the how-to text, and the program itself, by its identity.
+bool isOwnFileHere(std::string_view svName) {
+  return isEarlierRunsFile(svName) || svName == kszHowToName ||
+         isSameFile(identityOf(std::string(svName)), programIdentity());
+}
+
+}  // namespace
+
 bool holdsNoSound(const std::string& strBytes) {
   std::string strSignificant;
   for (const char ch : strBytes) {
     if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n')
       strSignificant += ch;
   }
-  return strSignificant == "{}";
+  if (strSignificant == "{}")
+    return true;
+  // An Enter by mistake lists the working directory, where sounds.json is: a
+  // document of Kestrimo's own files there names no sound either.
+  const std::optional<PackedNames> names = namesOfDocument(strBytes);
+  if (!names)
+    return false;
+  bool fAllOwn = true;
+  forEachEntryName(*names,
+                   [&](std::string_view svName) { fAllOwn = fAllOwn && isOwnFileHere(svName); });
+  return fAllOwn;
 }
 
 WriteResult writeSoundDefinitions(const std::string& strText) {
@@ -69,6 +132,7 @@ WriteResult writeSoundDefinitions(const std::string& strText) {
   WriteResult result = error.e ? failed(WriteOutcome::kWriteFailed, error) : WriteResult();
   result.strBackup = file.backupName();
   result.fEarlierOnlyInBackup = file.isEarlierOnlyInBackup();
+  result.leftover = file.leftover();
   return result;
 }
 
@@ -83,11 +147,16 @@ std::string noteAfterWrite(const WriteResult& result) {
   // The backup is kept for one run only, and a slip at the prompt is most often
   // followed by a second run, typed right: the earlier file is saved from that
   // only if it is put back first.
+  std::string strLeftover;
+  if (result.leftover.e)
+    strLeftover = "Kestrimo could not remove a file of its own; delete it:\n" +
+                  reasonLine(result.leftover.strPath, result.leftover.e);
   if (result.outcome == WriteOutcome::kWritten)
-    return result.strBackup.empty()
-               ? std::string()
-               : "Note: the earlier sounds.json was kept as " + shownName(result.strBackup) +
-                     ".\n" + keepBackupAdvice(result.strBackup);
+    return (result.strBackup.empty()
+                ? std::string()
+                : "Note: the earlier sounds.json was kept as " + shownName(result.strBackup) +
+                      ".\n" + keepBackupAdvice(result.strBackup)) +
+           strLeftover;
   std::string strNote = result.e ? reasonLine(result.strPath, result.e) : std::string();
   strNote += backupAdvice(result.backupFault);
   // Only a folder that refused the rename has the file written in place, and it
@@ -95,5 +164,5 @@ std::string noteAfterWrite(const WriteResult& result) {
   if (result.fEarlierOnlyInBackup)
     strNote += "Note: sounds.json was written only in part; the earlier one is in\n" +
                shownName(result.strBackup) + ". Copy it over sounds.json to get it back.\n";
-  return strNote;
+  return strNote + strLeftover;
 }

@@ -26,6 +26,9 @@ struct WriteResult {
   // A write into the file itself failed half-way: the earlier content is only in
   // the backup.
   bool fEarlierOnlyInBackup = false;
+  // A file of the program's own left beside sounds.json, since it could not be
+  // removed: its full path and why. No error: nothing is left.
+  FileError leftover;
 };
 
 // Writes the text and one line end into "sounds.json" in the working directory,

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "case_name.h"
+#include "document.h"
+#include "file_identity.h"
 #include "folder.h"
 #include "lines.h"
 
@@ -201,5 +203,55 @@ const BackupCase kaBackupCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Backup, ::testing::ValuesIn(kaBackupCases), ByLabel());
+
+// What counts as holding no sound for the backup rule: the empty document, and
+// a document of this program's own layout that names only the working
+// directory's own files, as an Enter by mistake there writes it; not a document
+// with a sound among them, nor one edited by hand.
+struct NoSoundCase {
+  const char* szLabel;
+  std::string strBytes;
+  bool fHoldsNoSound;
+};
+
+std::string documentOf(const std::vector<std::string>& vstrNames) {
+  PackedNames mszNames;
+  for (const std::string& strName : vstrNames)
+    mszNames += strName + '\0';
+  return buildSoundDefinitions(mszNames) + "\n";
+}
+
+std::string withCrLf(const std::string& str) {
+  std::string strCrLf;
+  for (const char ch : str)
+    strCrLf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  return strCrLf;
+}
+
+const NoSoundCase kaNoSoundCases[] = {
+    {"the empty document", "{\n}\n", true},
+    {"the empty document with spaces", " { \r\n\t}", true},
+    {"sounds.json alone", documentOf({"sounds.json"}), true},
+    {"the working directory's own files",
+     documentOf({kszHowToName, ".sounds.json.k3x9q0a7zz.tmp", "sounds.json", "sounds.json.bak"}),
+     true},
+    {"the same as a text stream writes it on Windows",
+     withCrLf(documentOf({"sounds.json", "sounds.json.bak"})), true},
+    {"a sound among them", documentOf({"bell.ogg", "sounds.json"}), false},
+    {"a file named like the program that is not it", documentOf({"kestrimo", "sounds.json"}),
+     false},
+    {"an own file's name edited by hand",
+     "{\n  \"sounds.json\": {\"sounds\": [\"custom/sounds.json\"]}\n}\n", false},
+    {"the own layout cut short", documentOf({"sounds.json"}).substr(0, 40), false},
+};
+
+class HoldsNoSound : public InTempFolder, public ::testing::WithParamInterface<NoSoundCase> {};
+
+TEST_P(HoldsNoSound, OnlyForNoSoundOrKestrimosOwnFiles) {
+  writeFile("kestrimo", "not the program\n");
+  EXPECT_EQ(holdsNoSound(GetParam().strBytes), GetParam().fHoldsNoSound) << GetParam().strBytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HoldsNoSound, ::testing::ValuesIn(kaNoSoundCases), ByLabel());
 
 }  // namespace

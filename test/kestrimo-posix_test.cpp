@@ -1,8 +1,10 @@
 // The whole program on POSIX, where a map maker's machine differs from a pipe and
 // a folder: a real terminal, signals, other users, devices as input.
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +171,53 @@ ProgramStart signalAtFlush(int iSignal, int iIgnoredAtStart = 0) {
   return signalAtCall("fsync", "1", iSignal, iIgnoredAtStart);
 }
 
+// What makeSounds(p, 3) and the line "Sounds/" write.
+const std::string kstrThreeSounds =
+    "{\n    \"sound_0\": {\n    \"sounds\": [\n      \"custom/sound_0\"\n    ]\n  },\n"
+    "    \"sound_1\": {\n    \"sounds\": [\n      \"custom/sound_1\"\n    ]\n  },\n"
+    "    \"sound_2\": {\n    \"sounds\": [\n      \"custom/sound_2\"\n    ]\n  }\n}\n";
+
+// In the child: standard input becomes a pipe (non-blocking where asked) that
+// holds nothing until the program's welcome has come through on its standard
+// output, which a helper passes on; the helper then types the line, and holds
+// the pipe open until the program ends.
+void typeAfterWelcome(const std::string& strLine, bool fNonBlocking) {
+  int fdsIn[2];
+  int fdsOut[2];
+  if (pipe(fdsIn) != 0 || pipe(fdsOut) != 0)
+    _exit(125);
+  const pid_t pid = fork();
+  if (pid < 0)
+    _exit(125);
+  if (pid == 0) {
+    close(fdsIn[0]);
+    close(fdsOut[1]);
+    std::string strSeen;
+    bool fTyped = false;
+    char ach[4096];
+    for (;;) {
+      const ssize_t cb = read(fdsOut[0], ach, sizeof ach);
+      if (cb < 0 && errno == EINTR)
+        continue;
+      if (cb <= 0)
+        break;
+      (void)!write(STDOUT_FILENO, ach, static_cast<size_t>(cb));
+      strSeen.append(ach, static_cast<size_t>(cb));
+      if (!fTyped && strSeen.find("Sounds\\\n") != std::string::npos) {
+        (void)!write(fdsIn[1], strLine.data(), strLine.size());
+        fTyped = true;
+      }
+    }
+    _exit(0);
+  }
+  dup2(fdsIn[0], STDIN_FILENO);
+  dup2(fdsOut[1], STDOUT_FILENO);
+  for (const int fd : {fdsIn[0], fdsIn[1], fdsOut[0], fdsOut[1]})
+    close(fd);
+  if (fNonBlocking)
+    fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+}
+
 std::vector<Case> cases() {
   const auto folderLine = [](const fs::path& p) { return p.string() + "/\n"; };
   std::vector<Case> vCases = {
@@ -254,6 +303,16 @@ std::vector<Case> cases() {
                         dup2(fds[0], STDIN_FILENO);
                         alarm(10);
                       }}),
+      // The pipe holds nothing when the program first reads it: a helper that
+      // passes the program's standard output on types the line only once the
+      // welcome has come through.
+      dialogue("a pipe left non-blocking is waited for",
+               [](const fs::path& p) {
+                 makeSounds(p, 3);
+                 return std::string();
+               })
+          .startedAs({{}, [] { typeAfterWelcome("Sounds/\n", true); }})
+          .writes(kstrThreeSounds),
       dialogue("a link whose path runs through a file is listed like a file",
                [folderLine](const fs::path& p) {
                  const fs::path path = makeSounds(p, 1);
@@ -715,21 +774,39 @@ const DelayCase kaDelayCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DelayedPair, ::testing::ValuesIn(kaDelayCases), ByLabel());
 
-// The look at the temporary file before it is put in place fails with a disk
-// error: the reason shown is that error, with the file's name. strace fails that
-// one call: a first run counts the calls of its kind before it, a second run
-// fails it.
-TEST(KestrimoPosix, ALookAtTheTemporaryFileThatFailsIsToldWithItsReason) {
+// A look at the temporary file fails with a disk error: the reason shown is
+// that error, with the file's name, and the file goes. strace fails that one
+// call: a first run counts the calls of its kind up to it, a second run fails
+// it. The first call that names the file is the look at its descriptor just
+// after it is made where strace shows descriptors' paths (-y), else the look by
+// its name before it is put in place.
+struct LookCase {
+  const char* szLabel;
+  bool fByDescriptor;
+  const char* szErrorLine;
+};
+
+const LookCase kaLookCases[] = {
+    {"the look at the new file's descriptor", true, "Error opening file for output"},
+    {"the look by its name before it is put in place", false, "Error writing file for output"},
+};
+
+class FailedLook : public ::testing::TestWithParam<LookCase> {};
+
+TEST_P(FailedLook, IsToldWithItsReason) {
   if (!haveStrace())
     GTEST_SKIP() << "no strace";
+  const LookCase& c = GetParam();
   const TempFolder folderHere;
   const fs::path& pathHere = folderHere.path();
   const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
-  const std::string strCalls = "trace=?lstat,?newfstatat,?fstatat64,?statx";
+  const std::string strCalls = "trace=?lstat,?newfstatat,?fstatat64,?statx,?fstat,?fstat64";
   const fs::path pathLog = pathHere / "calls.log";
+  std::vector<std::string> vstrCounting = {"strace", "-f", "-o", pathLog.string(), "-e", strCalls};
+  if (c.fByDescriptor)
+    vstrCounting.push_back("-y");
   const ProgramRun runCounted =
-      runProgramWith(g_strProgram, strTyped, pathHere,
-                     {{"strace", "-f", "-o", pathLog.string(), "-e", strCalls}, withoutLeakCheck});
+      runProgramWith(g_strProgram, strTyped, pathHere, {vstrCounting, withoutLeakCheck});
   ASSERT_EQ(runCounted.iExitStatus, 0) << runCounted.strErrorOutput;
   std::string strCall;
   std::map<std::string, int> mapcCalls;
@@ -743,8 +820,8 @@ TEST(KestrimoPosix, ALookAtTheTemporaryFileThatFailsIsToldWithItsReason) {
       continue;
     const std::string strName = strLine.substr(ichName, ichParen - ichName);
     ++mapcCalls[strName];
-    // The first look at it by its name; with another thread running, strace may
-    // show the call in two parts, the flags in the second.
+    // The first look at it; with another thread running, strace may show the
+    // call in two parts, the flags in the second.
     if (strLine.find("/.sounds.json.") != std::string::npos) {
       strCall = strName;
       break;
@@ -761,8 +838,7 @@ TEST(KestrimoPosix, ALookAtTheTemporaryFileThatFailsIsToldWithItsReason) {
         "inject=" + strCall + ":error=EIO:when=" + std::to_string(mapcCalls[strCall])},
        withoutLeakCheck});
   EXPECT_EQ(run.iExitStatus, 255);
-  EXPECT_NE(run.strOutput.find("Error writing file for output"), std::string::npos)
-      << run.strOutput;
+  EXPECT_NE(run.strOutput.find(c.szErrorLine), std::string::npos) << run.strOutput;
   EXPECT_NE(run.strErrorOutput.find("Note: " + pathHere.string() + "/.sounds.json."),
             std::string::npos)
       << run.strErrorOutput;
@@ -770,6 +846,89 @@ TEST(KestrimoPosix, ALookAtTheTemporaryFileThatFailsIsToldWithItsReason) {
       << run.strErrorOutput;
   EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrEarlierFile);
   EXPECT_EQ(folderContent(pathHere), (std::set<std::string>{"Sounds", "sounds.json"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedLook, ::testing::ValuesIn(kaLookCases), ByLabel());
+
+// In a shared folder with the sticky bit, root's sounds.json that anyone may
+// write is written in place, since the folder refuses the rename over it. While
+// the run waits at that rename, root swaps the file for a FIFO that nobody
+// reads: the run gives up with the usual error instead of waiting for ever at
+// its open, and writes nothing into it. The swap follows the backup, which is
+// the run's last step before the rename.
+TEST(KestrimoPosix, AFileSwappedForAFifoBeforeTheWriteInPlaceIsNotWaitedOn) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  if (getuid() != 0)
+    GTEST_SKIP() << "needs root";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  chmod((pathHere / "sounds.json").c_str(), 0666);
+  chmod(pathHere.c_str(), 01777);
+  std::thread swapper([pathHere] {
+    for (int cLooks = 0; cLooks < 3000 && !fs::exists(pathHere / "sounds.json.bak"); ++cLooks)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    fs::remove(pathHere / "sounds.json");
+    mkfifo((pathHere / "sounds.json").c_str(), 0666);
+    chmod((pathHere / "sounds.json").c_str(), 0666);
+  });
+  // The second rename is the one over sounds.json: the first put the backup in
+  // place. A run that waits at the open anyway is ended at last.
+  const ProgramRun run =
+      runProgramWith(g_strProgram, strTyped, pathHere,
+                     {{"timeout", "-s", "KILL", "30", "strace", "-f", "-qq", "-o", "/dev/null",
+                       "-e", "trace=?rename,renameat,renameat2", "-e",
+                       "inject=?rename,renameat,renameat2:delay_enter=1500000:when=2"},
+                      [] {
+                        withoutLeakCheck();
+                        becomeChildUser();
+                      }});
+  swapper.join();
+  EXPECT_EQ(run.iExitStatus, 255) << run.strError << run.strErrorOutput;
+  EXPECT_NE(run.strOutput.find("Error writing file for output\n"), std::string::npos)
+      << run.strOutput;
+  EXPECT_NE(run.strErrorOutput.find("/sounds.json: Operation not supported\n"), std::string::npos)
+      << run.strErrorOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
+  struct stat st;
+  EXPECT_TRUE(lstat((pathHere / "sounds.json").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+  for (const std::string& strName : folderContent(pathHere))
+    EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
+}
+
+// The earlier backup, set aside while sounds.json was replaced, cannot be
+// removed after it (a disk error at that unlink, the second of the run: the
+// first is that of the backup's second name, gone with its rename). The file
+// is written and said so, but the file left behind is told with its path and
+// why, and the run does not end 0.
+TEST(KestrimoPosix, AFileOfItsOwnThatCannotBeRemovedIsToldAndTheStatusIsNotZero) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  writeFile(pathHere / "sounds.json.bak", kstrEarlierBackup);
+  const ProgramRun run =
+      runProgramWith(g_strProgram, strTyped, pathHere,
+                     {{"strace", "-f", "-o", "/dev/null", "-e", "trace=?unlink,unlinkat", "-e",
+                       "inject=?unlink,unlinkat:error=EIO:when=2"},
+                      withoutLeakCheck});
+  EXPECT_EQ(run.iExitStatus, 255) << run.strErrorOutput;
+  EXPECT_NE(run.strOutput.find(kstrCreated), std::string::npos) << run.strOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrThreeSounds);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
+  std::vector<std::string> vstrLeft;
+  for (const std::string& strName : folderContent(pathHere))
+    if (strName.find(".sounds.json.") == 0)
+      vstrLeft.push_back(strName);
+  ASSERT_EQ(vstrLeft.size(), 1u);
+  EXPECT_EQ(readFile(pathHere / vstrLeft[0]), kstrEarlierBackup);
+  EXPECT_NE(
+      run.strErrorOutput.find("Kestrimo could not remove a file of its own; delete it:\nNote: " +
+                              (pathHere / vstrLeft[0]).string() + ": Input/output error\n"),
+      std::string::npos)
+      << run.strErrorOutput;
 }
 
 // Keys typed before the prompt was shown do not answer it.
@@ -784,6 +943,25 @@ TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
   EXPECT_EQ(run.iExitStatus, 0);
   EXPECT_TRUE(run.fRestoredAtEnd);
   EXPECT_EQ(run.strLeftover, "");
+}
+
+// Input left in non-blocking mode, by a program that ran before on the same
+// terminal or by whoever made the pipe: the program waits for the line, and on
+// a terminal the pause waits for its key, as with input in blocking mode.
+TEST(KestrimoPosix, InputLeftNonBlockingOnATerminalIsWaitedFor) {
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const fs::path pathSounds = makeSounds(pathHere, 3);
+  const TerminalRun run = runOnTerminal(
+      g_strProgram, pathHere,
+      {{"Sounds\\", pathSounds.string() + "/\n"}, {kszPausePrompt, "", 0, true}, {"", "k"}}, true,
+      true);
+  ASSERT_EQ(run.strError, "") << run.strScreen;
+  EXPECT_EQ(run.iExitStatus, 0) << run.strScreen;
+  EXPECT_NE(run.strScreen.find("File created!"), std::string::npos) << run.strScreen;
+  EXPECT_TRUE(run.fRestoredAtEnd);
+  EXPECT_EQ(run.strLeftover, "");
+  EXPECT_NE(readFile(pathHere / "sounds.json").find("\"custom/sound_2\""), std::string::npos);
 }
 
 // Whatever the memory left, the run ends as the program means it to: with the

@@ -755,26 +755,62 @@ const ClosingCase kClosingCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoClosing, ::testing::ValuesIn(kClosingCases), ByLabel());
 
-// A slip at the prompt (a letter missing from the folder's name) writes a
-// sounds.json with no sound and keeps the map maker's own file as the backup;
-// the run typed right after it must not put the file with no sound in that
-// backup's place. A third run, with nothing changed, keeps it as well.
-TEST(KestrimoBackup, ASlipThenTheCorrectedRunKeepsTheHandEditedFile) {
+// A slip at the prompt writes a sounds.json with no sound and keeps the map
+// maker's own file as the backup; the run typed right after it must not put
+// the file with no sound in that backup's place. A third run, with nothing
+// changed, keeps it as well. The slip is a letter missing from the folder's
+// name, which lists nothing, or an Enter by mistake in the folder that holds
+// sounds.json, the program and its how-to text (after a double-click), which
+// lists Kestrimo's own files alone: said as a slip, and no sound either.
+struct SlipCase {
+  const char* szLabel;
+  bool fEnterInOwnFolder;
+};
+
+const SlipCase kaSlipCases[] = {
+    {"a letter missing from the folder's name", false},
+    {"an Enter by mistake where the program and sounds.json are", true},
+};
+
+class KestrimoSlip : public ::testing::TestWithParam<SlipCase> {};
+
+TEST_P(KestrimoSlip, ThenTheCorrectedRunKeepsTheHandEditedFile) {
+  const SlipCase& c = GetParam();
   const TempFolder folderHere;
   const fs::path& pathHere = folderHere.path();
   const std::string strEdited = "{\n  \"bell\": {\"sounds\": [\"custom/bell\"]}\n}\n";
   writeFile(pathHere / "sounds.json", strEdited);
   const fs::path pathSounds = makeFolderOf(pathHere, {"bell.ogg"});
   const std::string strTyped = withSeparator(pathSounds);
-  const ProgramRun runSlip = runProgram(
-      g_strProgram, strTyped.substr(0, strTyped.size() - 2) + strTyped.back() + "\n", pathHere);
+  std::string strProgram = g_strProgram;
+  std::set<std::string> setLeft = {pathSounds.filename().string(), "sounds.json",
+                                   "sounds.json.bak"};
+  std::string strSlip = strTyped.substr(0, strTyped.size() - 2) + strTyped.back() + "\n";
+  if (c.fEnterInOwnFolder) {
+    const std::string strProgramName = fs::path(g_strProgram).filename().string();
+    strProgram = (pathHere / strProgramName).string();
+    fs::copy_file(g_strProgram, strProgram);
+    writeFile(pathHere / kszHowToName, "How to use it\n");
+    setLeft.insert({strProgramName, kszHowToName});
+    strSlip = "\n";
+  }
+  const ProgramRun runSlip = runProgram(strProgram, strSlip, pathHere);
   ASSERT_EQ(runSlip.strError, "");
   EXPECT_EQ(runSlip.iExitStatus, 0);
-  EXPECT_EQ(readFile(pathHere / "sounds.json"), lines("{\n}\n"));
+  if (c.fEnterInOwnFolder) {
+    EXPECT_NE(unlines(runSlip.strErrorOutput)
+                  .find(std::string(kszNoSound) +
+                        "\nThe empty line listed the working directory, which holds only "
+                        "Kestrimo's\nown files"),
+              std::string::npos)
+        << runSlip.strErrorOutput;
+  } else {
+    EXPECT_EQ(readFile(pathHere / "sounds.json"), lines("{\n}\n"));
+  }
   EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), strEdited);
   for (int iRun = 0; iRun < 2; ++iRun) {
     SCOPED_TRACE(iRun == 0 ? "the corrected run" : "the run after it");
-    const ProgramRun run = runProgram(g_strProgram, strTyped + "\n", pathHere);
+    const ProgramRun run = runProgram(strProgram, strTyped + "\n", pathHere);
     ASSERT_EQ(run.strError, "");
     EXPECT_EQ(run.iExitStatus, 0);
     EXPECT_EQ(readFile(pathHere / "sounds.json"), document({"bell"}));
@@ -783,9 +819,10 @@ TEST(KestrimoBackup, ASlipThenTheCorrectedRunKeepsTheHandEditedFile) {
               std::string::npos)
         << run.strErrorOutput;
   }
-  EXPECT_EQ(folderContent(pathHere), (std::set<std::string>{pathSounds.filename().string(),
-                                                            "sounds.json", "sounds.json.bak"}));
+  EXPECT_EQ(folderContent(pathHere), setLeft);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, KestrimoSlip, ::testing::ValuesIn(kaSlipCases), ByLabel());
 
 // Started with an empty line from its own folder, the program lists that
 // folder: the program itself (whatever it is named), the how-to text that came
@@ -933,6 +970,36 @@ TEST(KestrimoScreen, EachLineOfTheWarningsFitsAnEightyColumnConsole) {
   EXPECT_EQ(strErrors.find("\xc2\x85"), std::string::npos) << strErrors;
   EXPECT_EQ(strErrors.find("\xe2\x80\xae"), std::string::npos) << strErrors;
   EXPECT_NE(strErrors.find("rlo\\u202e.ogg -> rlo.ogg"), std::string::npos) << strErrors;
+}
+
+// The README's own example, run as it says: a pack's assets/minecraft, its
+// sounds/custom holding rain.ogg and thunder.ogg, gives the file that the
+// README shows, and not a word on standard error.
+TEST(KestrimoReadme, TheExampleFolderGivesTheFileThatTheReadmeShows) {
+  const std::string strReadme = readFile(fs::u8path(KESTRIMO_README));
+  ASSERT_FALSE(strReadme.empty()) << KESTRIMO_README;
+  const std::string strLead =
+      "For a folder holding `rain.ogg` and `thunder.ogg` it writes:\n\n```\n";
+  const size_t iLead = strReadme.find(strLead);
+  ASSERT_NE(iLead, std::string::npos) << "the README's example is gone or reworded";
+  const size_t iStart = iLead + strLead.size();
+  const size_t iEnd = strReadme.find("```\n", iStart);
+  ASSERT_NE(iEnd, std::string::npos);
+  const std::string strShown = strReadme.substr(iStart, iEnd - iStart);
+
+  const TempFolder folderHere;
+  const fs::path pathPack = folderHere.path() / "pack";
+  const fs::path pathHere = pathPack / "assets" / "minecraft";
+  fs::create_directories(pathHere / "sounds");
+  writeFile(pathPack / "pack.mcmeta",
+            "{\n  \"pack\": {\n    \"pack_format\": 15,\n    \"description\": \"Rain\"\n  }\n}\n");
+  const fs::path pathSounds =
+      makeSoundsIn(pathHere / "sounds" / "custom", {"rain.ogg", "thunder.ogg"});
+  const ProgramRun run = runProgram(g_strProgram, withSeparator(pathSounds) + "\n", pathHere);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), lines(strShown));
+  EXPECT_EQ(run.strErrorOutput, "");
 }
 
 }  // namespace
