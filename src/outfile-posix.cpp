@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backup-posix.h"
+#include "console.h"
 #include "error_code.h"
 #include "links-posix.h"
 #include "outfile.h"
@@ -88,6 +89,19 @@ void flushFolder(const std::string& strFolder) {
   }
 }
 
+// What a stop that came during the write in place leaves, told as the run
+// ends: the whole new text, or a part of it, with the earlier file in its backup.
+std::string stopNote(bool fWhole, const std::string& strBackupShown) {
+  if (strBackupShown.empty())
+    return fWhole ? "Stopped after sounds.json was written whole.\n"
+                  : "Stopped after sounds.json was written only in part.\n";
+  if (fWhole)
+    return "Stopped after sounds.json was written whole; the earlier one is in\n" + strBackupShown +
+           ".\n";
+  return "Stopped after sounds.json was written only in part; the earlier one is in\n" +
+         strBackupShown + ". Copy it over sounds.json to get it back.\n";
+}
+
 // Where the folder refuses the rename but not a plain write: the document goes
 // into the file itself, which is then cut to its new length and synced. The
 // backup must be a copy by then, since a second name of the same file would be
@@ -137,7 +151,11 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
     }
   }
   // From here on the file itself changes, and its earlier content is in the
-  // backup: the earlier backup goes.
+  // backup: the earlier backup goes. A stop (Ctrl+C, kill) waits until the text
+  // is whole and cut to its length, since a write in place cannot be undone: it
+  // would leave the new text with the earlier one's tail. What the file holds
+  // then is told before the stop ends the run.
+  const SignalHold hold;
   removeOwnFile(pState, &pKept->earlierBackup);
   std::error_code e = writeText(fd, strText);
   if (!e && ftruncate(fd, static_cast<off_t>(strText.size() + 1)) != 0)
@@ -146,11 +164,12 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
     e = lastError();
   if (close(fd) != 0 && !e)
     e = lastError();
-  if (e) {
-    // Nothing of the earlier text is lost when it was the same.
-    pState->fEarlierOnlyInBackup = !pState->strBackup.empty();
+  // Nothing of the earlier text is lost when it was the same.
+  pState->fEarlierOnlyInBackup = e && !pState->strBackup.empty();
+  if (isEndingSignalWaiting())
+    (void)writeErrorText(stopNote(!e, pState->strBackupName));
+  if (e)
     return errorOf(strTarget, e);
-  }
   return {};
 }
 

@@ -897,6 +897,61 @@ TEST(KestrimoPosix, AFileSwappedForAFifoBeforeTheWriteInPlaceIsNotWaitedOn) {
     EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
 }
 
+// Ctrl+C during a write in place: root's sounds.json in a shared folder with
+// the sticky bit, longer than the new text, which the map maker may write but
+// not rename over. The signal comes at a write into the file itself or at the
+// cut to its new length: the run still ends by it, but sounds.json holds the
+// whole new text, not the new text with the earlier one's tail, and the run
+// says so; the earlier file is in the backup.
+struct StopCase {
+  const char* szLabel;
+  const char* szCall;
+  const char* szWhen;
+};
+
+const StopCase kaStopCases[] = {
+    {"at the write of the text", "write", "1"},
+    {"at the write of the line end", "write", "2"},
+    {"at the cut to the new length", "ftruncate", "1"},
+};
+
+class StoppedWriteInPlace : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StoppedWriteInPlace, LeavesTheWholeNewTextAndSaysSo) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  if (getuid() != 0)
+    GTEST_SKIP() << "needs root";
+  const StopCase& c = GetParam();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  const std::string strEarlier = "{\n  \"edited\": \"" + std::string(2000, 'x') + "\"\n}\n";
+  writeFile(pathHere / "sounds.json", strEarlier);
+  chmod((pathHere / "sounds.json").c_str(), 0666);
+  chmod(pathHere.c_str(), 01777);
+  const std::string strCall = c.szCall;
+  const ProgramRun run = runProgramWith(
+      g_strProgram, strTyped, pathHere,
+      {{"strace", "-f", "-qq", "-o", "/dev/null", "-P", "sounds.json", "-e", "trace=" + strCall,
+        "-e", "inject=" + strCall + ":signal=" + std::to_string(SIGINT) + ":when=" + c.szWhen},
+       [] {
+         withoutLeakCheck();
+         becomeChildUser();
+       }});
+  EXPECT_EQ(run.iExitStatus, -1000 - SIGINT) << run.strError << run.strErrorOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrThreeSounds);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), strEarlier);
+  EXPECT_NE(run.strErrorOutput.find("Stopped after sounds.json was written whole; the earlier one "
+                                    "is in\nsounds.json.bak.\n"),
+            std::string::npos)
+      << run.strErrorOutput;
+  for (const std::string& strName : folderContent(pathHere))
+    EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoppedWriteInPlace, ::testing::ValuesIn(kaStopCases), ByLabel());
+
 // The earlier backup, set aside while sounds.json was replaced, cannot be
 // removed after it (a disk error at that unlink, the second of the run: the
 // first is that of the backup's second name, gone with its rename). The file
