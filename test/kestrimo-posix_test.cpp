@@ -952,6 +952,74 @@ TEST_P(StoppedWriteInPlace, LeavesTheWholeNewTextAndSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoppedWriteInPlace, ::testing::ValuesIn(kaStopCases), ByLabel());
 
+// A working directory deeper than PATH_MAX (4096 here), made and entered a
+// level at a time: the closing line names it, not the program's folder, and the
+// layout note sees the pack it stands in, or that it stands in none.
+struct DeepCase {
+  const char* szLabel;
+  const char* szFolder;  // the working directory below the deep levels
+  const char* szTyped;
+  const char* szNote;     // the layout note's first line
+  const char* szPathEnd;  // how the path that the note names ends
+};
+
+const DeepCase kaDeepCases[] = {
+    {"outside a pack", "here", "Sounds/", "the game reads sounds.json only in assets/<namespace>",
+     "/here"},
+    {"in a pack, listing another folder", "pack/assets/minecraft", "Sounds/",
+     "the game will look for these sounds in another folder.",
+     "/pack/assets/minecraft/sounds/custom/"},
+};
+
+class DeepWorkingDirectory : public ::testing::TestWithParam<DeepCase> {};
+
+TEST_P(DeepWorkingDirectory, IsNamedAndItsLayoutSeen) {
+  const DeepCase& c = GetParam();
+  const TempFolder folderTop;
+  const std::string strLevel(200, 'd');
+  const int cLevels = 45;
+  const std::string strFolder = c.szFolder;
+  const auto enterLevels = [strLevel, strFolder](bool fMake) {
+    for (int i = 0; i < cLevels; ++i) {
+      if ((fMake && mkdir(strLevel.c_str(), 0755) != 0) || chdir(strLevel.c_str()) != 0)
+        _exit(125);
+    }
+    if (fMake) {
+      std::error_code e;
+      fs::create_directories(fs::path(strFolder) / "Sounds", e);
+    }
+    if (chdir(strFolder.c_str()) != 0)
+      _exit(125);
+  };
+  ASSERT_EQ(runInChild([&] {
+              if (chdir(folderTop.path().c_str()) != 0)
+                return 1;
+              enterLevels(true);
+              writeFile("Sounds/a.ogg", "");
+              writeFile("../../pack.mcmeta", "{}\n");
+              return 0;
+            }),
+            0);
+  std::string strDeep = folderTop.path().string();
+  for (int i = 0; i < cLevels; ++i)
+    strDeep += "/" + strLevel;
+  strDeep += std::string("/") + c.szFolder;
+  ASSERT_GT(strDeep.size(), 4096u);
+  const ProgramRun run =
+      runProgramWith(g_strProgram, std::string(c.szTyped) + "\n", folderTop.path(),
+                     {{}, [enterLevels] { enterLevels(false); }});
+  // The deep levels go as they came, a level at a time.
+  EXPECT_EQ(std::system(("rm -rf " + (folderTop.path() / strLevel).string()).c_str()), 0);
+  EXPECT_EQ(run.iExitStatus, 0) << run.strError << run.strErrorOutput;
+  EXPECT_NE(run.strOutput.find("Look for \"sounds.json\" in " + strDeep + ".\n"), std::string::npos)
+      << run.strOutput;
+  EXPECT_NE(run.strErrorOutput.find(c.szNote), std::string::npos) << run.strErrorOutput;
+  const std::string strPathEnd = std::string(c.szPathEnd) + "\n";
+  EXPECT_NE(run.strErrorOutput.find(strPathEnd), std::string::npos) << run.strErrorOutput;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeepWorkingDirectory, ::testing::ValuesIn(kaDeepCases), ByLabel());
+
 // The earlier backup, set aside while sounds.json was replaced, cannot be
 // removed after it (a disk error at that unlink, the second of the run: the
 // first is that of the backup's second name, gone with its rename). The file
