@@ -16,6 +16,8 @@
 #include "outfile.h"
 #include "signals.h"
 #include "temp_file-posix.h"
+#include "utf8.h"
+#include "warn_text.h"
 #include "whole_file-posix.h"
 
 struct OutputFile::State {
@@ -29,6 +31,7 @@ struct OutputFile::State {
   std::string strBackup;      // where the earlier file was kept, or empty
   std::string strBackupName;  // the same, as the user is shown it
   bool fEarlierOnlyInBackup = false;
+  bool fWrittenInPlace = false;
   FileError leftover;  // a file of the program's own that could not be removed
 
   State() = default;
@@ -166,6 +169,7 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
     e = lastError();
   // Nothing of the earlier text is lost when it was the same.
   pState->fEarlierOnlyInBackup = e && !pState->strBackup.empty();
+  pState->fWrittenInPlace = !e;
   if (isEndingSignalWaiting())
     (void)writeErrorText(stopNote(!e, pState->strBackupName));
   if (e)
@@ -325,22 +329,48 @@ FileError OutputFile::replace(const std::string& strText) {
 namespace {
 
 // A name as a shell takes it: as it is where no character means anything to
-// the shell, else in single quotes.
+// the shell, else in single quotes; a name with a character that the notes show
+// escaped (a line end, a terminal's escape, a byte that is no UTF-8) in $'...',
+// where each byte of such a character is \ and three octal digits, which bash,
+// zsh and ksh give back as that byte.
 std::string shellWord(const std::string& str) {
   constexpr char kszPlain[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-+/,:@%";
   if (!str.empty() && str.find_first_not_of(kszPlain) == std::string::npos)
     return str;
-  std::string strQuoted = "'";
-  for (const char ch : str)
-    strQuoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  if (shownName(str) == str) {
+    std::string strQuoted = "'";
+    for (const char ch : str)
+      strQuoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return strQuoted + "'";
+  }
+  std::string strQuoted = "$'";
+  for (size_t ich = 0; ich < str.size();) {
+    const size_t cb = nextUtf8Char(str, ich).cb;
+    const std::string_view svChar(str.data() + ich, cb);
+    if (shownName(svChar) != svChar) {
+      for (const char ch : svChar) {
+        const unsigned char uch = static_cast<unsigned char>(ch);
+        strQuoted += '\\';
+        strQuoted += static_cast<char>('0' + (uch >> 6));
+        strQuoted += static_cast<char>('0' + ((uch >> 3) & 7));
+        strQuoted += static_cast<char>('0' + (uch & 7));
+      }
+    } else {
+      if (svChar == "'" || svChar == "\\")
+        strQuoted += '\\';
+      strQuoted.append(svChar);
+    }
+    ich += cb;
+  }
   return strQuoted + "'";
 }
 
 }  // namespace
 
-std::string putBackSteps(const std::string& strBackupShown, const std::string& strFileShown) {
-  return "  mv " + shellWord(strBackupShown) + " " + shellWord(strFileShown) + "\n";
+std::string putBackSteps(const std::string& strBackup, const std::string& strFile, bool fInPlace) {
+  return std::string(fInPlace ? "  cp " : "  mv ") + shellWord(strBackup) + " " +
+         shellWord(strFile) + "\n";
 }
 
 const std::string& OutputFile::backupName() const {
@@ -349,6 +379,10 @@ const std::string& OutputFile::backupName() const {
 
 bool OutputFile::isEarlierOnlyInBackup() const {
   return pState_->fEarlierOnlyInBackup;
+}
+
+bool OutputFile::isWrittenInPlace() const {
+  return pState_->fWrittenInPlace;
 }
 
 const FileError& OutputFile::leftover() const {

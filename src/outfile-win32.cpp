@@ -13,6 +13,7 @@
 #include "signals.h"
 #include "temp_file-win32.h"
 #include "text-win32.h"
+#include "warn_text.h"
 #include "whole_file-win32.h"
 
 struct OutputFile::State {
@@ -211,11 +212,24 @@ FileError OutputFile::replace(const std::string& strText) {
   return {};
 }
 
-std::string putBackSteps(const std::string& strBackupShown, const std::string& strFileShown) {
-  const size_t ichName = strFileShown.find_last_of("\\/");
-  const std::string strName =
-      ichName == std::string::npos ? strFileShown : strFileShown.substr(ichName + 1);
-  return "delete " + strFileShown + ", then rename " + strBackupShown + " to " + strName + ".\n";
+namespace {
+
+// A path as cmd takes it: as it is where no character means anything to cmd,
+// else in double quotes, which no Windows name holds.
+std::string cmdWord(const std::string& str) {
+  if (!str.empty() && str.find_first_of(" \t&()[]{}^=;!'+,`~%") == std::string::npos)
+    return str;
+  return "\"" + str + "\"";
+}
+
+}  // namespace
+
+std::string putBackSteps(const std::string& strBackup, const std::string& strFile, bool) {
+  // ren takes the new name alone, without its folder.
+  const size_t ichName = strFile.find_last_of("\\/");
+  const std::string strName = ichName == std::string::npos ? strFile : strFile.substr(ichName + 1);
+  return "  del " + cmdWord(shownName(strFile)) + "\n  ren " + cmdWord(shownName(strBackup)) + " " +
+         cmdWord(shownName(strName)) + "\n";
 }
 
 const std::string& OutputFile::backupName() const {
@@ -224,6 +238,10 @@ const std::string& OutputFile::backupName() const {
 
 bool OutputFile::isEarlierOnlyInBackup() const {
   // The file is never written in place on Windows.
+  return false;
+}
+
+bool OutputFile::isWrittenInPlace() const {
   return false;
 }
 

@@ -73,13 +73,16 @@ TEST_F(WriterWin32, AReplaceThatFailsAfterTheBackupPutsTheEarlierBackupBack) {
 }
 
 // Neither ren nor Explorer renames over a file: the way back deletes the new
-// sounds.json first, and the rename takes the bare name.
+// sounds.json first, and the rename takes the bare name; a path with a space
+// is in double quotes, as cmd takes it.
 TEST(PutBackSteps, DeleteTheFileThenRenameTheBackup) {
-  EXPECT_EQ(putBackSteps("sounds.json.bak", "sounds.json"),
-            "delete sounds.json, then rename sounds.json.bak to sounds.json.\n");
-  EXPECT_EQ(putBackSteps("D:\\packs\\sounds.json.bak", "D:\\packs\\sounds.json"),
-            "delete D:\\packs\\sounds.json, then rename D:\\packs\\sounds.json.bak to "
-            "sounds.json.\n");
+  EXPECT_EQ(putBackSteps("sounds.json.bak", "sounds.json", false),
+            "  del sounds.json\n  ren sounds.json.bak sounds.json\n");
+  EXPECT_EQ(putBackSteps("D:\\packs\\sounds.json.bak", "D:\\packs\\sounds.json", false),
+            "  del D:\\packs\\sounds.json\n  ren D:\\packs\\sounds.json.bak sounds.json\n");
+  EXPECT_EQ(putBackSteps("D:\\My Packs\\sounds.json.bak", "D:\\My Packs\\sounds.json", false),
+            "  del \"D:\\My Packs\\sounds.json\"\n  ren \"D:\\My Packs\\sounds.json.bak\" "
+            "sounds.json\n");
 }
 
 // Another program holds sounds.json (or the backup) open, sharing nothing, for

@@ -132,15 +132,16 @@ WriteResult writeSoundDefinitions(const std::string& strText) {
   WriteResult result = error.e ? failed(WriteOutcome::kWriteFailed, error) : WriteResult();
   result.strBackup = file.backupName();
   result.fEarlierOnlyInBackup = file.isEarlierOnlyInBackup();
+  result.fWrittenInPlace = file.isWrittenInPlace();
   result.leftover = file.leftover();
   return result;
 }
 
-std::string keepBackupAdvice(const std::string& strBackup) {
+std::string keepBackupAdvice(const std::string& strBackup, bool fInPlace) {
   const std::string strFile = strBackup.substr(0, strBackup.size() - (sizeof ".bak" - 1));
   return "If that was the file you wanted, put it back now, before the next run\n"
          "that changes sounds.json replaces it:\n" +
-         putBackSteps(shownName(strBackup), shownName(strFile));
+         putBackSteps(strBackup, strFile, fInPlace);
 }
 
 std::string noteAfterWrite(const WriteResult& result) {
@@ -155,7 +156,7 @@ std::string noteAfterWrite(const WriteResult& result) {
     return (result.strBackup.empty()
                 ? std::string()
                 : "Note: the earlier sounds.json was kept as " + shownName(result.strBackup) +
-                      ".\n" + keepBackupAdvice(result.strBackup)) +
+                      ".\n" + keepBackupAdvice(result.strBackup, result.fWrittenInPlace)) +
            strLeftover;
   std::string strNote = result.e ? reasonLine(result.strPath, result.e) : std::string();
   strNote += backupAdvice(result.backupFault);

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "advice.h"
 #include "case_name.h"
 #include "child-posix.h"
 #include "dialogue.h"
@@ -1019,6 +1020,68 @@ TEST_P(DeepWorkingDirectory, IsNamedAndItsLayoutSeen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeepWorkingDirectory, ::testing::ValuesIn(kaDeepCases), ByLabel());
+
+// The way back from the backup, typed into bash as the note shows it, works
+// where the note is given: a cp where the file was written in place (root's
+// sounds.json in a shared folder with the sticky bit, which refuses a rename
+// over it as it refused the program's), and the full paths beside a link's
+// target in a folder whose name holds a line end and an escape, quoted so that
+// bash gets the bytes back.
+struct PutBackCase {
+  const char* szLabel;
+  bool fShared;
+  const char* szTarget;  // where sounds.json leads, or null where it is a file
+  const char* szStep;    // how the command begins
+};
+
+const PutBackCase kaPutBackCases[] = {
+    {"after a write in place", true, nullptr, "cp sounds.json.bak sounds.json"},
+    {"beside a link's target with a control character", false, "pa\nck\x1b", "mv $'/"},
+};
+
+class PutBackAsTyped : public ::testing::TestWithParam<PutBackCase> {};
+
+TEST_P(PutBackAsTyped, GivesTheEarlierFileBack) {
+  const PutBackCase& c = GetParam();
+  if (c.fShared && getuid() != 0)
+    GTEST_SKIP() << "needs root";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  fs::path pathFile = pathHere / "sounds.json";
+  if (c.szTarget != nullptr) {
+    fs::create_directory(pathHere / c.szTarget);
+    pathFile = pathHere / c.szTarget / "sounds.json";
+    fs::remove(pathHere / "sounds.json");
+    fs::create_symlink(pathFile, pathHere / "sounds.json");
+  }
+  writeFile(pathFile, kstrEarlierBackup);
+  ProgramStart start;
+  if (c.fShared) {
+    chmod(pathFile.c_str(), 0666);
+    chmod(pathHere.c_str(), 01777);
+    start.fnInChild = becomeChildUser;
+  }
+  const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere, start);
+  ASSERT_EQ(run.iExitStatus, 0) << run.strError << run.strErrorOutput;
+  ASSERT_EQ(readFile(pathFile), kstrThreeSounds);
+  const std::vector<std::string> vstrCommands = putBackCommands(run.strErrorOutput);
+  ASSERT_EQ(vstrCommands.size(), 1u) << run.strErrorOutput;
+  EXPECT_EQ(vstrCommands[0].rfind(c.szStep, 0), 0u) << vstrCommands[0];
+  const std::string strCommand = vstrCommands[0];
+  const fs::path pathIn = pathHere;
+  const bool fShared = c.fShared;
+  EXPECT_EQ(runInChild([&] {
+              if (fShared)
+                becomeChildUser();
+              return runAsTyped(strCommand, pathIn);
+            }),
+            0)
+      << strCommand;
+  EXPECT_EQ(readFile(pathFile), kstrEarlierBackup);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PutBackAsTyped, ::testing::ValuesIn(kaPutBackCases), ByLabel());
 
 // The earlier backup, set aside while sounds.json was replaced, cannot be
 // removed after it (a disk error at that unlink, the second of the run: the
