@@ -1083,6 +1083,39 @@ TEST_P(PutBackAsTyped, GivesTheEarlierFileBack) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PutBackAsTyped, ::testing::ValuesIn(kaPutBackCases), ByLabel());
 
+// A process with few descriptors (ulimit -n 4: standard input, output and
+// error, and one more) still finds a copy, whose two files cannot be open at
+// once: it is told as a copy to delete, not as a name to rename.
+TEST(KestrimoPosix, FewDescriptorsStillFindTheCopies) {
+  if (std::system("command -v prlimit >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no prlimit";
+  if (kfSanitized)
+    GTEST_SKIP() << "the sanitizer needs descriptors of its own";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const fs::path pathSounds = makeSoundsIn(pathHere / "Sounds", {});
+  // Longer than one piece of the comparison, and differing only in the last.
+  std::string strBytes = kstrMonoVorbis + std::string(200 * 1024, 'a');
+  writeFile(pathSounds / "x.ogg", strBytes);
+  writeFile(pathSounds / "x copy.ogg", strBytes);
+  strBytes.back() = 'b';
+  writeFile(pathSounds / "y.ogg", strBytes);
+  writeFile(pathSounds / "y copy.ogg", strBytes.substr(0, strBytes.size() - 1) + "c");
+  const ProgramRun run = runProgramWith(g_strProgram, pathSounds.string() + "/\n", pathHere,
+                                        {{"prlimit", "--nofile=4"}, [] {
+                                           // Only the three standard ones are
+                                           // handed over, as a shell does.
+                                           for (int fd = 3; fd < 1024; ++fd)
+                                             close(fd);
+                                         }});
+  EXPECT_EQ(run.iExitStatus, 0) << run.strError << run.strErrorOutput;
+  EXPECT_NE(run.strErrorOutput.find("  x copy.ogg   (a copy of x.ogg: delete it)\n"),
+            std::string::npos)
+      << run.strErrorOutput;
+  EXPECT_NE(run.strErrorOutput.find("  y copy.ogg -> y_copy.ogg\n"), std::string::npos)
+      << run.strErrorOutput;
+}
+
 // The earlier backup, set aside while sounds.json was replaced, cannot be
 // removed after it (a disk error at that unlink, the second of the run: the
 // first is that of the backup's second name, gone with its rename). The file
