@@ -24,6 +24,7 @@ struct OutputFile::State {
   bool fExists = false;
   DWORD dwAttributes = 0;     // the earlier file's
   std::string strBackupName;  // where the earlier file was kept, as the user is shown it
+  FileError leftover;         // a file of the program's own that could not be removed
 
   State() = default;
   State(const State&) = delete;
@@ -195,7 +196,10 @@ FileError OutputFile::replace(const std::string& strText) {
     }
     if (fDone) {
       pState->temp.forget();
-      kept.earlierBackup.remove();
+      // One that stays (another program holds it) is told, with its path.
+      const std::wstring wstrAside = kept.earlierBackup.name();
+      if (const std::error_code eLeft = kept.earlierBackup.remove())
+        pState->leftover = errorOf(wstrAside, eLeft);
       return false;
     }
     return fRetry;
@@ -246,6 +250,5 @@ bool OutputFile::isWrittenInPlace() const {
 }
 
 const FileError& OutputFile::leftover() const {
-  static const FileError s_none;
-  return s_none;
+  return pState_->leftover;
 }

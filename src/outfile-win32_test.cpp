@@ -43,6 +43,21 @@ TEST_F(WriterWin32, HiddenFileAndItsBackupStayHidden) {
   EXPECT_EQ(countEntries(), 2u);
 }
 
+// A read-only earlier backup, which DeleteFileW refuses: it is replaced, and
+// its copy set aside meanwhile goes too, instead of staying as a hidden
+// temporary file for good.
+TEST_F(WriterWin32, AReadOnlyEarlierBackupIsReplacedAndLeavesNothing) {
+  writeFile("sounds.json", "earlier run\n");
+  writeFile("sounds.json.bak", "the file edited by hand\n");
+  ASSERT_TRUE(SetFileAttributesA("sounds.json.bak", FILE_ATTRIBUTE_READONLY));
+  const WriteResult result = writeSoundDefinitions("{\n}");
+  EXPECT_EQ(result.outcome, WriteOutcome::kWritten);
+  EXPECT_FALSE(result.leftover.e) << result.leftover.strPath;
+  EXPECT_EQ(readFile("sounds.json"), "{\r\n}\r\n");
+  EXPECT_EQ(readFile("sounds.json.bak"), "earlier run\n");
+  EXPECT_EQ(folderContent("."), (std::set<std::string>{"sounds.json", "sounds.json.bak"}));
+}
+
 // The replace fails after the backup was made (the new document itself held
 // for longer than the replace waits): the earlier backup, moved aside
 // meanwhile, is moved back, and nothing else is left once the holder lets go.
