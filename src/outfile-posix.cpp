@@ -32,7 +32,8 @@ struct OutputFile::State {
   std::string strBackupName;  // the same, as the user is shown it
   bool fEarlierOnlyInBackup = false;
   bool fWrittenInPlace = false;
-  FileError leftover;  // a file of the program's own that could not be removed
+  FileError leftover;   // a file of the program's own that could not be removed
+  FileError unflushed;  // the folder, whose flush after the replace failed
 
   State() = default;
   State(const State&) = delete;
@@ -83,13 +84,18 @@ bool isWithoutSound(const std::string& strPath) {
   return bytes && holdsNoSound(*bytes);
 }
 
-void flushFolder(const std::string& strFolder) {
-  // A file system that cannot flush a folder has nothing to flush.
+// Why the folder's new names may not be on the disk yet (a disk error); none
+// where they are, or where the file system cannot flush a folder (EINVAL), which
+// has nothing to flush then.
+std::error_code flushFolder(const std::string& strFolder) {
   const int fdFolder = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fdFolder >= 0) {
-    (void)fsync(fdFolder);
-    close(fdFolder);
-  }
+  if (fdFolder < 0)
+    return {};
+  std::error_code e;
+  if (fsync(fdFolder) != 0 && errno != EINVAL && errno != ENOTSUP)
+    e = lastError();
+  close(fdFolder);
+  return e;
 }
 
 // What a stop that came during the write in place leaves, told as the run
@@ -322,7 +328,9 @@ FileError OutputFile::replace(const std::string& strText) {
   }
   // The new name is only on the disk once the folder is: without this a crash
   // right after "File created!" could bring the old file back.
-  flushFolder(pState->earlier.strFolder);
+  // One that fails is told: sounds.json is in place, but may not stay there.
+  if (const std::error_code e = flushFolder(pState->earlier.strFolder))
+    pState->unflushed = errorOf(pState->earlier.strFolder, e);
   return {};
 }
 
@@ -387,4 +395,8 @@ bool OutputFile::isWrittenInPlace() const {
 
 const FileError& OutputFile::leftover() const {
   return pState_->leftover;
+}
+
+const FileError& OutputFile::unflushed() const {
+  return pState_->unflushed;
 }

@@ -252,3 +252,9 @@ bool OutputFile::isWrittenInPlace() const {
 const FileError& OutputFile::leftover() const {
   return pState_->leftover;
 }
+
+const FileError& OutputFile::unflushed() const {
+  // MOVEFILE_WRITE_THROUGH and ReplaceFileW leave no folder to flush.
+  static const FileError s_none;
+  return s_none;
+}

@@ -100,6 +100,11 @@ class OutputFile {
   // removed (a disk error): its full path and why. No error: none is left.
   const FileError& leftover() const;
 
+  // The folder whose flush after the replace failed (a disk error), so that its
+  // new names may not be on the disk yet: its full path and why. No error: it
+  // was flushed, or has nothing to flush.
+  const FileError& unflushed() const;
+
   // Each platform's own: the paths, the open file and what is known of the
   // earlier one.
   struct State;

@@ -134,6 +134,7 @@ WriteResult writeSoundDefinitions(const std::string& strText) {
   result.fEarlierOnlyInBackup = file.isEarlierOnlyInBackup();
   result.fWrittenInPlace = file.isWrittenInPlace();
   result.leftover = file.leftover();
+  result.unflushed = file.unflushed();
   return result;
 }
 
@@ -152,6 +153,11 @@ std::string noteAfterWrite(const WriteResult& result) {
   if (result.leftover.e)
     strLeftover = "Kestrimo could not remove a file of its own; delete it:\n" +
                   reasonLine(result.leftover.strPath, result.leftover.e);
+  if (result.unflushed.e)
+    strLeftover +=
+        "sounds.json is in place, but its folder could not be flushed to the disk,\n"
+        "so a crash soon after may undo the change:\n" +
+        reasonLine(result.unflushed.strPath, result.unflushed.e);
   if (result.outcome == WriteOutcome::kWritten)
     return (result.strBackup.empty()
                 ? std::string()

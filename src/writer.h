@@ -31,6 +31,9 @@ struct WriteResult {
   // A file of the program's own left beside sounds.json, since it could not be
   // removed: its full path and why. No error: nothing is left.
   FileError leftover;
+  // The folder of sounds.json, whose flush after the replace failed: its full
+  // path and why. No error: the replace is on the disk.
+  FileError unflushed;
 };
 
 // Writes the text and one line end into "sounds.json" in the working directory,

@@ -1150,6 +1150,33 @@ TEST(KestrimoPosix, AFileOfItsOwnThatCannotBeRemovedIsToldAndTheStatusIsNotZero)
       << run.strErrorOutput;
 }
 
+// The flush of the folder after sounds.json is replaced fails (a disk error,
+// which strace injects at the one fsync of the folder itself): the file is in
+// place and said so, but that it may not stay there is told with the folder's
+// path and why, and the run does not end 0.
+TEST(KestrimoPosix, AFolderThatCannotBeFlushedIsToldAndTheStatusIsNotZero) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  const ProgramRun run =
+      runProgramWith(g_strProgram, strTyped, pathHere,
+                     {{"strace", "-f", "-qq", "-o", "/dev/null", "-P", pathHere.string(), "-e",
+                       "trace=fsync", "-e", "inject=fsync:error=EIO"},
+                      withoutLeakCheck});
+  EXPECT_EQ(run.iExitStatus, 255) << run.strErrorOutput;
+  EXPECT_NE(run.strOutput.find(kstrCreated), std::string::npos) << run.strOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrThreeSounds);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
+  EXPECT_NE(run.strErrorOutput.find("sounds.json is in place, but its folder could not be flushed "
+                                    "to the disk,\nso a crash soon after may undo the change:\n"
+                                    "Note: " +
+                                    pathHere.string() + ": Input/output error\n"),
+            std::string::npos)
+      << run.strErrorOutput;
+}
+
 // Keys typed before the prompt was shown do not answer it.
 TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
   const TempFolder folderHere;
