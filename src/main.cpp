@@ -88,6 +88,7 @@ int main() {
     return -1;
   }
   pauseConsole();
-  // A file of the program's own left behind, which the notes name, is no clean end.
-  return written.leftover.e ? -1 : 0;
+  // A file of the program's own left behind, or a folder not flushed, which the
+  // notes name, is no clean end.
+  return written.leftover.e || written.unflushed.e ? -1 : 0;
 }

@@ -10,11 +10,14 @@
 #include <string>
 
 #include "backup-posix.h"
+#include "console.h"
 #include "error_code.h"
 #include "links-posix.h"
 #include "outfile.h"
 #include "signals.h"
 #include "temp_file-posix.h"
+#include "utf8.h"
+#include "warn_text.h"
 #include "whole_file-posix.h"
 
 struct OutputFile::State {
@@ -28,7 +31,9 @@ struct OutputFile::State {
   std::string strBackup;      // where the earlier file was kept, or empty
   std::string strBackupName;  // the same, as the user is shown it
   bool fEarlierOnlyInBackup = false;
-  FileError leftover;  // a file of the program's own that could not be removed
+  bool fWrittenInPlace = false;
+  FileError leftover;   // a file of the program's own that could not be removed
+  FileError unflushed;  // the folder, whose flush after the replace failed
 
   State() = default;
   State(const State&) = delete;
@@ -79,13 +84,31 @@ bool isWithoutSound(const std::string& strPath) {
   return bytes && holdsNoSound(*bytes);
 }
 
-void flushFolder(const std::string& strFolder) {
-  // A file system that cannot flush a folder has nothing to flush.
+// Why the folder's new names may not be on the disk yet (a disk error); none
+// where they are, or where the file system cannot flush a folder (EINVAL), which
+// has nothing to flush then.
+std::error_code flushFolder(const std::string& strFolder) {
   const int fdFolder = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fdFolder >= 0) {
-    (void)fsync(fdFolder);
-    close(fdFolder);
-  }
+  if (fdFolder < 0)
+    return {};
+  std::error_code e;
+  if (fsync(fdFolder) != 0 && errno != EINVAL && errno != ENOTSUP)
+    e = lastError();
+  close(fdFolder);
+  return e;
+}
+
+// What a stop that came during the write in place leaves, told as the run
+// ends: the whole new text, or a part of it, with the earlier file in its backup.
+std::string stopNote(bool fWhole, const std::string& strBackupShown) {
+  if (strBackupShown.empty())
+    return fWhole ? "Stopped after sounds.json was written whole.\n"
+                  : "Stopped after sounds.json was written only in part.\n";
+  if (fWhole)
+    return "Stopped after sounds.json was written whole; the earlier one is in\n" + strBackupShown +
+           ".\n";
+  return "Stopped after sounds.json was written only in part; the earlier one is in\n" +
+         strBackupShown + ". Copy it over sounds.json to get it back.\n";
 }
 
 // Where the folder refuses the rename but not a plain write: the document goes
@@ -137,7 +160,11 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
     }
   }
   // From here on the file itself changes, and its earlier content is in the
-  // backup: the earlier backup goes.
+  // backup: the earlier backup goes. A stop (Ctrl+C, kill) waits until the text
+  // is whole and cut to its length, since a write in place cannot be undone: it
+  // would leave the new text with the earlier one's tail. What the file holds
+  // then is told before the stop ends the run.
+  const SignalHold hold;
   removeOwnFile(pState, &pKept->earlierBackup);
   std::error_code e = writeText(fd, strText);
   if (!e && ftruncate(fd, static_cast<off_t>(strText.size() + 1)) != 0)
@@ -146,11 +173,13 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
     e = lastError();
   if (close(fd) != 0 && !e)
     e = lastError();
-  if (e) {
-    // Nothing of the earlier text is lost when it was the same.
-    pState->fEarlierOnlyInBackup = !pState->strBackup.empty();
+  // Nothing of the earlier text is lost when it was the same.
+  pState->fEarlierOnlyInBackup = e && !pState->strBackup.empty();
+  pState->fWrittenInPlace = !e;
+  if (isEndingSignalWaiting())
+    (void)writeErrorText(stopNote(!e, pState->strBackupName));
+  if (e)
     return errorOf(strTarget, e);
-  }
   return {};
 }
 
@@ -299,29 +328,57 @@ FileError OutputFile::replace(const std::string& strText) {
   }
   // The new name is only on the disk once the folder is: without this a crash
   // right after "File created!" could bring the old file back.
-  flushFolder(pState->earlier.strFolder);
+  // One that fails is told: sounds.json is in place, but may not stay there.
+  if (const std::error_code e = flushFolder(pState->earlier.strFolder))
+    pState->unflushed = errorOf(pState->earlier.strFolder, e);
   return {};
 }
 
 namespace {
 
 // A name as a shell takes it: as it is where no character means anything to
-// the shell, else in single quotes.
+// the shell, else in single quotes; a name with a character that the notes show
+// escaped (a line end, a terminal's escape, a byte that is no UTF-8) in $'...',
+// where each byte of such a character is \ and three octal digits, which bash,
+// zsh and ksh give back as that byte.
 std::string shellWord(const std::string& str) {
   constexpr char kszPlain[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-+/,:@%";
   if (!str.empty() && str.find_first_not_of(kszPlain) == std::string::npos)
     return str;
-  std::string strQuoted = "'";
-  for (const char ch : str)
-    strQuoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  if (shownName(str) == str) {
+    std::string strQuoted = "'";
+    for (const char ch : str)
+      strQuoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return strQuoted + "'";
+  }
+  std::string strQuoted = "$'";
+  for (size_t ich = 0; ich < str.size();) {
+    const size_t cb = nextUtf8Char(str, ich).cb;
+    const std::string_view svChar(str.data() + ich, cb);
+    if (shownName(svChar) != svChar) {
+      for (const char ch : svChar) {
+        const unsigned char uch = static_cast<unsigned char>(ch);
+        strQuoted += '\\';
+        strQuoted += static_cast<char>('0' + (uch >> 6));
+        strQuoted += static_cast<char>('0' + ((uch >> 3) & 7));
+        strQuoted += static_cast<char>('0' + (uch & 7));
+      }
+    } else {
+      if (svChar == "'" || svChar == "\\")
+        strQuoted += '\\';
+      strQuoted.append(svChar);
+    }
+    ich += cb;
+  }
   return strQuoted + "'";
 }
 
 }  // namespace
 
-std::string putBackSteps(const std::string& strBackupShown, const std::string& strFileShown) {
-  return "  mv " + shellWord(strBackupShown) + " " + shellWord(strFileShown) + "\n";
+std::string putBackSteps(const std::string& strBackup, const std::string& strFile, bool fInPlace) {
+  return std::string(fInPlace ? "  cp " : "  mv ") + shellWord(strBackup) + " " +
+         shellWord(strFile) + "\n";
 }
 
 const std::string& OutputFile::backupName() const {
@@ -332,6 +389,14 @@ bool OutputFile::isEarlierOnlyInBackup() const {
   return pState_->fEarlierOnlyInBackup;
 }
 
+bool OutputFile::isWrittenInPlace() const {
+  return pState_->fWrittenInPlace;
+}
+
 const FileError& OutputFile::leftover() const {
   return pState_->leftover;
+}
+
+const FileError& OutputFile::unflushed() const {
+  return pState_->unflushed;
 }

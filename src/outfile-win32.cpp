@@ -13,6 +13,7 @@
 #include "signals.h"
 #include "temp_file-win32.h"
 #include "text-win32.h"
+#include "warn_text.h"
 #include "whole_file-win32.h"
 
 struct OutputFile::State {
@@ -23,6 +24,7 @@ struct OutputFile::State {
   bool fExists = false;
   DWORD dwAttributes = 0;     // the earlier file's
   std::string strBackupName;  // where the earlier file was kept, as the user is shown it
+  FileError leftover;         // a file of the program's own that could not be removed
 
   State() = default;
   State(const State&) = delete;
@@ -194,7 +196,10 @@ FileError OutputFile::replace(const std::string& strText) {
     }
     if (fDone) {
       pState->temp.forget();
-      kept.earlierBackup.remove();
+      // One that stays (another program holds it) is told, with its path.
+      const std::wstring wstrAside = kept.earlierBackup.name();
+      if (const std::error_code eLeft = kept.earlierBackup.remove())
+        pState->leftover = errorOf(wstrAside, eLeft);
       return false;
     }
     return fRetry;
@@ -211,11 +216,24 @@ FileError OutputFile::replace(const std::string& strText) {
   return {};
 }
 
-std::string putBackSteps(const std::string& strBackupShown, const std::string& strFileShown) {
-  const size_t ichName = strFileShown.find_last_of("\\/");
-  const std::string strName =
-      ichName == std::string::npos ? strFileShown : strFileShown.substr(ichName + 1);
-  return "delete " + strFileShown + ", then rename " + strBackupShown + " to " + strName + ".\n";
+namespace {
+
+// A path as cmd takes it: as it is where no character means anything to cmd,
+// else in double quotes, which no Windows name holds.
+std::string cmdWord(const std::string& str) {
+  if (!str.empty() && str.find_first_of(" \t&()[]{}^=;!'+,`~%") == std::string::npos)
+    return str;
+  return "\"" + str + "\"";
+}
+
+}  // namespace
+
+std::string putBackSteps(const std::string& strBackup, const std::string& strFile, bool) {
+  // ren takes the new name alone, without its folder.
+  const size_t ichName = strFile.find_last_of("\\/");
+  const std::string strName = ichName == std::string::npos ? strFile : strFile.substr(ichName + 1);
+  return "  del " + cmdWord(shownName(strFile)) + "\n  ren " + cmdWord(shownName(strBackup)) + " " +
+         cmdWord(shownName(strName)) + "\n";
 }
 
 const std::string& OutputFile::backupName() const {
@@ -227,7 +245,16 @@ bool OutputFile::isEarlierOnlyInBackup() const {
   return false;
 }
 
+bool OutputFile::isWrittenInPlace() const {
+  return false;
+}
+
 const FileError& OutputFile::leftover() const {
+  return pState_->leftover;
+}
+
+const FileError& OutputFile::unflushed() const {
+  // MOVEFILE_WRITE_THROUGH and ReplaceFileW leave no folder to flush.
   static const FileError s_none;
   return s_none;
 }

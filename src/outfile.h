@@ -46,10 +46,13 @@ bool holdsNoSound(const std::string& strBytes);
 // among them.
 constexpr size_t kcbMostWithoutSound = 16384;
 
-// The steps, one a line, that put the backup back in the file's place, as the
-// map maker takes them on this platform: one mv on POSIX; on Windows, where
-// neither ren nor Explorer renames over a file, a delete first.
-std::string putBackSteps(const std::string& strBackupShown, const std::string& strFileShown);
+// The commands, one a line, that put the backup back in the file's place, as
+// the map maker types them into this platform's shell, with the paths (as the
+// note names them, unescaped) quoted where the shell needs it: one mv on POSIX,
+// or a cp where the file was written in place (fInPlace), since that folder
+// refuses a rename over it; on Windows, where ren renames over no file, a del
+// first.
+std::string putBackSteps(const std::string& strBackup, const std::string& strFile, bool fInPlace);
 
 struct OutputOpened;
 
@@ -89,9 +92,18 @@ class OutputFile {
   // content is now only in the backup.
   bool isEarlierOnlyInBackup() const;
 
+  // Whether the text went into the file itself, since the folder refused the
+  // rename over it (POSIX only).
+  bool isWrittenInPlace() const;
+
   // A file of the program's own that is no longer needed but could not be
   // removed (a disk error): its full path and why. No error: none is left.
   const FileError& leftover() const;
+
+  // The folder whose flush after the replace failed (a disk error), so that its
+  // new names may not be on the disk yet: its full path and why. No error: it
+  // was flushed, or has nothing to flush.
+  const FileError& unflushed() const;
 
   // Each platform's own: the paths, the open file and what is known of the
   // earlier one.

@@ -69,15 +69,19 @@ PackLayout lookAtLayout(const std::string& strFolderpath) {
   if (layout.strWorking.empty() || namespaceFolder.strFolder.empty() || assets.strFolder.empty() ||
       !isAssetsName(assets.strName))
     return layout;
+  // The files of the pack are looked at from the working directory up, as a
+  // full path deeper than PATH_MAX could not be.
   const std::string strSep(1, kszPathSeparators[0]);
-  if (regularFileSize(assets.strFolder + strSep + "pack.mcmeta") < 0)
+  const std::string strUp = ".." + strSep;
+  if (regularFileSize(strUp + strUp + "pack.mcmeta") < 0)
     return layout;
   layout.fInPack = true;
   layout.strCustom = namespaceFolder.strFolder + strSep + "minecraft" + strSep + "sounds" + strSep +
                      "custom" + strSep;
   const std::string strListed = folderPartOf(strFolderpath);
   layout.fListedIsCustom =
-      isSameFile(identityOf(strListed.empty() ? "." : strListed), identityOf(layout.strCustom));
+      isSameFile(identityOf(strListed.empty() ? "." : strListed),
+                 identityOf(strUp + "minecraft" + strSep + "sounds" + strSep + "custom"));
   return layout;
 }
 

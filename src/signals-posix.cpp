@@ -266,3 +266,16 @@ void dropTerminal() {
   putTerminalBack();
   g_fTerminal = 0;
 }
+
+bool isEndingSignalWaiting() {
+  sigset_t setWaiting;
+  if (sigpending(&setWaiting) != 0)
+    return false;
+  const sigset_t setHeld = heldSignals();
+  for (int iSignal = 1; iSignal < NSIG; ++iSignal) {
+    if (iSignal != SIGTSTP && iSignal != SIGCONT && iSignal != SIGTTOU &&
+        sigismember(&setHeld, iSignal) == 1 && sigismember(&setWaiting, iSignal) == 1)
+      return true;
+  }
+  return false;
+}

@@ -93,3 +93,7 @@ void TempFileRegistration::drop() {
   g_afTempFile[static_cast<int>(slot_)] = false;
   fRegistered_ = false;
 }
+
+bool isEndingSignalWaiting() {
+  return false;
+}

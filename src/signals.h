@@ -83,6 +83,12 @@ class TempFileRegistration {
   bool fRegistered_ = false;
 };
 
+// Inside a hold: whether a signal that ends the program came meanwhile, and
+// ends it as soon as the outermost hold does, so that what the run has done can
+// be told first. Always false on Windows, whose handler only waits. Not
+// signal-safe.
+bool isEndingSignalWaiting();
+
 // POSIX only: the terminal of the pause. The settings that the pause wants
 // (tiChanged) and those to put back (tiSaved), or none. registerTerminal sets
 // tiChanged where the program has the terminal (and says whether it did), and

@@ -132,15 +132,17 @@ WriteResult writeSoundDefinitions(const std::string& strText) {
   WriteResult result = error.e ? failed(WriteOutcome::kWriteFailed, error) : WriteResult();
   result.strBackup = file.backupName();
   result.fEarlierOnlyInBackup = file.isEarlierOnlyInBackup();
+  result.fWrittenInPlace = file.isWrittenInPlace();
   result.leftover = file.leftover();
+  result.unflushed = file.unflushed();
   return result;
 }
 
-std::string keepBackupAdvice(const std::string& strBackup) {
+std::string keepBackupAdvice(const std::string& strBackup, bool fInPlace) {
   const std::string strFile = strBackup.substr(0, strBackup.size() - (sizeof ".bak" - 1));
   return "If that was the file you wanted, put it back now, before the next run\n"
          "that changes sounds.json replaces it:\n" +
-         putBackSteps(shownName(strBackup), shownName(strFile));
+         putBackSteps(strBackup, strFile, fInPlace);
 }
 
 std::string noteAfterWrite(const WriteResult& result) {
@@ -151,11 +153,16 @@ std::string noteAfterWrite(const WriteResult& result) {
   if (result.leftover.e)
     strLeftover = "Kestrimo could not remove a file of its own; delete it:\n" +
                   reasonLine(result.leftover.strPath, result.leftover.e);
+  if (result.unflushed.e)
+    strLeftover +=
+        "sounds.json is in place, but its folder could not be flushed to the disk,\n"
+        "so a crash soon after may undo the change:\n" +
+        reasonLine(result.unflushed.strPath, result.unflushed.e);
   if (result.outcome == WriteOutcome::kWritten)
     return (result.strBackup.empty()
                 ? std::string()
                 : "Note: the earlier sounds.json was kept as " + shownName(result.strBackup) +
-                      ".\n" + keepBackupAdvice(result.strBackup)) +
+                      ".\n" + keepBackupAdvice(result.strBackup, result.fWrittenInPlace)) +
            strLeftover;
   std::string strNote = result.e ? reasonLine(result.strPath, result.e) : std::string();
   strNote += backupAdvice(result.backupFault);

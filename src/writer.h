@@ -26,9 +26,14 @@ struct WriteResult {
   // A write into the file itself failed half-way: the earlier content is only in
   // the backup.
   bool fEarlierOnlyInBackup = false;
+  // The text went into the file itself, since the folder refused the rename.
+  bool fWrittenInPlace = false;
   // A file of the program's own left beside sounds.json, since it could not be
   // removed: its full path and why. No error: nothing is left.
   FileError leftover;
+  // The folder of sounds.json, whose flush after the replace failed: its full
+  // path and why. No error: the replace is on the disk.
+  FileError unflushed;
 };
 
 // Writes the text and one line end into "sounds.json" in the working directory,
@@ -38,8 +43,9 @@ WriteResult writeSoundDefinitions(const std::string& strText);
 
 // The lines that follow the note of a backup kept at strBackup (as the note
 // names it): how to put it back on this platform, before the next run that
-// changes sounds.json replaces it.
-std::string keepBackupAdvice(const std::string& strBackup);
+// changes sounds.json replaces it; by a copy where the file was written in
+// place (fInPlace), as a rename over it would be refused there.
+std::string keepBackupAdvice(const std::string& strBackup, bool fInPlace);
 
 // The lines for standard error: after a failure, the path and the system's
 // reason, and where the earlier file is when only its backup holds it; after a

@@ -115,7 +115,7 @@ TEST(NoteAfterWrite, ShowsTheBackupsPathEscaped) {
   written.strBackup = "/home/you/pa\x1b[31mck/sounds.json.bak";
   EXPECT_EQ(noteAfterWrite(written),
             "Note: the earlier sounds.json was kept as /home/you/pa\\x1b[31mck/sounds.json.bak.\n" +
-                keepBackupAdvice(written.strBackup));
+                keepBackupAdvice(written.strBackup, false));
   WriteResult failedHalfWay;
   failedHalfWay.outcome = WriteOutcome::kWriteFailed;
   failedHalfWay.strBackup = written.strBackup;
@@ -174,14 +174,14 @@ const BackupCase kaBackupCases[] = {
     {"an earlier file of other content is kept", "earlier run\n", nullptr, WriteOutcome::kWritten,
      "earlier run\n",
      "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
-         keepBackupAdvice("sounds.json.bak")},
+         keepBackupAdvice("sounds.json.bak", false)},
     {"an earlier backup is replaced", "earlier run\n", "older run\n", WriteOutcome::kWritten,
      "earlier run\n",
      "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
-         keepBackupAdvice("sounds.json.bak")},
+         keepBackupAdvice("sounds.json.bak", false)},
     {"an empty earlier file is kept", "", nullptr, WriteOutcome::kWritten, "",
      "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
-         keepBackupAdvice("sounds.json.bak")},
+         keepBackupAdvice("sounds.json.bak", false)},
     {"the same content keeps the earlier backup", "=", "edited by hand\n", WriteOutcome::kWritten,
      "edited by hand\n", ""},
     {"the same content makes no backup", "=", nullptr, WriteOutcome::kWritten, nullptr, ""},
@@ -197,7 +197,7 @@ const BackupCase kaBackupCases[] = {
     {"an earlier file with one member is kept", "{\n  \"a\": {}\n}\n", "edited by hand\n",
      WriteOutcome::kWritten, "{\n  \"a\": {}\n}\n",
      "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
-         keepBackupAdvice("sounds.json.bak")},
+         keepBackupAdvice("sounds.json.bak", false)},
     {"a folder named like the backup refuses it and replaces nothing", "earlier run\n", "/",
      WriteOutcome::kWriteFailed, nullptr, "Note: "},
 };

@@ -3,7 +3,7 @@
 // gives a folder that nothing is said about within three runs; on the way, the
 // summary counts what the game would do and every line fits an 80-column
 // console. The files are made by hand here; the encoders make them in the POSIX
-// tests.
+// tests. At the end the way back from the backup is typed as shown.
 
 #include <gtest/gtest.h>
 
@@ -106,6 +106,7 @@ TEST_P(AdviceSettles, WithinThreeRunsAndEachLineFits) {
   }
 
   int cRuns = 0;
+  std::string strLastErrors;
   for (;;) {
     const std::string strSep(1, static_cast<char>(fs::path::preferred_separator));
     const ProgramRun run =
@@ -126,6 +127,7 @@ TEST_P(AdviceSettles, WithinThreeRunsAndEachLineFits) {
     }
     // In a pack laid out right, a settled folder leaves nothing to say but
     // the writer's note that the run before's sounds.json was kept.
+    strLastErrors = strErrors;
     if (!hasLineStarting(strErrors, "Warning: ")) {
       EXPECT_FALSE(hasLineStarting(strErrors, "Summary: "));
       for (const std::string& strLine : linesOf(strErrors)) {
@@ -142,6 +144,15 @@ TEST_P(AdviceSettles, WithinThreeRunsAndEachLineFits) {
   }
   EXPECT_EQ(namesIn(pathSounds), ksetSettled);
   RecordProperty("runs", cRuns);
+  // The way back from the backup, typed as the note shows it into the shell,
+  // puts the earlier file back in sounds.json's place.
+  const std::vector<std::string> vstrCommands = putBackCommands(strLastErrors);
+  ASSERT_FALSE(vstrCommands.empty()) << strLastErrors;
+  const std::string strBackup = readFile(pathHere / "sounds.json.bak");
+  for (const std::string& strCommand : vstrCommands)
+    EXPECT_EQ(runAsTyped(strCommand, pathHere), 0) << strCommand;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), strBackup);
+  EXPECT_FALSE(fs::exists(pathHere / "sounds.json.bak"));
 }
 
 // Each sound and each recording its own bytes, as the encoders would make them.

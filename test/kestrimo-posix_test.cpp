@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "advice.h"
 #include "case_name.h"
 #include "child-posix.h"
 #include "dialogue.h"
@@ -897,6 +898,224 @@ TEST(KestrimoPosix, AFileSwappedForAFifoBeforeTheWriteInPlaceIsNotWaitedOn) {
     EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
 }
 
+// Ctrl+C during a write in place: root's sounds.json in a shared folder with
+// the sticky bit, longer than the new text, which the map maker may write but
+// not rename over. The signal comes at a write into the file itself or at the
+// cut to its new length: the run still ends by it, but sounds.json holds the
+// whole new text, not the new text with the earlier one's tail, and the run
+// says so; the earlier file is in the backup.
+struct StopCase {
+  const char* szLabel;
+  const char* szCall;
+  const char* szWhen;
+};
+
+const StopCase kaStopCases[] = {
+    {"at the write of the text", "write", "1"},
+    {"at the write of the line end", "write", "2"},
+    {"at the cut to the new length", "ftruncate", "1"},
+};
+
+class StoppedWriteInPlace : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StoppedWriteInPlace, LeavesTheWholeNewTextAndSaysSo) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  if (getuid() != 0)
+    GTEST_SKIP() << "needs root";
+  const StopCase& c = GetParam();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  const std::string strEarlier = "{\n  \"edited\": \"" + std::string(2000, 'x') + "\"\n}\n";
+  writeFile(pathHere / "sounds.json", strEarlier);
+  chmod((pathHere / "sounds.json").c_str(), 0666);
+  chmod(pathHere.c_str(), 01777);
+  const std::string strCall = c.szCall;
+  const ProgramRun run = runProgramWith(
+      g_strProgram, strTyped, pathHere,
+      {{"strace", "-f", "-qq", "-o", "/dev/null", "-P", "sounds.json", "-e", "trace=" + strCall,
+        "-e", "inject=" + strCall + ":signal=" + std::to_string(SIGINT) + ":when=" + c.szWhen},
+       [] {
+         withoutLeakCheck();
+         becomeChildUser();
+       }});
+  EXPECT_EQ(run.iExitStatus, -1000 - SIGINT) << run.strError << run.strErrorOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrThreeSounds);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), strEarlier);
+  EXPECT_NE(run.strErrorOutput.find("Stopped after sounds.json was written whole; the earlier one "
+                                    "is in\nsounds.json.bak.\n"),
+            std::string::npos)
+      << run.strErrorOutput;
+  for (const std::string& strName : folderContent(pathHere))
+    EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoppedWriteInPlace, ::testing::ValuesIn(kaStopCases), ByLabel());
+
+// A working directory deeper than PATH_MAX (4096 here), made and entered a
+// level at a time: the closing line names it, not the program's folder, and the
+// layout note sees the pack it stands in, or that it stands in none.
+struct DeepCase {
+  const char* szLabel;
+  const char* szFolder;  // the working directory below the deep levels
+  const char* szTyped;
+  const char* szNote;     // the layout note's first line
+  const char* szPathEnd;  // how the path that the note names ends
+};
+
+const DeepCase kaDeepCases[] = {
+    {"outside a pack", "here", "Sounds/", "the game reads sounds.json only in assets/<namespace>",
+     "/here"},
+    {"in a pack, listing another folder", "pack/assets/minecraft", "Sounds/",
+     "the game will look for these sounds in another folder.",
+     "/pack/assets/minecraft/sounds/custom/"},
+};
+
+class DeepWorkingDirectory : public ::testing::TestWithParam<DeepCase> {};
+
+TEST_P(DeepWorkingDirectory, IsNamedAndItsLayoutSeen) {
+  const DeepCase& c = GetParam();
+  const TempFolder folderTop;
+  const std::string strLevel(200, 'd');
+  const int cLevels = 45;
+  const std::string strFolder = c.szFolder;
+  const auto enterLevels = [strLevel, strFolder](bool fMake) {
+    for (int i = 0; i < cLevels; ++i) {
+      if ((fMake && mkdir(strLevel.c_str(), 0755) != 0) || chdir(strLevel.c_str()) != 0)
+        _exit(125);
+    }
+    if (fMake) {
+      std::error_code e;
+      fs::create_directories(fs::path(strFolder) / "Sounds", e);
+    }
+    if (chdir(strFolder.c_str()) != 0)
+      _exit(125);
+  };
+  ASSERT_EQ(runInChild([&] {
+              if (chdir(folderTop.path().c_str()) != 0)
+                return 1;
+              enterLevels(true);
+              writeFile("Sounds/a.ogg", "");
+              writeFile("../../pack.mcmeta", "{}\n");
+              return 0;
+            }),
+            0);
+  std::string strDeep = folderTop.path().string();
+  for (int i = 0; i < cLevels; ++i)
+    strDeep += "/" + strLevel;
+  strDeep += std::string("/") + c.szFolder;
+  ASSERT_GT(strDeep.size(), 4096u);
+  const ProgramRun run =
+      runProgramWith(g_strProgram, std::string(c.szTyped) + "\n", folderTop.path(),
+                     {{}, [enterLevels] { enterLevels(false); }});
+  // The deep levels go as they came, a level at a time.
+  EXPECT_EQ(std::system(("rm -rf " + (folderTop.path() / strLevel).string()).c_str()), 0);
+  EXPECT_EQ(run.iExitStatus, 0) << run.strError << run.strErrorOutput;
+  EXPECT_NE(run.strOutput.find("Look for \"sounds.json\" in " + strDeep + ".\n"), std::string::npos)
+      << run.strOutput;
+  EXPECT_NE(run.strErrorOutput.find(c.szNote), std::string::npos) << run.strErrorOutput;
+  const std::string strPathEnd = std::string(c.szPathEnd) + "\n";
+  EXPECT_NE(run.strErrorOutput.find(strPathEnd), std::string::npos) << run.strErrorOutput;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeepWorkingDirectory, ::testing::ValuesIn(kaDeepCases), ByLabel());
+
+// The way back from the backup, typed into bash as the note shows it, works
+// where the note is given: a cp where the file was written in place (root's
+// sounds.json in a shared folder with the sticky bit, which refuses a rename
+// over it as it refused the program's), and the full paths beside a link's
+// target in a folder whose name holds a line end and an escape, quoted so that
+// bash gets the bytes back.
+struct PutBackCase {
+  const char* szLabel;
+  bool fShared;
+  const char* szTarget;  // where sounds.json leads, or null where it is a file
+  const char* szStep;    // how the command begins
+};
+
+const PutBackCase kaPutBackCases[] = {
+    {"after a write in place", true, nullptr, "cp sounds.json.bak sounds.json"},
+    {"beside a link's target with a control character", false, "pa\nck\x1b", "mv $'/"},
+};
+
+class PutBackAsTyped : public ::testing::TestWithParam<PutBackCase> {};
+
+TEST_P(PutBackAsTyped, GivesTheEarlierFileBack) {
+  const PutBackCase& c = GetParam();
+  if (c.fShared && getuid() != 0)
+    GTEST_SKIP() << "needs root";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  fs::path pathFile = pathHere / "sounds.json";
+  if (c.szTarget != nullptr) {
+    fs::create_directory(pathHere / c.szTarget);
+    pathFile = pathHere / c.szTarget / "sounds.json";
+    fs::remove(pathHere / "sounds.json");
+    fs::create_symlink(pathFile, pathHere / "sounds.json");
+  }
+  writeFile(pathFile, kstrEarlierBackup);
+  ProgramStart start;
+  if (c.fShared) {
+    chmod(pathFile.c_str(), 0666);
+    chmod(pathHere.c_str(), 01777);
+    start.fnInChild = becomeChildUser;
+  }
+  const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere, start);
+  ASSERT_EQ(run.iExitStatus, 0) << run.strError << run.strErrorOutput;
+  ASSERT_EQ(readFile(pathFile), kstrThreeSounds);
+  const std::vector<std::string> vstrCommands = putBackCommands(run.strErrorOutput);
+  ASSERT_EQ(vstrCommands.size(), 1u) << run.strErrorOutput;
+  EXPECT_EQ(vstrCommands[0].rfind(c.szStep, 0), 0u) << vstrCommands[0];
+  const std::string strCommand = vstrCommands[0];
+  const fs::path pathIn = pathHere;
+  const bool fShared = c.fShared;
+  EXPECT_EQ(runInChild([&] {
+              if (fShared)
+                becomeChildUser();
+              return runAsTyped(strCommand, pathIn);
+            }),
+            0)
+      << strCommand;
+  EXPECT_EQ(readFile(pathFile), kstrEarlierBackup);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PutBackAsTyped, ::testing::ValuesIn(kaPutBackCases), ByLabel());
+
+// A process with few descriptors (ulimit -n 4: standard input, output and
+// error, and one more) still finds a copy, whose two files cannot be open at
+// once: it is told as a copy to delete, not as a name to rename.
+TEST(KestrimoPosix, FewDescriptorsStillFindTheCopies) {
+  if (std::system("command -v prlimit >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no prlimit";
+  if (kfSanitized)
+    GTEST_SKIP() << "the sanitizer needs descriptors of its own";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const fs::path pathSounds = makeSoundsIn(pathHere / "Sounds", {});
+  // Longer than one piece of the comparison, and differing only in the last.
+  std::string strBytes = kstrMonoVorbis + std::string(200 * 1024, 'a');
+  writeFile(pathSounds / "x.ogg", strBytes);
+  writeFile(pathSounds / "x copy.ogg", strBytes);
+  strBytes.back() = 'b';
+  writeFile(pathSounds / "y.ogg", strBytes);
+  writeFile(pathSounds / "y copy.ogg", strBytes.substr(0, strBytes.size() - 1) + "c");
+  const ProgramRun run = runProgramWith(g_strProgram, pathSounds.string() + "/\n", pathHere,
+                                        {{"prlimit", "--nofile=4"}, [] {
+                                           // Only the three standard ones are
+                                           // handed over, as a shell does.
+                                           for (int fd = 3; fd < 1024; ++fd)
+                                             close(fd);
+                                         }});
+  EXPECT_EQ(run.iExitStatus, 0) << run.strError << run.strErrorOutput;
+  EXPECT_NE(run.strErrorOutput.find("  x copy.ogg   (a copy of x.ogg: delete it)\n"),
+            std::string::npos)
+      << run.strErrorOutput;
+  EXPECT_NE(run.strErrorOutput.find("  y copy.ogg -> y_copy.ogg\n"), std::string::npos)
+      << run.strErrorOutput;
+}
+
 // The earlier backup, set aside while sounds.json was replaced, cannot be
 // removed after it (a disk error at that unlink, the second of the run: the
 // first is that of the backup's second name, gone with its rename). The file
@@ -928,6 +1147,33 @@ TEST(KestrimoPosix, AFileOfItsOwnThatCannotBeRemovedIsToldAndTheStatusIsNotZero)
       run.strErrorOutput.find("Kestrimo could not remove a file of its own; delete it:\nNote: " +
                               (pathHere / vstrLeft[0]).string() + ": Input/output error\n"),
       std::string::npos)
+      << run.strErrorOutput;
+}
+
+// The flush of the folder after sounds.json is replaced fails (a disk error,
+// which strace injects at the one fsync of the folder itself): the file is in
+// place and said so, but that it may not stay there is told with the folder's
+// path and why, and the run does not end 0.
+TEST(KestrimoPosix, AFolderThatCannotBeFlushedIsToldAndTheStatusIsNotZero) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  const ProgramRun run =
+      runProgramWith(g_strProgram, strTyped, pathHere,
+                     {{"strace", "-f", "-qq", "-o", "/dev/null", "-P", pathHere.string(), "-e",
+                       "trace=fsync", "-e", "inject=fsync:error=EIO"},
+                      withoutLeakCheck});
+  EXPECT_EQ(run.iExitStatus, 255) << run.strErrorOutput;
+  EXPECT_NE(run.strOutput.find(kstrCreated), std::string::npos) << run.strOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrThreeSounds);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
+  EXPECT_NE(run.strErrorOutput.find("sounds.json is in place, but its folder could not be flushed "
+                                    "to the disk,\nso a crash soon after may undo the change:\n"
+                                    "Note: " +
+                                    pathHere.string() + ": Input/output error\n"),
+            std::string::npos)
       << run.strErrorOutput;
 }
 

@@ -39,7 +39,7 @@ const std::string kstrBackupNote =
     "If that was the file you wanted, put it back now, before the next run\n"
     "that changes sounds.json replaces it:\n" +
     std::string(std::string(kszLineEnd) == "\r\n"
-                    ? "delete sounds.json, then rename sounds.json.bak to sounds.json.\n"
+                    ? "  del sounds.json\n  ren sounds.json.bak sounds.json\n"
                     : "  mv sounds.json.bak sounds.json\n");
 
 const std::string kstrClosing =
