@@ -11,6 +11,7 @@
 
 #include "backup-posix.h"
 #include "error_code.h"
+#include "folder_turn.h"
 #include "links-posix.h"
 #include "outfile.h"
 #include "signals.h"
@@ -121,7 +122,6 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
     putBackEarlierBackup(pKept, strBackup);
     return errorOf(strTarget, eOpened);
   }
-  removeOwnFile(pState, &pState->temp);
   struct stat stBackup;
   struct stat stTarget;
   if (!pState->strBackup.empty() && fstat(fd, &stTarget) == 0 &&
@@ -137,7 +137,9 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
     }
   }
   // From here on the file itself changes, and its earlier content is in the
-  // backup: the earlier backup goes.
+  // backup: the written document and the earlier backup go, the document first,
+  // so that an ending signal from here on no longer puts the earlier backup back.
+  removeOwnFile(pState, &pState->temp);
   removeOwnFile(pState, &pKept->earlierBackup);
   std::error_code e = writeText(fd, strText);
   if (!e && ftruncate(fd, static_cast<off_t>(strText.size() + 1)) != 0)
@@ -243,17 +245,16 @@ FileError OutputFile::write(const std::string& strText) {
   return {};
 }
 
-FileError OutputFile::replace(const std::string& strText) {
-  State* const pState = pState_.get();
+namespace {
+
+// The replace, with the folder's turn taken: the earlier file is looked at
+// again, since another run may have replaced it or made it meanwhile.
+FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
   const std::string& strTarget = pState->earlier.strTarget;
-  // In a folder that others may write, the temporary name may have been given to
-  // something else since the file was made; that is not put in sounds.json's place.
-  // A look that fails is told with its own reason (a disk error, say).
-  struct stat st;
-  if (lstat(pState->temp.name().c_str(), &st) != 0)
-    return errorOf(pState->temp.name(), lastError());
-  if (st.st_dev != pState->idDevice || st.st_ino != pState->idInode)
-    return errorOf(pState->temp.name(), systemError(ENOENT));
+  struct stat stLooked;
+  pState->fExists = lstat(strTarget.c_str(), &stLooked) == 0 && S_ISREG(stLooked.st_mode);
+  if (pState->fExists)
+    pState->earlier.st = stLooked;
   // Now that the new text is whole on the disk, and not before: a write that
   // failed would otherwise have replaced an earlier backup with a copy of the
   // file it did not replace.
@@ -301,6 +302,31 @@ FileError OutputFile::replace(const std::string& strText) {
   // right after "File created!" could bring the old file back.
   flushFolder(pState->earlier.strFolder);
   return {};
+}
+
+}  // namespace
+
+FileError OutputFile::replace(const std::string& strText,
+                              const std::function<void()>& fnOnWaiting) {
+  State* const pState = pState_.get();
+  // In a folder that others may write, the temporary name may have been given to
+  // something else since the file was made; that is not put in sounds.json's place.
+  // A look that fails is told with its own reason (a disk error, say).
+  struct stat st;
+  if (lstat(pState->temp.name().c_str(), &st) != 0)
+    return errorOf(pState->temp.name(), lastError());
+  if (st.st_dev != pState->idDevice || st.st_ino != pState->idInode)
+    return errorOf(pState->temp.name(), systemError(ENOENT));
+  // From the look at the earlier file to the end of the replace, runs in the
+  // folder take turns.
+  TurnTaken taken = takeTurn(pState->earlier.strFolder, kWaitForTurnMost, fnOnWaiting);
+  if (taken.error.e)
+    return taken.error;
+  const FileError error = replaceInTurn(pState, strText);
+  const FileError turnLeft = taken.turn.giveUp();
+  if (turnLeft.e && !pState->leftover.e)
+    pState->leftover = turnLeft;
+  return error;
 }
 
 namespace {
