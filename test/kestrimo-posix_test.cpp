@@ -417,6 +417,33 @@ std::vector<Case> cases() {
             .endedBy(SIGTERM)
             .keepsEarlierFile()
             .keepsBackup(signal.strBackupAfter));
+  // Just after sounds.json is replaced, before the earlier backup set aside is
+  // removed (the replace is the third rename, that removal the second unlink,
+  // after the one of the backup's second name; strace sends the signal as the
+  // call returns), and once more at the removal of the folder's lock file: the
+  // file just replaced is the backup now, and stays so. A fault signal is never
+  // held, so the cleanup itself must see that the replace is done.
+  struct AfterReplaceSignal {
+    const char* szLabel;
+    const char* szCalls;
+    const char* szWhen;
+    int iSignal;
+    bool fKeptBySanitizer = false;
+  };
+  const AfterReplaceSignal kaAfterReplaceSignals[] = {
+      {"SIGABRT just after the replace", "?rename,renameat,renameat2", "3", SIGABRT},
+      {"SIGSEGV just after the replace", "?rename,renameat,renameat2", "3", SIGSEGV, true},
+      {"SIGBUS just after the replace", "?rename,renameat,renameat2", "3", SIGBUS, true},
+      {"SIGTERM just after the replace", "?rename,renameat,renameat2", "3", SIGTERM},
+      {"SIGABRT as the earlier backup set aside is removed", "?unlink,unlinkat", "2", SIGABRT},
+      {"SIGABRT as the lock file is removed", "?unlink,unlinkat", "3", SIGABRT},
+  };
+  for (const AfterReplaceSignal& signal : kaAfterReplaceSignals)
+    vCases.push_back(dialogue(signal.szLabel, withEarlierBackup)
+                         .startedAs(signalAtCall(signal.szCalls, signal.szWhen, signal.iSignal))
+                         .endedBy(signal.iSignal)
+                         .keepsBackup(kstrEarlierFile)
+                         .keptBySanitizer(signal.fKeptBySanitizer));
   // A rename that fails with a disk error, at each step of the replace: the
   // earlier backup set aside, the new backup put in its place, sounds.json
   // replaced. Nothing was replaced, so the earlier backup, perhaps the only copy
