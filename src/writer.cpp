@@ -165,10 +165,7 @@ std::string noteAfterWrite(const WriteResult& result) {
                 : "Note: the earlier sounds.json was kept as " + shownName(result.strBackup) +
                       ".\n" + keepBackupAdvice(result.strBackup)) +
            strLeftover;
-  // A turn that did not come has no system's reason to tell: the advice says it.
-  std::string strNote = result.e && result.backupFault != BackupFault::kOtherRun
-                            ? reasonLine(result.strPath, result.e)
-                            : std::string();
+  std::string strNote = result.e ? reasonLine(result.strPath, result.e) : std::string();
   strNote += backupAdvice(result.backupFault);
   // Only a folder that refused the rename has the file written in place, and it
   // would refuse the map maker's rename as well; a copy writes into the file.
