@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -688,21 +689,25 @@ TEST_P(KestrimoTerminal, PausesForOneKeyAndPutsTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoTerminal, ::testing::ValuesIn(kTerminalCases), ByLabel());
 
-// Two runs of the program started side by side in one folder (a double click
-// twice, two terminals): each may make its backup of the same sounds.json at
-// once, and neither may leave a temporary file behind, whichever comes first.
-// Each run reads its line from a file, and the pause ends at its end.
-pid_t startInFolder(const fs::path& pathHere, const std::vector<std::string>& vstrPrefix) {
+// Runs of the program started side by side in one folder (a double click
+// twice, two terminals): they take turns at the replace, so that each sees the
+// file that the one before it left, and none may leave a temporary file behind,
+// whichever comes first. Each run reads its line from a file, and the pause
+// ends at its end; what it shows goes to the files given.
+pid_t startInFolder(const fs::path& pathHere, const std::vector<std::string>& vstrPrefix,
+                    const fs::path& pathOutput = "/dev/null",
+                    const fs::path& pathErrors = "/dev/null") {
   const pid_t pid = fork();
   if (pid != 0)
     return pid;
   const int fdIn = open("typed", O_RDONLY);
-  const int fdNull = open("/dev/null", O_WRONLY);
-  if (chdir(pathHere.c_str()) != 0 || fdIn < 0 || fdNull < 0)
+  const int fdOut = open(pathOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int fdErr = open(pathErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (chdir(pathHere.c_str()) != 0 || fdIn < 0 || fdOut < 0 || fdErr < 0)
     _exit(126);
   dup2(fdIn, STDIN_FILENO);
-  dup2(fdNull, STDOUT_FILENO);
-  dup2(fdNull, STDERR_FILENO);
+  dup2(fdOut, STDOUT_FILENO);
+  dup2(fdErr, STDERR_FILENO);
   resetSignalsToDefault();
   if (kfSanitized)
     withoutLeakCheck();
@@ -743,23 +748,77 @@ std::string writtenByARunAlone(const fs::path& pathHere) {
   return readFile(pathHere / "sounds.json");
 }
 
-TEST(KestrimoPosix, TwoRunsSideBySideLeaveNoTemporaryFile) {
+const char kszKeptNote[] = "Note: the earlier sounds.json was kept as sounds.json.bak.\n";
+
+// Eight runs at once, again and again: every run ends well, and the file that
+// the first of them replaced is the backup. Each run's note is true: the first
+// to take its turn keeps the earlier file, and each one after it finds the file
+// that it would write, which it keeps as nothing, and says nothing of a backup.
+TEST(KestrimoPosix, RunsSideBySideTakeTurnsAndEachNoteIsTrue) {
   const TempFolder folderHere;
+  const TempFolder folderShown;
   const fs::path& pathHere = folderHere.path();
   const std::string strWritten = writtenByARunAlone(pathHere);
   ASSERT_FALSE(::testing::Test::HasFailure());
   const fs::path pathSaved = fs::current_path();
   fs::current_path(pathHere);
-  for (int iRound = 0; iRound < 60 && !::testing::Test::HasFailure(); ++iRound) {
+  constexpr int kcRuns = 8;
+  for (int iRound = 0; iRound < 30 && !::testing::Test::HasFailure(); ++iRound) {
     SCOPED_TRACE("round " + std::to_string(iRound));
     prepareRound(pathHere);
-    const pid_t pidFirst = startInFolder(pathHere, {});
-    const pid_t pidSecond = startInFolder(pathHere, {});
-    EXPECT_EQ(waitForRun(pidFirst), 0);
-    EXPECT_EQ(waitForRun(pidSecond), 0);
+    std::vector<pid_t> vpid;
+    for (int iRun = 0; iRun < kcRuns; ++iRun)
+      vpid.push_back(startInFolder(pathHere, {}, "/dev/null",
+                                   folderShown.path() / ("errors" + std::to_string(iRun))));
+    int cKept = 0;
+    for (int iRun = 0; iRun < kcRuns; ++iRun) {
+      EXPECT_EQ(waitForRun(vpid[iRun]), 0) << "run " << iRun;
+      const std::string strErrors =
+          readFile(folderShown.path() / ("errors" + std::to_string(iRun)));
+      if (strErrors.find(kszKeptNote) != std::string::npos)
+        ++cKept;
+      else
+        EXPECT_EQ(strErrors.find("kept"), std::string::npos) << strErrors;
+    }
+    EXPECT_EQ(cKept, 1);
     expectRoundEndedClean(pathHere, strWritten);
   }
   fs::current_path(pathSaved);
+}
+
+// A run whose turn is held by another (here by the test, as flock(1) would hold
+// it) waits, says so after a second, replaces nothing meanwhile, and goes on
+// once the turn is given up as a run gives it up: the lock file removed, then
+// closed.
+TEST(KestrimoPosix, ARunThatWaitsForItsTurnSaysSoAndGoesOnOnceItComes) {
+  const TempFolder folderHere;
+  const TempFolder folderShown;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strWritten = writtenByARunAlone(pathHere);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  prepareRound(pathHere);
+  const fs::path pathLock = pathHere / ".sounds.json.folderlock.tmp";
+  const int fdLock = open(pathLock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fdLock, 0);
+  ASSERT_EQ(flock(fdLock, LOCK_EX), 0);
+  const fs::path pathSaved = fs::current_path();
+  fs::current_path(pathHere);
+  const fs::path pathOutput = folderShown.path() / "output";
+  const pid_t pid = startInFolder(pathHere, {}, pathOutput);
+  const std::string strWaiting = "Waiting for another Kestrimo run in this folder...\n";
+  for (int cLooks = 0; cLooks < 6000 && readFile(pathOutput).find(strWaiting) == std::string::npos;
+       ++cLooks)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_NE(readFile(pathOutput).find(strWaiting), std::string::npos) << readFile(pathOutput);
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrEarlierFile);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierBackup);
+  fs::remove(pathLock);
+  close(fdLock);
+  EXPECT_EQ(waitForRun(pid), 0);
+  fs::current_path(pathSaved);
+  EXPECT_NE(readFile(pathOutput).find(strWaiting + kstrCreated), std::string::npos)
+      << readFile(pathOutput);
+  expectRoundEndedClean(pathHere, strWritten);
 }
 
 // The same, made certain: the first run waits a second at a rename of its
@@ -782,16 +841,27 @@ TEST_P(DelayedPair, LeavesNoTemporaryFile) {
   prepareRound(pathHere);
   const fs::path pathSaved = fs::current_path();
   fs::current_path(pathHere);
+  const TempFolder folderShown;
+  const fs::path pathSlowErrors = folderShown.path() / "slow";
+  const fs::path pathQuickErrors = folderShown.path() / "quick";
   const pid_t pidSlow = startInFolder(
-      pathHere, {"strace", "-f", "-o", "/dev/null", "-e", "trace=?rename,renameat,renameat2", "-e",
-                 std::string("inject=?rename,renameat,renameat2:delay_enter=1000000:when=") +
-                     GetParam().szWhen});
+      pathHere,
+      {"strace", "-f", "-o", "/dev/null", "-e", "trace=?rename,renameat,renameat2", "-e",
+       std::string("inject=?rename,renameat,renameat2:delay_enter=1000000:when=") +
+           GetParam().szWhen},
+      "/dev/null", pathSlowErrors);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  const pid_t pidQuick = startInFolder(pathHere, {});
+  const pid_t pidQuick = startInFolder(pathHere, {}, "/dev/null", pathQuickErrors);
   EXPECT_EQ(waitForRun(pidQuick), 0);
   EXPECT_EQ(waitForRun(pidSlow), 0);
   fs::current_path(pathSaved);
   expectRoundEndedClean(pathHere, strWritten);
+  // Whichever came first kept the earlier file, and only that one says so.
+  const std::string strSlow = readFile(pathSlowErrors);
+  const std::string strQuick = readFile(pathQuickErrors);
+  EXPECT_NE(strSlow.find(kszKeptNote) == std::string::npos,
+            strQuick.find(kszKeptNote) == std::string::npos)
+      << strSlow << strQuick;
 }
 
 const DelayCase kaDelayCases[] = {
