@@ -762,16 +762,16 @@ TEST(KestrimoPosix, RunsSideBySideTakeTurnsAndEachNoteIsTrue) {
   ASSERT_FALSE(::testing::Test::HasFailure());
   const fs::path pathSaved = fs::current_path();
   fs::current_path(pathHere);
-  constexpr int kcRuns = 8;
+  constexpr size_t kcRuns = 8;
   for (int iRound = 0; iRound < 30 && !::testing::Test::HasFailure(); ++iRound) {
     SCOPED_TRACE("round " + std::to_string(iRound));
     prepareRound(pathHere);
     std::vector<pid_t> vpid;
-    for (int iRun = 0; iRun < kcRuns; ++iRun)
+    for (size_t iRun = 0; iRun < kcRuns; ++iRun)
       vpid.push_back(startInFolder(pathHere, {}, "/dev/null",
                                    folderShown.path() / ("errors" + std::to_string(iRun))));
     int cKept = 0;
-    for (int iRun = 0; iRun < kcRuns; ++iRun) {
+    for (size_t iRun = 0; iRun < kcRuns; ++iRun) {
       EXPECT_EQ(waitForRun(vpid[iRun]), 0) << "run " << iRun;
       const std::string strErrors =
           readFile(folderShown.path() / ("errors" + std::to_string(iRun)));

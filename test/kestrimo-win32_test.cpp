@@ -70,13 +70,13 @@ TEST(KestrimoWin32, RunsStartedTogetherTakeTurnsAndEachNoteIsTrue) {
   const ProgramRun runAlone = runProgram(g_strProgram, strTyped, pathHere);
   ASSERT_EQ(runAlone.iExitStatus, 0) << runAlone.strErrorOutput;
   const std::string strWritten = readFile(pathHere / "sounds.json");
-  constexpr int kcRuns = 8;
+  constexpr size_t kcRuns = 8;
   for (int iTrial = 0; iTrial < 8 && !::testing::Test::HasFailure(); ++iTrial) {
     SCOPED_TRACE("trial " + std::to_string(iTrial));
     writeFile(pathHere / "sounds.json", kstrEarlierFile);
     writeFile(pathHere / "sounds.json.bak", kstrEarlierBackup);
     std::vector<WaitingRun> vRuns;
-    for (int iRun = 0; iRun < kcRuns; ++iRun) {
+    for (size_t iRun = 0; iRun < kcRuns; ++iRun) {
       const std::string strRun = std::to_string(iRun);
       vRuns.push_back(startWaiting(pathHere, folderShown.path() / ("output" + strRun),
                                    folderShown.path() / ("errors" + strRun)));
@@ -91,7 +91,7 @@ TEST(KestrimoWin32, RunsStartedTogetherTakeTurnsAndEachNoteIsTrue) {
     for (const WaitingRun& run : vRuns)
       CloseHandle(run.hTyping);
     int cKept = 0;
-    for (int iRun = 0; iRun < kcRuns; ++iRun) {
+    for (size_t iRun = 0; iRun < kcRuns; ++iRun) {
       WaitForSingleObject(vRuns[iRun].hProcess, INFINITE);
       DWORD dwExit = 1;
       GetExitCodeProcess(vRuns[iRun].hProcess, &dwExit);
