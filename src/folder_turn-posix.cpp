@@ -16,8 +16,6 @@
 #include "folder_turn.h"
 #include "signals.h"
 
-const char kszTurnFileName[] = ".sounds.json.folderlock.tmp";
-
 struct FolderTurn::Held {
   std::string strPath;
   int fd = -1;

@@ -14,10 +14,17 @@
 
 #include "folder.h"
 #include "folder_turn.h"
+#include "warn_names.h"
 
 namespace {
 
 using std::chrono::milliseconds;
+
+// A listing of the folder, and the rules of its own files, tell the lock file
+// as Kestrimo's.
+TEST(FolderTurn, ItsLockFileIsOneOfTheProgramsOwn) {
+  EXPECT_TRUE(isEarlierRunsFile(kszTurnFileName));
+}
 
 TEST(FolderTurn, IsHeldUntilGivenUpAndLeavesNothing) {
   const TempFolder folder;

@@ -8,8 +8,6 @@
 #include "folder_turn.h"
 #include "text-win32.h"
 
-const char kszTurnFileName[] = ".sounds.json.folderlock.tmp";
-
 struct FolderTurn::Held {
   HANDLE hFile = INVALID_HANDLE_VALUE;
 

@@ -32,7 +32,7 @@ constexpr std::chrono::milliseconds kWaitBeforeSaying{1000};
 // the form of its temporary files, so that a listing and the rules of the
 // working directory's own files tell it as Kestrimo's. It is removed by the run
 // that holds it, before it gives the turn up.
-extern const char kszTurnFileName[];
+inline constexpr char kszTurnFileName[] = ".sounds.json.folderlock.tmp";
 
 // The turn, while this lives; none where it was not taken. Move-only: whichever
 // value holds it last gives it up.
