@@ -1,92 +1,38 @@
-// The folder's turn on POSIX: held until given up, waited for, said after a
-// second, given up on after the bound, and taken over from a run that ended
-// without removing its lock file.
+// The folder's turn on POSIX: a lock that another program holds on the lock
+// file (as flock(1) would) is waited for as a run's is, and the lock file of a
+// run that was killed is taken over and removed.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "folder.h"
 #include "folder_turn.h"
-#include "warn_names.h"
 
 namespace {
 
 using std::chrono::milliseconds;
 
-// A listing of the folder, and the rules of its own files, tell the lock file
-// as Kestrimo's.
-TEST(FolderTurn, ItsLockFileIsOneOfTheProgramsOwn) {
-  EXPECT_TRUE(isEarlierRunsFile(kszTurnFileName));
-}
-
-TEST(FolderTurn, IsHeldUntilGivenUpAndLeavesNothing) {
-  const TempFolder folder;
-  const std::string strFolder = folder.path().string();
-  TurnTaken taken = takeTurn(strFolder, milliseconds(0), {});
-  ASSERT_FALSE(taken.error.e) << taken.error.e.message();
-  EXPECT_EQ(folderContent(folder.path()), std::set<std::string>{kszTurnFileName});
-  // A second run in the folder waits, and gives up at the bound, before it
-  // would have said that it waits.
-  int cSaid = 0;
-  const TurnTaken other = takeTurn(strFolder, milliseconds(200), [&] { ++cSaid; });
-  EXPECT_EQ(other.error.backupFault, BackupFault::kOtherRun);
-  EXPECT_EQ(other.error.strPath, strFolder + "/" + kszTurnFileName);
-  EXPECT_EQ(cSaid, 0);
-  EXPECT_FALSE(taken.turn.giveUp().e);
-  EXPECT_EQ(folderContent(folder.path()), std::set<std::string>{});
-  TurnTaken again = takeTurn(strFolder, milliseconds(0), {});
-  EXPECT_FALSE(again.error.e);
-}
-
-// Another program holds the lock (as flock(1) would): the run says once that it
-// waits, after a second, and gives up at the bound with the lock file's name.
-TEST(FolderTurn, SaysOnceThatItWaitsThenGivesUpAtTheBound) {
+TEST(FolderTurnPosix, ALockHeldByAnotherProgramIsWaitedFor) {
   const TempFolder folder;
   const std::string strPath = (folder.path() / kszTurnFileName).string();
   const int fd = open(strPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX), 0);
-  int cSaid = 0;
-  const TurnTaken taken =
-      takeTurn(folder.path().string(), kWaitBeforeSaying + milliseconds(300), [&] { ++cSaid; });
+  const TurnTaken taken = takeTurn(folder.path().string(), milliseconds(200), {});
   EXPECT_EQ(taken.error.backupFault, BackupFault::kOtherRun);
-  EXPECT_EQ(taken.error.strPath, strPath);
-  EXPECT_EQ(cSaid, 1);
   close(fd);
-}
-
-// The run that holds the turn gives it up (its lock file removed) while another
-// waits on that file: the waiting one takes the turn on a file of its own,
-// which it then removes too.
-TEST(FolderTurn, PassesToTheRunThatWaits) {
-  const TempFolder folder;
-  const std::string strFolder = folder.path().string();
-  TurnTaken first = takeTurn(strFolder, milliseconds(0), {});
-  ASSERT_FALSE(first.error.e);
-  std::atomic<bool> fWaiting{false};
-  std::thread waiter([&] {
-    TurnTaken second = takeTurn(strFolder, kWaitForTurnMost, [&] { fWaiting = true; });
-    EXPECT_FALSE(second.error.e) << second.error.e.message();
-    EXPECT_EQ(folderContent(folder.path()), std::set<std::string>{kszTurnFileName});
-    EXPECT_FALSE(second.turn.giveUp().e);
-  });
-  while (!fWaiting)
-    std::this_thread::sleep_for(milliseconds(10));
-  EXPECT_FALSE(first.turn.giveUp().e);
-  waiter.join();
-  EXPECT_EQ(folderContent(folder.path()), std::set<std::string>{});
+  TurnTaken again = takeTurn(folder.path().string(), milliseconds(0), {});
+  EXPECT_FALSE(again.error.e);
 }
 
 // A run killed inside its turn (SIGKILL, a power cut) leaves its lock file,
 // which holds no lock any more: the next run takes it, and removes it.
-TEST(FolderTurn, TakesOverTheLockFileOfARunThatWasKilled) {
+TEST(FolderTurnPosix, TakesOverTheLockFileOfARunThatWasKilled) {
   const TempFolder folder;
   const std::string strPath = (folder.path() / kszTurnFileName).string();
   close(open(strPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644));
