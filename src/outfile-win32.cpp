@@ -151,30 +151,10 @@ namespace {
 
 // The replace, with the folder's turn taken: the earlier file is looked at
 // again, since another run may have replaced it or made it meanwhile.
-FileError replaceInTurn(OutputFile::State* pState, const std::string& strText);
-
-}  // namespace
-
-FileError OutputFile::replace(const std::string& strText,
-                              const std::function<void()>& fnOnWaiting) {
-  // From the look at the earlier file to the end of the replace, runs in the
-  // folder take turns.
-  const std::wstring& wstrTarget = pState_->wstrTarget;
-  TurnTaken taken = takeTurn(toUtf8(wstrTarget.substr(0, wstrTarget.find_last_of(L"\\/"))),
-                             kWaitForTurnMost, fnOnWaiting);
-  if (taken.error.e)
-    return taken.error;
-  return replaceInTurn(pState_.get(), strText);
-}
-
-namespace {
-
 FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
   const DWORD dwLooked = GetFileAttributesW(pState->wstrTarget.c_str());
   pState->fExists =
       dwLooked != INVALID_FILE_ATTRIBUTES && (dwLooked & FILE_ATTRIBUTE_DIRECTORY) == 0;
-  if (pState->fExists && pState->dwAttributes == 0)
-    pState->dwAttributes = dwLooked;
   // Now that the new text is whole on the disk, and not before: a write that
   // failed would otherwise have replaced an earlier backup with a copy of the
   // file it did not replace.
@@ -239,6 +219,18 @@ FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
 }
 
 }  // namespace
+
+FileError OutputFile::replace(const std::string& strText,
+                              const std::function<void()>& fnOnWaiting) {
+  // From the look at the earlier file to the end of the replace, runs in the
+  // folder take turns.
+  const std::wstring& wstrTarget = pState_->wstrTarget;
+  TurnTaken taken = takeTurn(toUtf8(wstrTarget.substr(0, wstrTarget.find_last_of(L"\\/"))),
+                             kWaitForTurnMost, fnOnWaiting);
+  if (taken.error.e)
+    return taken.error;
+  return replaceInTurn(pState_.get(), strText);
+}
 
 std::string putBackSteps(const std::string& strBackupShown, const std::string& strFileShown) {
   const size_t ichName = strFileShown.find_last_of("\\/");
