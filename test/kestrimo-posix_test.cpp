@@ -445,6 +445,16 @@ std::vector<Case> cases() {
                          .endedBy(signal.iSignal)
                          .keepsBackup(kstrEarlierFile)
                          .keptBySanitizer(signal.fKeptBySanitizer));
+  // The backup's hard link finds its source renamed over just then (by a
+  // program that takes no turns): Linux fails the link of a file whose last
+  // name went with ENOENT. That is a file changed meanwhile, looked at again,
+  // and kept, not a backup that failed.
+  vCases.push_back(
+      dialogue("a link whose source was just renamed over looks again", withEarlierBackup)
+          .startedAs({{"strace", "-f", "-o", "/dev/null", "-e", "trace=?link,linkat", "-e",
+                       "inject=?link,linkat:error=ENOENT:when=1"},
+                      withoutLeakCheck})
+          .keepsBackup(kstrEarlierFile));
   // A rename that fails with a disk error, at each step of the replace: the
   // earlier backup set aside, the new backup put in its place, sounds.json
   // replaced. Nothing was replaced, so the earlier backup, perhaps the only copy
