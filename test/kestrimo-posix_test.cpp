@@ -881,6 +881,40 @@ const DelayCase kaDelayCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DelayedPair, ::testing::ValuesIn(kaDelayCases), ByLabel());
 
+// Of two runs side by side, the first is ended by SIGTERM inside its turn, once
+// its backup is in place (it waits a second at the backup's hard link, so that
+// the second comes meanwhile, then the signal comes as the backup is renamed in
+// place): it puts back only what it did, and the second, whose turn comes then,
+// finds the file and the backup as they were before, and keeps the file.
+TEST(KestrimoPosix, ARunEndedInsideItsTurnLeavesTheNextRunTheFileItFound) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const TempFolder folderHere;
+  const TempFolder folderShown;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strWritten = writtenByARunAlone(pathHere);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  prepareRound(pathHere);
+  const fs::path pathSaved = fs::current_path();
+  fs::current_path(pathHere);
+  const fs::path pathQuickErrors = folderShown.path() / "quick";
+  const pid_t pidEnded = startInFolder(
+      pathHere,
+      {"strace", "-f", "-o", "/dev/null", "-e", "trace=?link,linkat,?rename,renameat,renameat2",
+       "-e", "inject=?link,linkat:delay_enter=1000000:when=1", "-e",
+       "inject=?rename,renameat,renameat2:signal=" + std::to_string(SIGTERM) + ":when=2"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const pid_t pidQuick = startInFolder(pathHere, {}, "/dev/null", pathQuickErrors);
+  EXPECT_EQ(waitForRun(pidQuick), 0);
+  int iStatus = 0;
+  EXPECT_EQ(waitpid(pidEnded, &iStatus, 0), pidEnded);
+  EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == SIGTERM) << iStatus;
+  fs::current_path(pathSaved);
+  expectRoundEndedClean(pathHere, strWritten);
+  EXPECT_NE(readFile(pathQuickErrors).find(kszKeptNote), std::string::npos)
+      << readFile(pathQuickErrors);
+}
+
 // A look at the temporary file fails with a disk error: the reason shown is
 // that error, with the file's name, and the file goes. strace fails that one
 // call: a first run counts the calls of its kind up to it, a second run fails
