@@ -51,7 +51,11 @@ int main() {
     return endWithError("Error writing file for output",
                         reasonLine(pathInWorkingDirectory("sounds.json"), texts.e));
 
-  const WriteResult written = writeSoundDefinitions(texts.strDocument);
+  // Another run in this folder may be replacing sounds.json: this one waits for
+  // it, and says so where the wait is long enough to be seen.
+  const WriteResult written = writeSoundDefinitions(texts.strDocument, [] {
+    std::cout << "Waiting for another Kestrimo run in this folder...\n" << std::flush;
+  });
   switch (written.outcome) {
     case WriteOutcome::kOpenFailed:
       return endWithError("Error opening file for output", noteAfterWrite(written));

@@ -12,6 +12,7 @@
 #include "backup-posix.h"
 #include "console.h"
 #include "error_code.h"
+#include "folder_turn.h"
 #include "links-posix.h"
 #include "outfile.h"
 #include "signals.h"
@@ -144,7 +145,6 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
     putBackEarlierBackup(pKept, strBackup);
     return errorOf(strTarget, eOpened);
   }
-  removeOwnFile(pState, &pState->temp);
   struct stat stBackup;
   struct stat stTarget;
   if (!pState->strBackup.empty() && fstat(fd, &stTarget) == 0 &&
@@ -160,10 +160,13 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
     }
   }
   // From here on the file itself changes, and its earlier content is in the
-  // backup: the earlier backup goes. A stop (Ctrl+C, kill) waits until the text
-  // is whole and cut to its length, since a write in place cannot be undone: it
-  // would leave the new text with the earlier one's tail. What the file holds
-  // then is told before the stop ends the run.
+  // backup: the written document and the earlier backup go, the document first,
+  // so that an ending signal from here on no longer puts the earlier backup back.
+  // A stop (Ctrl+C, kill) then waits until the text is whole and cut to its
+  // length, since a write in place cannot be undone: it would leave the new text
+  // with the earlier one's tail. What the file holds then is told before the
+  // stop ends the run.
+  removeOwnFile(pState, &pState->temp);
   const SignalHold hold;
   removeOwnFile(pState, &pKept->earlierBackup);
   std::error_code e = writeText(fd, strText);
@@ -272,17 +275,16 @@ FileError OutputFile::write(const std::string& strText) {
   return {};
 }
 
-FileError OutputFile::replace(const std::string& strText) {
-  State* const pState = pState_.get();
+namespace {
+
+// The replace, with the folder's turn taken: the earlier file is looked at
+// again, since another run may have replaced it or made it meanwhile.
+FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
   const std::string& strTarget = pState->earlier.strTarget;
-  // In a folder that others may write, the temporary name may have been given to
-  // something else since the file was made; that is not put in sounds.json's place.
-  // A look that fails is told with its own reason (a disk error, say).
-  struct stat st;
-  if (lstat(pState->temp.name().c_str(), &st) != 0)
-    return errorOf(pState->temp.name(), lastError());
-  if (st.st_dev != pState->idDevice || st.st_ino != pState->idInode)
-    return errorOf(pState->temp.name(), systemError(ENOENT));
+  struct stat stLooked;
+  pState->fExists = lstat(strTarget.c_str(), &stLooked) == 0 && S_ISREG(stLooked.st_mode);
+  if (pState->fExists)
+    pState->earlier.st = stLooked;
   // Now that the new text is whole on the disk, and not before: a write that
   // failed would otherwise have replaced an earlier backup with a copy of the
   // file it did not replace.
@@ -332,6 +334,31 @@ FileError OutputFile::replace(const std::string& strText) {
   if (const std::error_code e = flushFolder(pState->earlier.strFolder))
     pState->unflushed = errorOf(pState->earlier.strFolder, e);
   return {};
+}
+
+}  // namespace
+
+FileError OutputFile::replace(const std::string& strText,
+                              const std::function<void()>& fnOnWaiting) {
+  State* const pState = pState_.get();
+  // In a folder that others may write, the temporary name may have been given to
+  // something else since the file was made; that is not put in sounds.json's place.
+  // A look that fails is told with its own reason (a disk error, say).
+  struct stat st;
+  if (lstat(pState->temp.name().c_str(), &st) != 0)
+    return errorOf(pState->temp.name(), lastError());
+  if (st.st_dev != pState->idDevice || st.st_ino != pState->idInode)
+    return errorOf(pState->temp.name(), systemError(ENOENT));
+  // From the look at the earlier file to the end of the replace, runs in the
+  // folder take turns.
+  TurnTaken taken = takeTurn(pState->earlier.strFolder, kWaitForTurnMost, fnOnWaiting);
+  if (taken.error.e)
+    return taken.error;
+  const FileError error = replaceInTurn(pState, strText);
+  const FileError turnLeft = taken.turn.giveUp();
+  if (turnLeft.e && !pState->leftover.e)
+    pState->leftover = turnLeft;
+  return error;
 }
 
 namespace {

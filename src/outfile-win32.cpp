@@ -7,6 +7,7 @@
 
 #include "backup-win32.h"
 #include "error_code.h"
+#include "folder_turn.h"
 #include "held-win32.h"
 #include "links-win32.h"
 #include "outfile.h"
@@ -148,8 +149,14 @@ FileError OutputFile::write(const std::string& strText) {
   return {};
 }
 
-FileError OutputFile::replace(const std::string& strText) {
-  State* const pState = pState_.get();
+namespace {
+
+// The replace, with the folder's turn taken: the earlier file is looked at
+// again, since another run may have replaced it or made it meanwhile.
+FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
+  const DWORD dwLooked = GetFileAttributesW(pState->wstrTarget.c_str());
+  pState->fExists =
+      dwLooked != INVALID_FILE_ATTRIBUTES && (dwLooked & FILE_ATTRIBUTE_DIRECTORY) == 0;
   // Now that the new text is whole on the disk, and not before: a write that
   // failed would otherwise have replaced an earlier backup with a copy of the
   // file it did not replace.
@@ -214,6 +221,20 @@ FileError OutputFile::replace(const std::string& strText) {
   if (dwKept != 0 && dwNow != INVALID_FILE_ATTRIBUTES && (dwNow & kdwKeptAttributes) != dwKept)
     SetFileAttributesW(wszTarget, (dwNow & ~kdwKeptAttributes) | dwKept);
   return {};
+}
+
+}  // namespace
+
+FileError OutputFile::replace(const std::string& strText,
+                              const std::function<void()>& fnOnWaiting) {
+  // From the look at the earlier file to the end of the replace, runs in the
+  // folder take turns.
+  const std::wstring& wstrTarget = pState_->wstrTarget;
+  TurnTaken taken = takeTurn(toUtf8(wstrTarget.substr(0, wstrTarget.find_last_of(L"\\/"))),
+                             kWaitForTurnMost, fnOnWaiting);
+  if (taken.error.e)
+    return taken.error;
+  return replaceInTurn(pState_.get(), strText);
 }
 
 namespace {

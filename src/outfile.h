@@ -8,6 +8,7 @@
 #ifndef KESTRIMO_OUTFILE_H_
 #define KESTRIMO_OUTFILE_H_
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ enum class BackupFault {
   kUnreadable,  // sounds.json could not be read to copy it
   kSizeLimit,   // its copy passed the file size limit
   kHeld,        // another program holds the earlier backup open
+  kOtherRun,    // another run in the folder kept its turn for longer than the wait
   kNotKept,     // another failure (a disk error), which its reason tells
 };
 
@@ -81,7 +83,9 @@ class OutputFile {
   // written, writes the text into the file itself. A backup that cannot be made
   // replaces nothing. The steps and what each failure leaves are in
   // docs/writing-sounds-json.md.
-  FileError replace(const std::string& strText);
+  // Runs in one folder take turns at it (folder_turn.h): fnOnWaiting is called
+  // once where this one has waited a second for its turn.
+  FileError replace(const std::string& strText, const std::function<void()>& fnOnWaiting = {});
 
   // Where the earlier file was kept: the bare name when it sits beside the path
   // given, else its full path. Empty when none was kept (no earlier file, or one

@@ -6,6 +6,7 @@
 
 #include "document.h"
 #include "file_identity.h"
+#include "folder_turn.h"
 #include "listing.h"
 #include "outfile.h"
 #include "reasons.h"
@@ -45,6 +46,12 @@ std::string backupAdvice(BackupFault fault) {
              "Raise the limit (ulimit -f), then run Kestrimo again.\n";
     // A scanner, an indexer or a sync client that held it for longer than the
     // program waits.
+    // A run stopped inside its turn (Ctrl+Z), or a disk that does not answer it.
+    case BackupFault::kOtherRun:
+      return "Nothing was replaced, since another Kestrimo run in this folder did not\n"
+             "finish within " +
+             std::to_string(kWaitForTurnMost.count() / 1000) +
+             " seconds. Let it end, or close it, then run Kestrimo again.\n";
     case BackupFault::kHeld:
       return "Nothing was replaced, since another program holds sounds.json.bak open.\n"
              "Close that program or wait for it, then run Kestrimo again.\n";
@@ -118,7 +125,8 @@ bool holdsNoSound(const std::string& strBytes) {
   return fAllOwn;
 }
 
-WriteResult writeSoundDefinitions(const std::string& strText) {
+WriteResult writeSoundDefinitions(const std::string& strText,
+                                  const std::function<void()>& fnOnWaiting) {
   OutputOpened opened = OutputFile::create(kszOutputName);
   if (!opened.file)
     return failed(WriteOutcome::kOpenFailed, opened.error);
@@ -128,7 +136,7 @@ WriteResult writeSoundDefinitions(const std::string& strText) {
   // which may be the only copy of a file edited by hand, as it was.
   FileError error = file.write(strText);
   if (!error.e)
-    error = file.replace(strText);
+    error = file.replace(strText, fnOnWaiting);
   WriteResult result = error.e ? failed(WriteOutcome::kWriteFailed, error) : WriteResult();
   result.strBackup = file.backupName();
   result.fEarlierOnlyInBackup = file.isEarlierOnlyInBackup();

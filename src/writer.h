@@ -4,6 +4,7 @@
 #ifndef KESTRIMO_WRITER_H_
 #define KESTRIMO_WRITER_H_
 
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -38,8 +39,11 @@ struct WriteResult {
 
 // Writes the text and one line end into "sounds.json" in the working directory,
 // in text mode: the file is replaced whole or not at all, and one whose content
-// differs is kept as sounds.json.bak (docs/writing-sounds-json.md).
-WriteResult writeSoundDefinitions(const std::string& strText);
+// differs is kept as sounds.json.bak (docs/writing-sounds-json.md). Runs in one
+// folder take turns at the replace: fnOnWaiting is called once where this one
+// has waited a second for its turn.
+WriteResult writeSoundDefinitions(const std::string& strText,
+                                  const std::function<void()>& fnOnWaiting = {});
 
 // The lines that follow the note of a backup kept at strBackup (as the note
 // names it): how to put it back on this platform, before the next run that

@@ -104,6 +104,9 @@ const FaultCase kaFaultCases[] = {
      "another program holds sounds.json.bak open", false},
     {"a disk error", BackupFault::kNotKept, "/srv/shared/sounds.json.bak", "could not be kept",
      false},
+    {"another run that keeps its turn", BackupFault::kOtherRun,
+     "/srv/shared/.sounds.json.folderlock.tmp", "another Kestrimo run in this folder did not",
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackupFaultNote, ::testing::ValuesIn(kaFaultCases), ByLabel());

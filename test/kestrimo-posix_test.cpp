@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -418,6 +419,43 @@ std::vector<Case> cases() {
             .endedBy(SIGTERM)
             .keepsEarlierFile()
             .keepsBackup(signal.strBackupAfter));
+  // Just after sounds.json is replaced, before the earlier backup set aside is
+  // removed (the replace is the third rename, that removal the second unlink,
+  // after the one of the backup's second name; strace sends the signal as the
+  // call returns), and once more at the removal of the folder's lock file: the
+  // file just replaced is the backup now, and stays so. A fault signal is never
+  // held, so the cleanup itself must see that the replace is done.
+  struct AfterReplaceSignal {
+    const char* szLabel;
+    const char* szCalls;
+    const char* szWhen;
+    int iSignal;
+    bool fKeptBySanitizer = false;
+  };
+  const AfterReplaceSignal kaAfterReplaceSignals[] = {
+      {"SIGABRT just after the replace", "?rename,renameat,renameat2", "3", SIGABRT},
+      {"SIGSEGV just after the replace", "?rename,renameat,renameat2", "3", SIGSEGV, true},
+      {"SIGBUS just after the replace", "?rename,renameat,renameat2", "3", SIGBUS, true},
+      {"SIGTERM just after the replace", "?rename,renameat,renameat2", "3", SIGTERM},
+      {"SIGABRT as the earlier backup set aside is removed", "?unlink,unlinkat", "2", SIGABRT},
+      {"SIGABRT as the lock file is removed", "?unlink,unlinkat", "3", SIGABRT},
+  };
+  for (const AfterReplaceSignal& signal : kaAfterReplaceSignals)
+    vCases.push_back(dialogue(signal.szLabel, withEarlierBackup)
+                         .startedAs(signalAtCall(signal.szCalls, signal.szWhen, signal.iSignal))
+                         .endedBy(signal.iSignal)
+                         .keepsBackup(kstrEarlierFile)
+                         .keptBySanitizer(signal.fKeptBySanitizer));
+  // The backup's hard link finds its source renamed over just then (by a
+  // program that takes no turns): Linux fails the link of a file whose last
+  // name went with ENOENT. That is a file changed meanwhile, looked at again,
+  // and kept, not a backup that failed.
+  vCases.push_back(
+      dialogue("a link whose source was just renamed over looks again", withEarlierBackup)
+          .startedAs({{"strace", "-f", "-o", "/dev/null", "-e", "trace=?link,linkat", "-e",
+                       "inject=?link,linkat:error=ENOENT:when=1"},
+                      withoutLeakCheck})
+          .keepsBackup(kstrEarlierFile));
   // A rename that fails with a disk error, at each step of the replace: the
   // earlier backup set aside, the new backup put in its place, sounds.json
   // replaced. Nothing was replaced, so the earlier backup, perhaps the only copy
@@ -662,21 +700,25 @@ TEST_P(KestrimoTerminal, PausesForOneKeyAndPutsTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoTerminal, ::testing::ValuesIn(kTerminalCases), ByLabel());
 
-// Two runs of the program started side by side in one folder (a double click
-// twice, two terminals): each may make its backup of the same sounds.json at
-// once, and neither may leave a temporary file behind, whichever comes first.
-// Each run reads its line from a file, and the pause ends at its end.
-pid_t startInFolder(const fs::path& pathHere, const std::vector<std::string>& vstrPrefix) {
+// Runs of the program started side by side in one folder (a double click
+// twice, two terminals): they take turns at the replace, so that each sees the
+// file that the one before it left, and none may leave a temporary file behind,
+// whichever comes first. Each run reads its line from a file, and the pause
+// ends at its end; what it shows goes to the files given.
+pid_t startInFolder(const fs::path& pathHere, const std::vector<std::string>& vstrPrefix,
+                    const fs::path& pathOutput = "/dev/null",
+                    const fs::path& pathErrors = "/dev/null") {
   const pid_t pid = fork();
   if (pid != 0)
     return pid;
   const int fdIn = open("typed", O_RDONLY);
-  const int fdNull = open("/dev/null", O_WRONLY);
-  if (chdir(pathHere.c_str()) != 0 || fdIn < 0 || fdNull < 0)
+  const int fdOut = open(pathOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int fdErr = open(pathErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (chdir(pathHere.c_str()) != 0 || fdIn < 0 || fdOut < 0 || fdErr < 0)
     _exit(126);
   dup2(fdIn, STDIN_FILENO);
-  dup2(fdNull, STDOUT_FILENO);
-  dup2(fdNull, STDERR_FILENO);
+  dup2(fdOut, STDOUT_FILENO);
+  dup2(fdErr, STDERR_FILENO);
   resetSignalsToDefault();
   if (kfSanitized)
     withoutLeakCheck();
@@ -717,23 +759,77 @@ std::string writtenByARunAlone(const fs::path& pathHere) {
   return readFile(pathHere / "sounds.json");
 }
 
-TEST(KestrimoPosix, TwoRunsSideBySideLeaveNoTemporaryFile) {
+const char kszKeptNote[] = "Note: the earlier sounds.json was kept as sounds.json.bak.\n";
+
+// Eight runs at once, again and again: every run ends well, and the file that
+// the first of them replaced is the backup. Each run's note is true: the first
+// to take its turn keeps the earlier file, and each one after it finds the file
+// that it would write, which it keeps as nothing, and says nothing of a backup.
+TEST(KestrimoPosix, RunsSideBySideTakeTurnsAndEachNoteIsTrue) {
   const TempFolder folderHere;
+  const TempFolder folderShown;
   const fs::path& pathHere = folderHere.path();
   const std::string strWritten = writtenByARunAlone(pathHere);
   ASSERT_FALSE(::testing::Test::HasFailure());
   const fs::path pathSaved = fs::current_path();
   fs::current_path(pathHere);
-  for (int iRound = 0; iRound < 60 && !::testing::Test::HasFailure(); ++iRound) {
+  constexpr size_t kcRuns = 8;
+  for (int iRound = 0; iRound < 30 && !::testing::Test::HasFailure(); ++iRound) {
     SCOPED_TRACE("round " + std::to_string(iRound));
     prepareRound(pathHere);
-    const pid_t pidFirst = startInFolder(pathHere, {});
-    const pid_t pidSecond = startInFolder(pathHere, {});
-    EXPECT_EQ(waitForRun(pidFirst), 0);
-    EXPECT_EQ(waitForRun(pidSecond), 0);
+    std::vector<pid_t> vpid;
+    for (size_t iRun = 0; iRun < kcRuns; ++iRun)
+      vpid.push_back(startInFolder(pathHere, {}, "/dev/null",
+                                   folderShown.path() / ("errors" + std::to_string(iRun))));
+    int cKept = 0;
+    for (size_t iRun = 0; iRun < kcRuns; ++iRun) {
+      EXPECT_EQ(waitForRun(vpid[iRun]), 0) << "run " << iRun;
+      const std::string strErrors =
+          readFile(folderShown.path() / ("errors" + std::to_string(iRun)));
+      if (strErrors.find(kszKeptNote) != std::string::npos)
+        ++cKept;
+      else
+        EXPECT_EQ(strErrors.find("kept"), std::string::npos) << strErrors;
+    }
+    EXPECT_EQ(cKept, 1);
     expectRoundEndedClean(pathHere, strWritten);
   }
   fs::current_path(pathSaved);
+}
+
+// A run whose turn is held by another (here by the test, as flock(1) would hold
+// it) waits, says so after a second, replaces nothing meanwhile, and goes on
+// once the turn is given up as a run gives it up: the lock file removed, then
+// closed.
+TEST(KestrimoPosix, ARunThatWaitsForItsTurnSaysSoAndGoesOnOnceItComes) {
+  const TempFolder folderHere;
+  const TempFolder folderShown;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strWritten = writtenByARunAlone(pathHere);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  prepareRound(pathHere);
+  const fs::path pathLock = pathHere / ".sounds.json.folderlock.tmp";
+  const int fdLock = open(pathLock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fdLock, 0);
+  ASSERT_EQ(flock(fdLock, LOCK_EX), 0);
+  const fs::path pathSaved = fs::current_path();
+  fs::current_path(pathHere);
+  const fs::path pathOutput = folderShown.path() / "output";
+  const pid_t pid = startInFolder(pathHere, {}, pathOutput);
+  const std::string strWaiting = "Waiting for another Kestrimo run in this folder...\n";
+  for (int cLooks = 0; cLooks < 6000 && readFile(pathOutput).find(strWaiting) == std::string::npos;
+       ++cLooks)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_NE(readFile(pathOutput).find(strWaiting), std::string::npos) << readFile(pathOutput);
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrEarlierFile);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierBackup);
+  fs::remove(pathLock);
+  close(fdLock);
+  EXPECT_EQ(waitForRun(pid), 0);
+  fs::current_path(pathSaved);
+  EXPECT_NE(readFile(pathOutput).find(strWaiting + kstrCreated), std::string::npos)
+      << readFile(pathOutput);
+  expectRoundEndedClean(pathHere, strWritten);
 }
 
 // The same, made certain: the first run waits a second at a rename of its
@@ -756,16 +852,27 @@ TEST_P(DelayedPair, LeavesNoTemporaryFile) {
   prepareRound(pathHere);
   const fs::path pathSaved = fs::current_path();
   fs::current_path(pathHere);
+  const TempFolder folderShown;
+  const fs::path pathSlowErrors = folderShown.path() / "slow";
+  const fs::path pathQuickErrors = folderShown.path() / "quick";
   const pid_t pidSlow = startInFolder(
-      pathHere, {"strace", "-f", "-o", "/dev/null", "-e", "trace=?rename,renameat,renameat2", "-e",
-                 std::string("inject=?rename,renameat,renameat2:delay_enter=1000000:when=") +
-                     GetParam().szWhen});
+      pathHere,
+      {"strace", "-f", "-o", "/dev/null", "-e", "trace=?rename,renameat,renameat2", "-e",
+       std::string("inject=?rename,renameat,renameat2:delay_enter=1000000:when=") +
+           GetParam().szWhen},
+      "/dev/null", pathSlowErrors);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  const pid_t pidQuick = startInFolder(pathHere, {});
+  const pid_t pidQuick = startInFolder(pathHere, {}, "/dev/null", pathQuickErrors);
   EXPECT_EQ(waitForRun(pidQuick), 0);
   EXPECT_EQ(waitForRun(pidSlow), 0);
   fs::current_path(pathSaved);
   expectRoundEndedClean(pathHere, strWritten);
+  // Whichever came first kept the earlier file, and only that one says so.
+  const std::string strSlow = readFile(pathSlowErrors);
+  const std::string strQuick = readFile(pathQuickErrors);
+  EXPECT_NE(strSlow.find(kszKeptNote) == std::string::npos,
+            strQuick.find(kszKeptNote) == std::string::npos)
+      << strSlow << strQuick;
 }
 
 const DelayCase kaDelayCases[] = {
@@ -774,6 +881,40 @@ const DelayCase kaDelayCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DelayedPair, ::testing::ValuesIn(kaDelayCases), ByLabel());
+
+// Of two runs side by side, the first is ended by SIGTERM inside its turn, once
+// its backup is in place (it waits a second at the backup's hard link, so that
+// the second comes meanwhile, then the signal comes as the backup is renamed in
+// place): it puts back only what it did, and the second, whose turn comes then,
+// finds the file and the backup as they were before, and keeps the file.
+TEST(KestrimoPosix, ARunEndedInsideItsTurnLeavesTheNextRunTheFileItFound) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const TempFolder folderHere;
+  const TempFolder folderShown;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strWritten = writtenByARunAlone(pathHere);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  prepareRound(pathHere);
+  const fs::path pathSaved = fs::current_path();
+  fs::current_path(pathHere);
+  const fs::path pathQuickErrors = folderShown.path() / "quick";
+  const pid_t pidEnded = startInFolder(
+      pathHere,
+      {"strace", "-f", "-o", "/dev/null", "-e", "trace=?link,linkat,?rename,renameat,renameat2",
+       "-e", "inject=?link,linkat:delay_enter=1000000:when=1", "-e",
+       "inject=?rename,renameat,renameat2:signal=" + std::to_string(SIGTERM) + ":when=2"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const pid_t pidQuick = startInFolder(pathHere, {}, "/dev/null", pathQuickErrors);
+  EXPECT_EQ(waitForRun(pidQuick), 0);
+  int iStatus = 0;
+  EXPECT_EQ(waitpid(pidEnded, &iStatus, 0), pidEnded);
+  EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == SIGTERM) << iStatus;
+  fs::current_path(pathSaved);
+  expectRoundEndedClean(pathHere, strWritten);
+  EXPECT_NE(readFile(pathQuickErrors).find(kszKeptNote), std::string::npos)
+      << readFile(pathQuickErrors);
+}
 
 // A look at the temporary file fails with a disk error: the reason shown is
 // that error, with the file's name, and the file goes. strace fails that one
