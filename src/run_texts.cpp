@@ -4,6 +4,7 @@
 
 #include "document.h"
 #include "error_code.h"
+#include "warn_hearing.h"
 #include "warn_layout.h"
 #include "warn_names.h"
 #include "warn_sound_files.h"
@@ -23,7 +24,7 @@ RunTexts makeRunTexts(const RunFacts& facts) {
     const NameWarnings names = warnAboutNames(mszNames, facts.copies, facts.own);
     const SoundFileWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);
     texts.strWarnings =
-        names.strText + sounds.strText +
+        names.strText + sounds.strText + warnAboutHearing(mszNames, facts.looks) +
         warnAboutTypedPath(facts.typed, !mszNames.empty() && !facts.fOnlyOwnFiles,
                            facts.listing.report, facts.fOnlyOwnFiles) +
         warnAboutLayout(facts.layout, facts.typed.strTyped, !mszNames.empty(),
