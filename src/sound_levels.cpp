@@ -72,19 +72,19 @@ void addSamples(LevelsSum* pSum, const float* const* ppfChannels, unsigned cChan
                 size_t cFrames) {
   for (unsigned iChannel = 0; iChannel < cChannels; ++iChannel) {
     const float* const pf = ppfChannels[iChannel];
-    // Summed in float over one frame's samples, which are few, and in double
-    // across the frames, so that a long sound loses nothing to rounding.
-    float fSumOfSquares = 0;
+    // Summed in double, so that neither a long frame nor a long sound loses
+    // anything to rounding.
+    double dSumOfSquares = 0;
     float fPeak = pSum->fPeak;
     uint64_t cAtFullScale = 0;
     for (size_t i = 0; i < cFrames; ++i) {
       const float f = std::fabs(pf[i]);
       fPeak = std::max(fPeak, f);
-      fSumOfSquares += f * f;
+      dSumOfSquares += static_cast<double>(f) * f;
       cAtFullScale += f >= kfNearFullScale;
     }
     pSum->fPeak = fPeak;
-    pSum->dSumOfSquares += fSumOfSquares;
+    pSum->dSumOfSquares += dSumOfSquares;
     pSum->cAtFullScale += cAtFullScale;
   }
   pSum->cFrames += cFrames;
