@@ -15,14 +15,20 @@ namespace {
 
 // A stretch of the list that one thread looks into at a time: large enough that
 // handing it out costs nothing, small enough that the threads finish together.
+// A few long sounds take as long to decode as thousands of short ones, so a
+// small folder is cut into blocks of a few names, even of one, enough for each
+// thread to take several.
 constexpr uint32_t kcNamesPerBlock = 256;
-// Below this many names one thread is done before more could be started.
-constexpr size_t kcNamesForThreads = 2 * kcNamesPerBlock;
 constexpr unsigned kcMostThreads = 8;
+constexpr uint32_t kcBlocksForEachThread = 4;
+// A handful of names is looked into on one thread, in the listing's order, as
+// a folder of a few short sounds is done before threads would have started.
+constexpr uint32_t kcNamesForThreads = 2 * kcMostThreads;
 
 struct Block {
   size_t ichFirst;  // where its first name begins in the packed list
   uint32_t iFirst;  // that name's place in the list
+  uint32_t cNames;
 };
 
 // A file is read in pieces of this size: large enough that a read costs little
@@ -96,7 +102,7 @@ void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, co
                    Found* pFound) {
   std::string strPath = strPrefix;
   std::string_view svRest = std::string_view(mszNames).substr(block.ichFirst);
-  for (uint32_t i = 0; i < kcNamesPerBlock && !svRest.empty(); ++i) {
+  for (uint32_t i = 0; i < block.cNames && !svRest.empty(); ++i) {
     const size_t cchName = std::min(svRest.find('\0'), svRest.size());
     const std::string_view svName = svRest.substr(0, cchName);
     svRest.remove_prefix(std::min(cchName + 1, svRest.size()));
@@ -138,12 +144,16 @@ void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, co
 SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames,
                               const std::vector<uint64_t>& vcbWanted) {
   SoundLooks looks;
+  uint32_t cNames = 0;
+  forEachEntryName(mszNames, [&](std::string_view) { ++cNames; });
+  const uint32_t cNamesPerBlock =
+      std::clamp<uint32_t>(cNames / (kcMostThreads * kcBlocksForEachThread), 1, kcNamesPerBlock);
   std::vector<Block> vBlocks;
   uint32_t iName = 0;
   size_t ich = 0;
   forEachEntryName(mszNames, [&](std::string_view svName) {
-    if (iName % kcNamesPerBlock == 0)
-      vBlocks.push_back({ich, iName});
+    if (iName % cNamesPerBlock == 0)
+      vBlocks.push_back({ich, iName, cNamesPerBlock});
     ich += svName.size() + 1;
     ++iName;
   });
@@ -169,7 +179,7 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
     }
   };
   unsigned cThreads = 1;
-  if (iName >= kcNamesForThreads)
+  if (cNames >= kcNamesForThreads)
     cThreads = std::min({std::max(std::thread::hardware_concurrency(), 1u), kcMostThreads,
                          static_cast<unsigned>(vBlocks.size())});
   std::vector<Found> vFound(cThreads);

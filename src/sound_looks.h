@@ -46,12 +46,13 @@ struct SoundLooks {
 // Reads each file that the game will look for, in the folder that the typed
 // path lists: an Ogg Vorbis file whole, in pieces, any other only as far as its
 // start tells its kind. A mono or stereo Vorbis file is decoded as it is read,
-// and measured where the game plays it. Large folders are read on a few threads; the result is
-// the same as one thread would give. Throws std::bad_alloc when the memory runs
-// out, on whichever thread. vcbWanted, in ascending order, are the sizes of the
-// files that the name warnings would rename: each file read that has one of
-// them is kept in viWantedSize, so that the look for copies asks the system
-// about no file that was read.
+// and measured where the game plays it. A folder of more than a handful of
+// names is read on a few threads; the result is the same as one thread would
+// give. Throws std::bad_alloc when the memory runs out, on whichever thread.
+// vcbWanted, in ascending order, are the sizes of the files that the name
+// warnings would rename: each file read that has one of them is kept in
+// viWantedSize, so that the look for copies asks the system about no file that
+// was read.
 SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames,
                               const std::vector<uint64_t>& vcbWanted = {});
 
