@@ -23,6 +23,71 @@ constexpr size_t kcbDecoderMost = 8 * 1024 * 1024;
 // opens, one packet after. A file that needs more is not measured.
 constexpr size_t kcbPendingMost = 4 * 1024 * 1024;
 
+uint32_t u32At(std::string_view sv, size_t ich) {
+  uint32_t u = 0;
+  for (size_t i = 4; i-- > 0;)
+    u = u << 8 | static_cast<unsigned char>(sv[ich + i]);
+  return u;
+}
+
+// Whether the comment header's lengths stay inside it: its vendor string, its
+// count of comments and each comment. The decoder trusts them, and writes
+// outside its memory for one that does not fit (or that is 2 GB or more).
+bool commentsFit(std::string_view svPacket) {
+  size_t ich = 7;  // after the type and "vorbis"
+  if (svPacket.size() < ich + 4 || svPacket.size() - ich - 4 < u32At(svPacket, ich))
+    return false;
+  ich += 4 + u32At(svPacket, ich);
+  if (svPacket.size() - ich < 4)
+    return false;
+  uint32_t cComments = u32At(svPacket, ich);
+  ich += 4;
+  for (; cComments > 0; --cComments) {
+    if (svPacket.size() - ich < 4 || svPacket.size() - ich - 4 < u32At(svPacket, ich))
+      return false;
+    ich += 4 + u32At(svPacket, ich);
+  }
+  return true;
+}
+
+enum class Headers { kNotWhole, kWhole, kRefused };
+
+// Whether the bytes fed hold the three headers whole, pages from the start,
+// and the comment header is one the decoder can take. The decoder reads the
+// headers from what it was given as far as it goes, and on a header cut short
+// it reads lengths from the cut; so it is opened only once all three are there.
+// (The pages themselves were checked before they were fed.) *pstrComment keeps
+// the comment header's memory for the next file.
+Headers headersOf(std::string_view sv, std::string* pstrComment) {
+  pstrComment->clear();
+  unsigned iPacket = 0;
+  size_t ich = 0;
+  while (iPacket < 3) {
+    if (sv.size() - ich < 27)
+      return Headers::kNotWhole;
+    const size_t cSegments = static_cast<unsigned char>(sv[ich + 26]);
+    if (sv.size() - ich - 27 < cSegments)
+      return Headers::kNotWhole;
+    const std::string_view svLacing = sv.substr(ich + 27, cSegments);
+    size_t ichBody = ich + 27 + cSegments;
+    for (const char chLace : svLacing) {
+      const size_t cb = static_cast<unsigned char>(chLace);
+      if (sv.size() - ichBody < cb)
+        return Headers::kNotWhole;
+      if (iPacket == 1) {
+        if (pstrComment->size() + cb > kcbPendingMost)
+          return Headers::kRefused;
+        pstrComment->append(sv.substr(ichBody, cb));
+      }
+      ichBody += cb;
+      if (cb < 255 && ++iPacket == 3)
+        break;
+    }
+    ich = ichBody;
+  }
+  return commentsFit(*pstrComment) ? Headers::kWhole : Headers::kRefused;
+}
+
 stb_vorbis* decoderOf(const SoundMeter& meter) {
   return static_cast<stb_vorbis*>(meter.pDecoder);
 }
@@ -134,6 +199,12 @@ void feedSoundMeter(SoundMeter* pMeter, std::string_view svPiece) {
   vch.insert(vch.end(), svPiece.begin(), svPiece.end());
   size_t ib = 0;
   if (pMeter->pDecoder == nullptr) {
+    const Headers headers =
+        headersOf(std::string_view(vch.data(), vch.size()), &pMeter->strCommentHeader);
+    if (headers == Headers::kRefused)
+      stopMeasuring(pMeter);
+    if (headers != Headers::kWhole)
+      return;
     ib = openDecoder(pMeter);
     if (pMeter->pDecoder == nullptr)
       return;

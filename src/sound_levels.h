@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,7 @@ struct SoundMeter {
   bool fMeasuring = false;       // a file is being measured and the decoder takes it
   std::vector<char> vchPending;  // bytes fed that the decoder has not taken yet
   std::vector<char> vchDecoder;  // all of the decoder's memory
+  std::string strCommentHeader;  // the comment header, looked at before the decoder opens
   void* pDecoder = nullptr;      // stb_vorbis, inside vchDecoder; null until opened
   uint32_t uRate = 0;
   LevelsSum sum;

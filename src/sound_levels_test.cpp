@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ogg_pages.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -97,6 +99,31 @@ TEST(SoundMeter, WhatTheDecoderCannotOpenIsNotMeasured) {
     for (size_t ich = 0; ich < strFile.size(); ich += 4096)
       feedSoundMeter(&meter, std::string_view(strFile).substr(ich, 4096));
     EXPECT_FALSE(endSoundMeter(&meter, &levels)) << strFile.size();
+  }
+}
+
+// The decoder trusts the comment header's lengths and writes outside its
+// memory for one that runs past the header (AddressSanitizer would stop this
+// test); such a file is given to it no further than its headers.
+TEST(SoundMeter, AFileWhoseCommentsRunPastTheirHeaderIsNotMeasured) {
+  for (const uint32_t uLength : {0xffffffffu, 0x7ffffff9u, 0x80000000u, 1000u}) {
+    std::vector<std::string> vstrPages = oggPagesOf(vorbisFile());
+    std::string& strPage = vstrPages.at(1);
+    const size_t ichLength = 27 + static_cast<unsigned char>(strPage[26]) + 7;
+    for (size_t i = 0; i < 4; ++i)
+      strPage[ichLength + i] = static_cast<char>(uLength >> (8 * i) & 0xff);
+    strPage = withChecksum(strPage);
+    std::string strFile;
+    for (const std::string& str : vstrPages)
+      strFile += str;
+    for (const size_t cbPiece : {strFile.size(), size_t{30}, size_t{1}}) {
+      SoundMeter meter;
+      startSoundMeter(&meter);
+      for (size_t ich = 0; ich < strFile.size(); ich += cbPiece)
+        feedSoundMeter(&meter, std::string_view(strFile).substr(ich, cbPiece));
+      SoundLevels levels;
+      EXPECT_FALSE(endSoundMeter(&meter, &levels)) << uLength << " in pieces of " << cbPiece;
+    }
   }
 }
 
