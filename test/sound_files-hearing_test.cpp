@@ -73,6 +73,23 @@ std::vector<HearingCase> hearingCases() {
        made(2, "70", "sine 300 sine 500 gain -n -3") + kstrOggenc, kszLong, "   (1 min 10 s)"},
       {"a minute less a little", kvstrOggenc, made(1, "59.5", "sine 440 gain -n -3") + kstrOggenc,
        nullptr, nullptr},
+      // Measured whole, whatever made them, or where the headers span pieces.
+      {"too quiet, ffmpeg's own encoder",
+       {"sox", "ffmpeg"},
+       made(2, "2", "sine 440 gain -n -40") +
+           " && ffmpeg -loglevel error -i in.wav -c:a vorbis -strict -2 s.ogg",
+       kszQuiet,
+       "   (peak -40 dB, RMS -43 dB: raise it by 39 dB)"},
+      {"too quiet, a comment of 300 KB",
+       {"sox", "oggenc", "vorbiscomment"},
+       made(1, "2", "sine 440 gain -n -40") + kstrOggenc +
+           " && { printf 'COMMENT='; head -c 300000 /dev/zero | tr '\\0' x; echo; } >c.txt" +
+           " && vorbiscomment -w -c c.txt s.ogg && rm c.txt",
+       kszQuiet,
+       "   (peak -40 dB, RMS -43 dB: raise it by 39 dB)"},
+      {"too quiet, cut short", kvstrOggenc,
+       made(1, "2", "sine 440 gain -n -40") + kstrOggenc + " && truncate -s 9000 s.ogg", kszQuiet,
+       "   (peak -40 dB, RMS -43 dB: raise it by 39 dB)"},
       // The game plays neither: only the warnings that say why name them.
       {"too quiet in 3 channels", kvstrOggenc, made(3, "1", "sine 440 gain -n -40") + kstrOggenc,
        nullptr, nullptr},
