@@ -10,7 +10,7 @@ namespace {
 
 // The game's sounds, and the ones a map maker downloads that are heard well,
 // peak near full scale (normalised to about -1 dB). A sound whose loudest part
-// is 30 dB lower has a thirtieth of their amplitude: a whisper under the
+// is 30 dB lower has about a thirtieth of their amplitude: a whisper under the
 // game's other sounds, and "volume" in sounds.json only makes a sound quieter
 // (the game takes no more than 1).
 constexpr double kdbQuietestPeak = -30;
