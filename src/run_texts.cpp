@@ -4,6 +4,7 @@
 
 #include "document.h"
 #include "error_code.h"
+#include "warn_hearing.h"
 #include "warn_layout.h"
 #include "warn_names.h"
 #include "warn_sound_files.h"
@@ -26,7 +27,7 @@ RunTexts makeRunTexts(const RunFacts& facts) {
         warnAboutTypedPath(facts.typed, !mszNames.empty() && !facts.fOnlyOwnFiles,
                            facts.listing.report, facts.fOnlyOwnFiles);
     texts.strWarnings =
-        names.strText + sounds.strText + strTypedPath +
+        names.strText + sounds.strText + warnAboutHearing(mszNames, facts.looks) + strTypedPath +
         warnAboutLayout(facts.layout, facts.typed.strTyped, !mszNames.empty(),
                         facts.listing.report.vstrSubfolders, facts.listing.report.cSubfolders);
     // The summary is made from what the game will find, not from the words

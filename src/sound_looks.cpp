@@ -15,14 +15,20 @@ namespace {
 
 // A stretch of the list that one thread looks into at a time: large enough that
 // handing it out costs nothing, small enough that the threads finish together.
+// A few long sounds take as long to decode as thousands of short ones, so a
+// small folder is cut into blocks of a few names, even of one, enough for each
+// thread to take several.
 constexpr uint32_t kcNamesPerBlock = 256;
-// Below this many names one thread is done before more could be started.
-constexpr size_t kcNamesForThreads = 2 * kcNamesPerBlock;
 constexpr unsigned kcMostThreads = 8;
+constexpr uint32_t kcBlocksForEachThread = 4;
+// A handful of names is looked into on one thread, in the listing's order, as
+// a folder of a few short sounds is done before threads would have started.
+constexpr uint32_t kcNamesForThreads = 2 * kcMostThreads;
 
 struct Block {
   size_t ichFirst;  // where its first name begins in the packed list
   uint32_t iFirst;  // that name's place in the list
+  uint32_t cNames;
 };
 
 // A file is read in pieces of this size: large enough that a read costs little
@@ -33,18 +39,33 @@ constexpr size_t kcbPiece = 64 * 1024;
 struct Found {
   std::vector<std::pair<uint32_t, std::error_code>> vErrors;
   std::vector<std::pair<uint32_t, uint64_t>> vDamagedAt;
+  std::vector<std::pair<uint32_t, SoundLevels>> vLevels;
   std::vector<uint32_t> viWantedSize;
 };
 
+// A thread's state for reading one file after another.
+struct Reader {
+  std::vector<char> vchBuffer;
+  OggCheck check;
+  SoundMeter meter;
+};
+
 // What one file holds, read as far as that takes. A Vorbis file is fed whole to
-// the check; its first piece alone tells every other kind.
-SoundFacts readSoundFacts(const std::string& strPath, std::vector<char>* pvchBuffer,
-                          OggCheck* pCheck, SoundFileOutcome* pOutcome, uint64_t* pcbDamagedAt) {
+// the check; its first piece alone tells every other kind. A mono or stereo one
+// is decoded beside the check, each piece once the check has taken it, and no
+// further than the check finds it playing; its levels are kept (in *pLevels,
+// *pfMeasured) only where the verdict on the whole file is that it plays.
+SoundFacts readSoundFacts(const std::string& strPath, Reader* pReader, SoundFileOutcome* pOutcome,
+                          uint64_t* pcbDamagedAt, SoundLevels* pLevels, bool* pfMeasured) {
+  OggCheck* const pCheck = &pReader->check;
+  SoundMeter* const pMeter = &pReader->meter;
   SoundFacts facts = soundFactsOf(std::string_view());
   bool fFirst = true;
   bool fWhole = false;
-  *pOutcome =
-      readSoundFile(strPath, pvchBuffer->data(), pvchBuffer->size(), [&](std::string_view svPiece) {
+  bool fMeasure = false;
+  *pfMeasured = false;
+  *pOutcome = readSoundFile(
+      strPath, pReader->vchBuffer.data(), pReader->vchBuffer.size(), [&](std::string_view svPiece) {
         if (fFirst) {
           fFirst = false;
           facts = soundFactsOf(svPiece.substr(0, kcbSoundStart));
@@ -52,23 +73,36 @@ SoundFacts readSoundFacts(const std::string& strPath, std::vector<char>* pvchBuf
           if (!fWhole)
             return false;
           startOggCheck(pCheck);
+          fMeasure =
+              facts.kind == SoundKind::kVorbis && facts.cChannels >= 1 && facts.cChannels <= 2;
+          if (fMeasure)
+            startSoundMeter(pMeter);
         }
         feedOggCheck(pCheck, svPiece);
+        fMeasure = fMeasure && (!pCheck->fDone || pCheck->verdict.finding == OggFinding::kPlays);
+        if (fMeasure)
+          feedSoundMeter(pMeter, svPiece);
         return !pCheck->fDone;
       });
   if (!fWhole)
     return facts;
   const OggVerdict verdict = endOggCheck(*pCheck);
   *pcbDamagedAt = verdict.cbAt;
-  return factsOfWhole(facts, verdict);
+  const SoundFacts factsWhole = factsOfWhole(facts, verdict);
+  const bool fPlays = pOutcome->read == SoundFileRead::kRead &&
+                      factsWhole.kind == SoundKind::kVorbis && factsWhole.cChannels >= 1 &&
+                      factsWhole.cChannels <= 2;
+  if (fMeasure)
+    *pfMeasured = endSoundMeter(pMeter, pLevels) && fPlays;
+  return factsWhole;
 }
 
 void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, const Block& block,
-                   const std::vector<uint64_t>& vcbWanted, std::vector<char>* pvchBuffer,
-                   OggCheck* pCheck, SoundLooks* pLooks, Found* pFound) {
+                   const std::vector<uint64_t>& vcbWanted, Reader* pReader, SoundLooks* pLooks,
+                   Found* pFound) {
   std::string strPath = strPrefix;
   std::string_view svRest = std::string_view(mszNames).substr(block.ichFirst);
-  for (uint32_t i = 0; i < kcNamesPerBlock && !svRest.empty(); ++i) {
+  for (uint32_t i = 0; i < block.cNames && !svRest.empty(); ++i) {
     const size_t cchName = std::min(svRest.find('\0'), svRest.size());
     const std::string_view svName = svRest.substr(0, cchName);
     svRest.remove_prefix(std::min(cchName + 1, svRest.size()));
@@ -81,13 +115,18 @@ void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, co
     SoundLook& look = pLooks->vLooks[block.iFirst + i];
     SoundFileOutcome outcome;
     uint64_t cbDamagedAt = 0;
-    const SoundFacts facts = readSoundFacts(strPath, pvchBuffer, pCheck, &outcome, &cbDamagedAt);
+    SoundLevels levels;
+    bool fMeasured = false;
+    const SoundFacts facts =
+        readSoundFacts(strPath, pReader, &outcome, &cbDamagedAt, &levels, &fMeasured);
     switch (outcome.read) {
       case SoundFileRead::kRead:
         look.outcome = SoundLookOutcome::kRead;
         look.facts = facts;
         if (facts.kind == SoundKind::kDamaged && cbDamagedAt > 0)
           pFound->vDamagedAt.emplace_back(block.iFirst + i, cbDamagedAt);
+        if (fMeasured)
+          pFound->vLevels.emplace_back(block.iFirst + i, levels);
         if (std::binary_search(vcbWanted.begin(), vcbWanted.end(), outcome.cbSize))
           pFound->viWantedSize.push_back(block.iFirst + i);
         break;
@@ -105,12 +144,16 @@ void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, co
 SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames,
                               const std::vector<uint64_t>& vcbWanted) {
   SoundLooks looks;
+  uint32_t cNames = 0;
+  forEachEntryName(mszNames, [&](std::string_view) { ++cNames; });
+  const uint32_t cNamesPerBlock =
+      std::clamp<uint32_t>(cNames / (kcMostThreads * kcBlocksForEachThread), 1, kcNamesPerBlock);
   std::vector<Block> vBlocks;
   uint32_t iName = 0;
   size_t ich = 0;
   forEachEntryName(mszNames, [&](std::string_view svName) {
-    if (iName % kcNamesPerBlock == 0)
-      vBlocks.push_back({ich, iName});
+    if (iName % cNamesPerBlock == 0)
+      vBlocks.push_back({ich, iName, cNamesPerBlock});
     ich += svName.size() + 1;
     ++iName;
   });
@@ -126,18 +169,17 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
   std::atomic<bool> fOutOfMemory{false};
   const auto work = [&](Found* pFound) {
     try {
-      std::vector<char> vchBuffer(kcbPiece);
-      OggCheck check;
+      Reader reader;
+      reader.vchBuffer.resize(kcbPiece);
       for (size_t iBlock; (iBlock = iNextBlock.fetch_add(1)) < vBlocks.size();)
-        lookIntoBlock(mszNames, strPrefix, vBlocks[iBlock], vcbWanted, &vchBuffer, &check, &looks,
-                      pFound);
+        lookIntoBlock(mszNames, strPrefix, vBlocks[iBlock], vcbWanted, &reader, &looks, pFound);
     } catch (const std::bad_alloc&) {
       fOutOfMemory = true;
       iNextBlock = vBlocks.size();
     }
   };
   unsigned cThreads = 1;
-  if (iName >= kcNamesForThreads)
+  if (cNames >= kcNamesForThreads)
     cThreads = std::min({std::max(std::thread::hardware_concurrency(), 1u), kcMostThreads,
                          static_cast<unsigned>(vBlocks.size())});
   std::vector<Found> vFound(cThreads);
@@ -166,11 +208,14 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
     looks.vErrors.insert(looks.vErrors.end(), found.vErrors.begin(), found.vErrors.end());
     looks.vDamagedAt.insert(looks.vDamagedAt.end(), found.vDamagedAt.begin(),
                             found.vDamagedAt.end());
+    looks.vLevels.insert(looks.vLevels.end(), found.vLevels.begin(), found.vLevels.end());
     looks.viWantedSize.insert(looks.viWantedSize.end(), found.viWantedSize.begin(),
                               found.viWantedSize.end());
   }
   std::sort(looks.vErrors.begin(), looks.vErrors.end());
   std::sort(looks.vDamagedAt.begin(), looks.vDamagedAt.end());
+  std::sort(looks.vLevels.begin(), looks.vLevels.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   std::sort(looks.viWantedSize.begin(), looks.viWantedSize.end());
   return looks;
 }

@@ -14,6 +14,7 @@
 
 #include "listing.h"
 #include "sound_kind.h"
+#include "sound_levels.h"
 
 enum class SoundLookOutcome : uint8_t {
   kNotLooked,   // a name the game will not look for
@@ -35,6 +36,8 @@ struct SoundLooks {
   std::vector<SoundLook> vLooks;
   std::vector<std::pair<uint32_t, std::error_code>> vErrors;  // in the order of the places
   std::vector<std::pair<uint32_t, uint64_t>> vDamagedAt;      // in the order of the places
+  // How loud each file is that the game plays and the decoder decoded.
+  std::vector<std::pair<uint32_t, SoundLevels>> vLevels;  // in the order of the places
   // The places of the files read whose size is one of the sizes asked for
   // (vcbWanted), in order: the only ones that may be copies of those files.
   std::vector<uint32_t> viWantedSize;
@@ -42,12 +45,14 @@ struct SoundLooks {
 
 // Reads each file that the game will look for, in the folder that the typed
 // path lists: an Ogg Vorbis file whole, in pieces, any other only as far as its
-// start tells its kind. Large folders are read on a few threads; the result is
-// the same as one thread would give. Throws std::bad_alloc when the memory runs
-// out, on whichever thread. vcbWanted, in ascending order, are the sizes of the
-// files that the name warnings would rename: each file read that has one of
-// them is kept in viWantedSize, so that the look for copies asks the system
-// about no file that was read.
+// start tells its kind. A mono or stereo Vorbis file is decoded as it is read,
+// and measured where the game plays it. A folder of more than a handful of
+// names is read on a few threads; the result is the same as one thread would
+// give. Throws std::bad_alloc when the memory runs out, on whichever thread.
+// vcbWanted, in ascending order, are the sizes of the files that the name
+// warnings would rename: each file read that has one of them is kept in
+// viWantedSize, so that the look for copies asks the system about no file that
+// was read.
 SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames,
                               const std::vector<uint64_t>& vcbWanted = {});
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program under Wine, judged against the game's decoder on every
-# real sound file that the host's suite makes: the host's end-to-end tests (the
-# dev build's, which have the encoders and Java at hand) run their decoder cases
-# with the Windows program started through Wine, in four shards side by side.
+# real sound file that the host's suite makes, and on the sounds that it makes to
+# be heard as too quiet, clipped, silent or long: the host's end-to-end tests (the
+# dev build's, which have the encoders and Java at hand) run those cases with the
+# Windows program started through Wine, in four shards side by side.
 # Usage: kestrimo-wine-decoder_test.sh WINE KESTRIMO.EXE HOST_E2E_TESTS
 # Exits 77 (skipped) when the host's tests are not built, or skip every case.
 set -u
@@ -20,7 +21,8 @@ shards=4
 pids=()
 for ((i = 0; i < shards; i++)); do
   KESTRIMO_TEST_EMULATOR=$wine GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
-    "$host_tests" --gtest_filter='Files/SoundFilesAsTheDecoderJudges.*' "$exe" >"$logs/$i" 2>&1 &
+    "$host_tests" --gtest_filter='Files/SoundFilesAsTheDecoderJudges.*:Sounds/SoundsAsThePlayerHears.*' \
+    "$exe" >"$logs/$i" 2>&1 &
   pids+=($!)
 done
 status=0
