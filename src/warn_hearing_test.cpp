@@ -1,4 +1,5 @@
 #include "warn_hearing.h"
+#include "warn_text.h"
 
 #include <gtest/gtest.h>
 
@@ -116,17 +117,20 @@ TEST(WarnAboutHearing, SaysNothingOfFineOrUnmeasuredSounds) {
   EXPECT_EQ(warnAboutHearing(mszNames, looks), "");
 }
 
-TEST(WarnAboutHearing, ShowsTenNamesOfANoteAndCountsTheRest) {
+TEST(WarnAboutHearing, ShowsAsManyNamesAsAnyListAndCountsTheRest) {
   std::vector<std::string> vstrNames;
   SoundLooks looks;
-  for (uint32_t i = 0; i < 12; ++i) {
+  const uint32_t cNames = static_cast<uint32_t>(kcShownPerWarning) + 2;
+  for (uint32_t i = 0; i < cNames; ++i) {
     vstrNames.push_back("s" + std::to_string(i) + ".ogg");
     looks.vLevels.push_back({i, levelsOf(0)});
   }
-  looks.vLooks.resize(12);
+  looks.vLooks.resize(cNames);
   const std::string strText = warnAboutHearing(packEntryNames(vstrNames), looks);
-  EXPECT_NE(strText.find("  s9.ogg\n"), std::string::npos) << strText;
-  EXPECT_EQ(strText.find("  s10.ogg"), std::string::npos) << strText;
+  const std::string strLast = "  s" + std::to_string(kcShownPerWarning - 1) + ".ogg\n";
+  const std::string strFirstUnshown = "  s" + std::to_string(kcShownPerWarning) + ".ogg";
+  EXPECT_NE(strText.find(strLast), std::string::npos) << strText;
+  EXPECT_EQ(strText.find(strFirstUnshown), std::string::npos) << strText;
   EXPECT_NE(strText.find("and 2 more"), std::string::npos) << strText;
 }
 
