@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console.h"
@@ -50,8 +51,43 @@ bool isAssetsName(const std::string& strName) {
   return lowerAscii(strName) == "assets";
 }
 
-// Where the working directory and the listed folder stand in a pack.
-PackLayout lookAtLayout(const std::string& strFolderpath) {
+// The pack's pack.mcmeta, read and judged, or the file beside it that was
+// meant to be it. The pack's folder is listed, so that the name is compared
+// exactly, as the game and a zip compare it, also where the file system takes
+// Pack.mcmeta for pack.mcmeta.
+PackMetaFacts lookAtPackMeta(const std::string& strPack) {
+  PackMetaFacts meta;
+  const std::string strSep(1, kszPathSeparators[0]);
+  meta.strPath = strPack + strSep + "pack.mcmeta";
+  const FoundEntries found = findEntries((strPack + strSep + "*").c_str());
+  bool fExact = !!found.eRead;  // a folder that cannot be listed is read by the name alone
+  forEachEntryName(found.mszNames, [&](std::string_view svName) {
+    const std::string strName(svName);
+    if (strName == "pack.mcmeta")
+      fExact = true;
+    else if (meta.strMisnamed.empty() && isMisnamedPackMeta(strName))
+      meta.strMisnamed = strName;
+  });
+  if (!fExact) {
+    meta.file.outcome = SmallFileOutcome::kMissing;
+    if (!meta.strMisnamed.empty())
+      meta.strMisnamedPath = strPack + strSep + meta.strMisnamed;
+    return meta;
+  }
+  meta.strMisnamed.clear();
+  meta.file = readSmallFile(meta.strPath, kcbMostPackMeta);
+  if (meta.file.outcome == SmallFileOutcome::kRead) {
+    meta.vFindings = judgePackMeta(meta.file.strBytes);
+    meta.file.strBytes = std::string();
+  }
+  return meta;
+}
+
+// Where the working directory and the listed folder stand in a pack, and the
+// pack's pack.mcmeta. A pack.mcmeta of any kind, or a file meant to be it,
+// makes the folder a pack: what is wrong with it is told, and sounds.json is
+// where it belongs.
+PackLayout lookAtLayout(const std::string& strFolderpath, PackMetaFacts* pMeta) {
   PackLayout layout;
   layout.strWorking = workingFolderPath();
   const PathParts namespaceFolder = splitLast(layout.strWorking);
@@ -60,8 +96,11 @@ PackLayout lookAtLayout(const std::string& strFolderpath) {
       !isAssetsName(assets.strName))
     return layout;
   const std::string strSep(1, kszPathSeparators[0]);
-  if (regularFileSize(assets.strFolder + strSep + "pack.mcmeta") < 0)
+  PackMetaFacts meta = lookAtPackMeta(assets.strFolder);
+  if (meta.file.outcome == SmallFileOutcome::kMissing && meta.strMisnamed.empty())
     return layout;
+  meta.fLooked = true;
+  *pMeta = std::move(meta);
   layout.fInPack = true;
   layout.strCustom = namespaceFolder.strFolder + strSep + "minecraft" + strSep + "sounds" + strSep +
                      "custom" + strSep;
@@ -92,7 +131,7 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
     facts.looks = lookIntoSoundFiles(strFolderpath, facts.listing.mszNames,
                                      sizesToMatch(strFolderpath, vsvRenamed));
     facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
-    facts.layout = lookAtLayout(strFolderpath);
+    facts.layout = lookAtLayout(strFolderpath, &facts.meta);
     facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames, vsvRenamed, &facts.looks);
     facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());
     facts.strOutputAway = outputFolderAwayFromProgram();

@@ -6,6 +6,7 @@
 #include "error_code.h"
 #include "warn_layout.h"
 #include "warn_names.h"
+#include "warn_pack_meta.h"
 #include "warn_sound_files.h"
 #include "warn_summary.h"
 #include "warn_text.h"
@@ -23,12 +24,13 @@ RunTexts makeRunTexts(const RunFacts& facts) {
     const NameWarnings names = warnAboutNames(mszNames, facts.copies, facts.own);
     const SoundFileWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);
     texts.strWarnings =
-        names.strText + sounds.strText +
+        warnAboutPackMeta(facts.meta) + names.strText + sounds.strText +
         warnAboutTypedPath(facts.typed, !mszNames.empty(), facts.listing.report) +
         warnAboutLayout(facts.layout, facts.typed.strTyped, !mszNames.empty(),
                         facts.listing.report.vstrSubfolders, facts.listing.report.cSubfolders);
     WarnCounts counts = names.counts;
     counts.cNotPlayed += sounds.cNotPlayed;
+    counts.fPackRefused = packRefused(facts.meta);
     texts.strSummary = warnSummary(counts, hasWarning(texts.strWarnings));
     // Double-clicked, the program runs in its own folder, and the line says so;
     // started from anywhere else, it names the folder where the file goes.

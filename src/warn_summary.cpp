@@ -19,6 +19,14 @@ std::string warnSummary(const WarnCounts& counts, bool fWarned) {
   if (!fWarned)
     return std::string();
   const bool fDrop = counts.cDropNames > 0;
+  // A pack that is not loaded has none of its files read; what else is wrong
+  // is in the details.
+  if (counts.fPackRefused)
+    return "Summary: the game will not load the pack, for its pack.mcmeta.\n" +
+           (fDrop ? "Besides, it would drop the whole sounds.json, for " +
+                        counted(counts.cDropNames, "name") + ".\n"
+                  : std::string()) +
+           "The details are above.\n";
   std::string str = fDrop ? "Summary: the game will drop the whole sounds.json, for " +
                                 counted(counts.cDropNames, "name") + ".\n"
                           : "Summary: the game will read sounds.json.\n";
