@@ -83,6 +83,86 @@ PackMetaFacts lookAtPackMeta(const std::string& strPack) {
   return meta;
 }
 
+// Whether the name is one the game takes for a namespace: a-z, 0-9, _, - and .
+bool isNamespaceName(const std::string& strName) {
+  for (char ch : strName) {
+    if (!((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' ||
+          ch == '.'))
+      return false;
+  }
+  return !strName.empty();
+}
+
+// The name made into one the game takes for a namespace: small letters, and
+// each run of other characters one "_".
+std::string namespaceNameFor(const std::string& strName) {
+  std::string str;
+  for (char ch : lowerAscii(strName)) {
+    const bool fTaken =
+        (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' || ch == '.';
+    if (fTaken)
+      str += ch;
+    else if (str.empty() || str.back() != '_')
+      str += '_';
+  }
+  return str;
+}
+
+// The name of the folder in strParent that is strName in any letter case, as
+// the file system holds it: strName itself where that is there, else the first
+// other spelling; empty where there is none.
+std::string folderNameAnyCase(const std::string& strParent, const std::string& strName) {
+  const std::string strSep(1, kszPathSeparators[0]);
+  const FoundEntries found = findEntries((strParent + strSep + "*").c_str());
+  std::string strFound;
+  size_t i = 0;
+  forEachEntryName(found.mszNames, [&](std::string_view svName) {
+    const bool fFolder = i < found.vfFolders.size() && found.vfFolders[i];
+    ++i;
+    if (!fFolder || lowerAscii(svName) != strName)
+      return;
+    if (svName == strName || strFound.empty())
+      strFound = std::string(svName);
+  });
+  return strFound;
+}
+
+// The pack's folders whose names the game does not take as they are: "assets"
+// and the namespace of the working directory, then assets/minecraft/sounds/
+// custom, as far as each is there in some letter case. *pstrCustom becomes the
+// path of the custom folder as it is spelt on the disk, where it is there.
+std::vector<PackLayout::FolderRename> folderRenames(const std::string& strPack,
+                                                    const PathParts& assets,
+                                                    const PathParts& namespaceFolder,
+                                                    std::string* pstrCustom) {
+  const std::string strSep(1, kszPathSeparators[0]);
+  std::vector<PackLayout::FolderRename> vRenames;
+  // The names as the file system holds them, which on Windows may be another
+  // letter case than the working directory's path shows.
+  std::string strAssets = folderNameAnyCase(strPack, lowerAscii(assets.strName));
+  if (strAssets.empty())
+    strAssets = assets.strName;
+  const std::string strAssetsPath = strPack + strSep + strAssets;
+  if (strAssets != "assets")
+    vRenames.push_back({strAssetsPath, "assets"});
+  std::string strNamespace = folderNameAnyCase(strAssetsPath, lowerAscii(namespaceFolder.strName));
+  if (strNamespace.empty())
+    strNamespace = namespaceFolder.strName;
+  if (!isNamespaceName(strNamespace))
+    vRenames.push_back({strAssetsPath + strSep + strNamespace, namespaceNameFor(strNamespace)});
+  std::string strPath = strAssetsPath;
+  for (const char* szName : {"minecraft", "sounds", "custom"}) {
+    const std::string strFound = folderNameAnyCase(strPath, szName);
+    if (strFound.empty())
+      return vRenames;
+    strPath += strSep + strFound;
+    if (strFound != szName && (vRenames.empty() || vRenames.back().strPath != strPath))
+      vRenames.push_back({strPath, szName});
+  }
+  *pstrCustom = strPath + strSep;
+  return vRenames;
+}
+
 // Where the working directory and the listed folder stand in a pack, and the
 // pack's pack.mcmeta. A pack.mcmeta of any kind, or a file meant to be it,
 // makes the folder a pack: what is wrong with it is told, and sounds.json is
@@ -104,9 +184,14 @@ PackLayout lookAtLayout(const std::string& strFolderpath, PackMetaFacts* pMeta) 
   layout.fInPack = true;
   layout.strCustom = namespaceFolder.strFolder + strSep + "minecraft" + strSep + "sounds" + strSep +
                      "custom" + strSep;
+  std::string strCustomAsSpelt;
+  layout.vRenames = folderRenames(assets.strFolder, assets, namespaceFolder, &strCustomAsSpelt);
+  // The custom folder under another spelling is the one its renames tell of.
   const std::string strListed = folderPartOf(strFolderpath);
+  const FileIdentity idListed = identityOf(strListed.empty() ? "." : strListed);
   layout.fListedIsCustom =
-      isSameFile(identityOf(strListed.empty() ? "." : strListed), identityOf(layout.strCustom));
+      isSameFile(idListed, identityOf(layout.strCustom)) ||
+      (!strCustomAsSpelt.empty() && isSameFile(idListed, identityOf(strCustomAsSpelt)));
   return layout;
 }
 

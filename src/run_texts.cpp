@@ -31,6 +31,7 @@ RunTexts makeRunTexts(const RunFacts& facts) {
     WarnCounts counts = names.counts;
     counts.cNotPlayed += sounds.cNotPlayed;
     counts.fPackRefused = packRefused(facts.meta);
+    counts.fFoldersMisnamed = !facts.layout.vRenames.empty() && !mszNames.empty();
     texts.strSummary = warnSummary(counts, hasWarning(texts.strWarnings));
     // Double-clicked, the program runs in its own folder, and the line says so;
     // started from anywhere else, it names the folder where the file goes.

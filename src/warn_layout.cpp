@@ -20,6 +20,14 @@ std::string warnAboutLayout(const PackLayout& layout, const std::string& strType
     return std::string();
   const std::string strSep(1, kszPathSeparators[0]);
   std::string str;
+  WarningList renames;
+  for (const PackLayout::FolderRename& rename : layout.vRenames)
+    addWarningLine(&renames, [&] { return shownName(rename.strPath) + " -> " + rename.strName; });
+  str += warningText("the game will not find these folders of the pack.",
+                     "It takes their names exactly, capitals apart from small letters, on\n"
+                     "every system and in a zip, and a namespace only of a-z, 0-9, _, - and\n"
+                     ". (dot). Rename each folder as shown:\n",
+                     renames);
   if (!layout.strWorking.empty() && !layout.fInPack)
     str += noteText("the game reads sounds.json only in assets" + strSep + "<namespace> of a pack.",
                     "Move it into assets" + strSep +

@@ -23,6 +23,15 @@ struct PackLayout {
   // file system knows it (through a link, or another spelling, it still is).
   std::string strCustom;
   bool fListedIsCustom = false;
+  // With fInPack: the pack's folders on the way to sounds.json and to the
+  // sounds whose names are not exactly the ones the game looks for ("Assets",
+  // "Minecraft", "Sounds", "Custom", a namespace with a capital or a space),
+  // from the pack's root down: each folder's full path and its right name.
+  struct FolderRename {
+    std::string strPath;
+    std::string strName;
+  };
+  std::vector<FolderRename> vRenames;
 };
 
 // The notes, each line ended by a line feed; empty when the layout is right.

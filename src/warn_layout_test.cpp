@@ -98,6 +98,27 @@ const LayoutCase kLayoutCases[] = {
      "Move it into assets/minecraft of the pack (the folder that holds\n"
      "pack.mcmeta and assets), or start Kestrimo from there. It is now in:\n"
      "  /maps/sounds\n"},
+    {"folders of the pack to rename, before what else the layout tells",
+     [] {
+       PackLayout layout = inPack(false);
+       layout.vRenames = {{native("/maps/pack/Assets"), "assets"},
+                          {native("/maps/pack/Assets/My Maps"), "my_maps"}};
+       return layout;
+     }(),
+     native("/maps/sounds/"),
+     true,
+     {},
+     0,
+     "Warning: the game will not find these folders of the pack.\n"
+     "It takes their names exactly, capitals apart from small letters, on\n"
+     "every system and in a zip, and a namespace only of a-z, 0-9, _, - and\n"
+     ". (dot). Rename each folder as shown:\n"
+     "  /maps/pack/Assets -> assets\n"
+     "  /maps/pack/Assets/My Maps -> my_maps\n"
+     "Note: the game will look for these sounds in another folder.\n"
+     "It looks for custom/<name> in assets/minecraft/sounds/custom of the pack,\n"
+     "whatever the namespace. Move the sound files into:\n"
+     "  /maps/pack/assets/minecraft/sounds/custom/\n"},
     {"a working directory that could not be told: nothing to say",
      PackLayout(),
      native("sounds/"),

@@ -19,10 +19,12 @@ std::string warnSummary(const WarnCounts& counts, bool fWarned) {
   if (!fWarned)
     return std::string();
   const bool fDrop = counts.cDropNames > 0;
-  // A pack that is not loaded has none of its files read; what else is wrong
-  // is in the details.
-  if (counts.fPackRefused)
-    return "Summary: the game will not load the pack, for its pack.mcmeta.\n" +
+  // A pack that is not loaded, or whose folders are not found, has none of
+  // its sounds played; what else is wrong is in the details.
+  if (counts.fPackRefused || counts.fFoldersMisnamed)
+    return std::string(counts.fPackRefused
+                           ? "Summary: the game will not load the pack, for its pack.mcmeta.\n"
+                           : "Summary: the game will not find the pack's folders named above.\n") +
            (fDrop ? "Besides, it would drop the whole sounds.json, for " +
                         counted(counts.cDropNames, "name") + ".\n"
                   : std::string()) +

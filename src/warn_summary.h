@@ -10,10 +10,11 @@
 
 // What the warnings found, counted by what the game will do.
 struct WarnCounts {
-  size_t cDropNames = 0;      // names for which the game drops the whole sounds.json
-  size_t cNotFound = 0;       // sounds that it will look for and not find
-  size_t cNotPlayed = 0;      // files that it will not play, whatever their names or content
-  bool fPackRefused = false;  // it will not load the pack at all, for its pack.mcmeta
+  size_t cDropNames = 0;          // names for which the game drops the whole sounds.json
+  size_t cNotFound = 0;           // sounds that it will look for and not find
+  size_t cNotPlayed = 0;          // files that it will not play, whatever their names or content
+  bool fPackRefused = false;      // it will not load the pack at all, for its pack.mcmeta
+  bool fFoldersMisnamed = false;  // it will not find folders of the pack by their names
 };
 
 // Whether the text holds a warning: a line that begins "Warning: ".

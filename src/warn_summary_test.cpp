@@ -31,6 +31,17 @@ TEST_P(WarnSummary, SaysInAFewLinesWhatTheGameWillMakeOfTheFile) {
 const SummaryCase kSummaryCases[] = {
     {"nothing warned about", {}, false, ""},
     {"counts without a warning say nothing", {1, 2, 3}, false, ""},
+    {"a pack the game does not load, whatever else is wrong",
+     {2, 1, 3, true, true},
+     true,
+     "Summary: the game will not load the pack, for its pack.mcmeta.\n"
+     "Besides, it would drop the whole sounds.json, for 2 names.\n"
+     "The details are above.\n"},
+    {"folders of the pack to rename",
+     {0, 0, 1, false, true},
+     true,
+     "Summary: the game will not find the pack's folders named above.\n"
+     "The details are above.\n"},
     {"a warning that counts nothing",
      {},
      true,

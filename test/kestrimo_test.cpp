@@ -992,6 +992,76 @@ const PackMetaCase kPackMetaCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoPackMeta, ::testing::ValuesIn(kPackMetaCases), ByLabel());
 
+// The pack's folders spelt in another letter case, or a namespace the game
+// refuses: the game, like a zip, takes the names exactly on every system, so
+// each is named with its right name, from the pack's root down, whether the
+// system here tells the letter cases apart or not.
+struct FolderNamesCase {
+  const char* szLabel;
+  // The folders as spelt: assets, the namespace started from, and the way from
+  // assets to the sounds (minecraft, sounds, custom).
+  std::vector<std::string> vstrFolders;
+  // Each folder to rename, as a path below the pack, and its right name.
+  std::vector<std::pair<std::string, std::string>> vRenames;
+};
+
+class KestrimoFolderNames : public ::testing::TestWithParam<FolderNamesCase> {};
+
+TEST_P(KestrimoFolderNames, NamesEachFolderToRenameWithItsRightName) {
+  const FolderNamesCase& c = GetParam();
+  const TempFolder folderHere;
+  const fs::path pathPack = folderHere.path() / "pack";
+  const fs::path pathAssets = pathPack / fs::u8path(c.vstrFolders[0]);
+  const fs::path pathNamespace = pathAssets / fs::u8path(c.vstrFolders[1]);
+  const fs::path pathSounds = pathAssets / fs::u8path(c.vstrFolders[2]) /
+                              fs::u8path(c.vstrFolders[3]) / fs::u8path(c.vstrFolders[4]);
+  fs::create_directories(pathNamespace);
+  fs::create_directories(pathSounds.parent_path());
+  makeSoundsIn(pathSounds, {"bell.ogg"});
+  writeFile(pathPack / "pack.mcmeta", R"({"pack": {"pack_format": 15, "description": "x"}})");
+  const ProgramRun run = runProgram(g_strProgram, withSeparator(pathSounds) + "\n", pathNamespace);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  const std::string strErrors = unlines(run.strErrorOutput);
+  std::string strExpected =
+      "Warning: the game will not find these folders of the pack.\n"
+      "It takes their names exactly, capitals apart from small letters, on\n"
+      "every system and in a zip, and a namespace only of a-z, 0-9, _, - and\n"
+      ". (dot). Rename each folder as shown:\n";
+  for (const auto& rename : c.vRenames)
+    strExpected +=
+        "  " + (pathPack / fs::u8path(rename.first)).u8string() + " -> " + rename.second + "\n";
+  EXPECT_EQ(strErrors.substr(0, strExpected.size()), strExpected) << strErrors;
+  // The sounds are where the renames put them: no note says to move them.
+  EXPECT_EQ(strErrors.find("Note: the game will look for these sounds in another folder."),
+            std::string::npos)
+      << strErrors;
+  expectEachLineFits(strErrors, folderHere.path().u8string());
+}
+
+std::string below(std::initializer_list<const char*> lszNames) {
+  fs::path path;
+  for (const char* szName : lszNames)
+    path /= szName;
+  return path.u8string();
+}
+
+const FolderNamesCase kFolderNamesCases[] = {
+    {"capitals on the way to the sounds",
+     {"Assets", "minecraft", "minecraft", "Sounds", "Custom"},
+     {{"Assets", "assets"},
+      {below({"Assets", "minecraft", "Sounds"}), "sounds"},
+      {below({"Assets", "minecraft", "Sounds", "Custom"}), "custom"}}},
+    {"a namespace of capitals, the minecraft folder itself",
+     {"assets", "Minecraft", "Minecraft", "sounds", "custom"},
+     {{below({"assets", "Minecraft"}), "minecraft"}}},
+    {"a namespace with a space beside the right minecraft folder",
+     {"assets", "My Maps", "minecraft", "sounds", "custom"},
+     {{below({"assets", "My Maps"}), "my_maps"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, KestrimoFolderNames, ::testing::ValuesIn(kFolderNamesCases),
+                         ByLabel());
+
 // One short name of each kind that warns: each line fits an 80-column console,
 // and no character of a name steers the terminal.
 TEST(KestrimoScreen, EachLineOfTheWarningsFitsAnEightyColumnConsole) {
