@@ -129,11 +129,13 @@ std::string folderNameAnyCase(const std::string& strParent, const std::string& s
 
 // The pack's folders whose names the game does not take as they are: "assets"
 // and the namespace of the working directory, then assets/minecraft/sounds/
-// custom, as far as each is there in some letter case. *pstrCustom becomes the
+// custom, as far as each is there in some letter case. *pstrNamespace becomes
+// the namespace's name as the file system holds it, *pstrCustom the
 // path of the custom folder as it is spelt on the disk, where it is there.
 std::vector<PackLayout::FolderRename> folderRenames(const std::string& strPack,
                                                     const PathParts& assets,
                                                     const PathParts& namespaceFolder,
+                                                    std::string* pstrNamespace,
                                                     std::string* pstrCustom) {
   const std::string strSep(1, kszPathSeparators[0]);
   std::vector<PackLayout::FolderRename> vRenames;
@@ -148,6 +150,7 @@ std::vector<PackLayout::FolderRename> folderRenames(const std::string& strPack,
   std::string strNamespace = folderNameAnyCase(strAssetsPath, lowerAscii(namespaceFolder.strName));
   if (strNamespace.empty())
     strNamespace = namespaceFolder.strName;
+  *pstrNamespace = strNamespace;
   if (!isNamespaceName(strNamespace))
     vRenames.push_back({strAssetsPath + strSep + strNamespace, namespaceNameFor(strNamespace)});
   std::string strPath = strAssetsPath;
@@ -185,7 +188,8 @@ PackLayout lookAtLayout(const std::string& strFolderpath, PackMetaFacts* pMeta) 
   layout.strCustom = namespaceFolder.strFolder + strSep + "minecraft" + strSep + "sounds" + strSep +
                      "custom" + strSep;
   std::string strCustomAsSpelt;
-  layout.vRenames = folderRenames(assets.strFolder, assets, namespaceFolder, &strCustomAsSpelt);
+  layout.vRenames = folderRenames(assets.strFolder, assets, namespaceFolder, &layout.strNamespace,
+                                  &strCustomAsSpelt);
   // The custom folder under another spelling is the one its renames tell of.
   const std::string strListed = folderPartOf(strFolderpath);
   const FileIdentity idListed = identityOf(strListed.empty() ? "." : strListed);

@@ -27,7 +27,8 @@ RunTexts makeRunTexts(const RunFacts& facts) {
         warnAboutPackMeta(facts.meta) + names.strText + sounds.strText +
         warnAboutTypedPath(facts.typed, !mszNames.empty(), facts.listing.report) +
         warnAboutLayout(facts.layout, facts.typed.strTyped, !mszNames.empty(),
-                        facts.listing.report.vstrSubfolders, facts.listing.report.cSubfolders);
+                        facts.listing.report.vstrSubfolders, facts.listing.report.cSubfolders) +
+        warnAboutNamespace(facts.layout, mszNames);
     WarnCounts counts = names.counts;
     counts.cNotPlayed += sounds.cNotPlayed;
     counts.fPackRefused = packRefused(facts.meta);

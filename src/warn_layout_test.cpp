@@ -160,4 +160,26 @@ const LayoutCase kLayoutCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutLayout, ::testing::ValuesIn(kLayoutCases), ByLabel());
 
+// The note names the namespace once, with the first listed sound that the game
+// takes; nothing is said of minecraft, of a namespace the game refuses, or
+// outside a pack.
+TEST(WarnAboutNamespace, ShowsOnePlaysoundOfTheNamespace) {
+  PackLayout layout = inPack(true);
+  layout.strNamespace = "my_maps";
+  const std::string strNames = std::string("Door Creak.ogg\0bell.ogg\0wind.ogg\0", 33);
+  const PackedNames mszNames = strNames;
+  EXPECT_EQ(warnAboutNamespace(layout, mszNames),
+            native("Note: the game names these sounds after the namespace, not minecraft:.\n"
+                   "sounds.json is in assets/my_maps, so each sound is my_maps:<name>.\n"
+                   "Play one in the game with:\n"
+                   "  /playsound my_maps:bell master @s\n"));
+  for (const char* szNamespace : {"minecraft", "My Maps", "Maps"}) {
+    layout.strNamespace = szNamespace;
+    EXPECT_EQ(warnAboutNamespace(layout, mszNames), "") << szNamespace;
+  }
+  layout.strNamespace = "my_maps";
+  EXPECT_EQ(warnAboutNamespace(outsidePack(), mszNames), "");
+  EXPECT_EQ(warnAboutNamespace(layout, PackedNames()), "");
+}
+
 }  // namespace

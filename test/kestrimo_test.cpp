@@ -752,6 +752,8 @@ struct LayoutCase {
   // folder); empty: this system cannot make what the case needs.
   std::function<std::string(const fs::path& pathPack, const fs::path& pathOther)> fnTyped;
   std::vector<std::string> vstrNotes;  // a piece of each note, in order; none: no note
+  // Started from assets/<this> instead of assets/minecraft, where given.
+  const char* szNamespace = nullptr;
 };
 
 class KestrimoLayout : public ::testing::TestWithParam<LayoutCase> {};
@@ -769,8 +771,12 @@ TEST_P(KestrimoLayout, TellsWhereTheGameWillLookOnlyWhenItIsElsewhere) {
   const std::string strTyped = c.fnTyped(pathPack, pathOther);
   if (strTyped.empty())
     GTEST_SKIP() << "this system cannot make a link to a folder here";
-  const ProgramRun run =
-      runProgram(g_strProgram, strTyped + "\n", c.fFromNamespace ? pathNamespace : pathPack);
+  fs::path pathHere = c.fFromNamespace ? pathNamespace : pathPack;
+  if (c.szNamespace != nullptr) {
+    pathHere = pathPack / "assets" / c.szNamespace;
+    fs::create_directories(pathHere);
+  }
+  const ProgramRun run = runProgram(g_strProgram, strTyped + "\n", pathHere);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
   const std::string strErrors = unlines(run.strErrorOutput);
@@ -825,6 +831,18 @@ const LayoutCase kLayoutCases[] = {
       "out of each subfolder into the folder, and run Kestrimo again:\n"
       "  ambient" +
       sep()}},
+    {"the pack's sound folder from the namespace of a map",
+     true,
+     [](const fs::path& pathPack, const fs::path&) {
+       return withSeparator(pathPack / "assets" / "minecraft" / "sounds" / "custom");
+     },
+     {"Note: the game names these sounds after the namespace, not minecraft:.\n"
+      "sounds.json is in assets" +
+      sep() +
+      "my_maps, so each sound is my_maps:<name>.\n"
+      "Play one in the game with:\n"
+      "  /playsound my_maps:"},
+     "my_maps"},
     {"another folder from assets/minecraft",
      true,
      [](const fs::path&, const fs::path& pathOther) { return withSeparator(pathOther); },
