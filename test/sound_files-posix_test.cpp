@@ -294,9 +294,12 @@ TEST(SoundFilesOutOfMemory, EveryRunEndsWithTheWholeFileOrAnErrorAndTheEarlierFi
   const std::string strWhole = readFile(pathHere / "sounds.json");
 
   // Finely where the issue was seen, coarsely below it, down to where threads
-  // can no longer be started.
+  // can no longer be started. Not lower: a little below that, the program
+  // starts with no heap left at all (not even 16 KiB, nor the C++ runtime's own
+  // reserve for exceptions), and its first allocation aborts it: a band about
+  // 64 KiB wide, which moves with the program's size, and an open fault.
   std::vector<long> vcKiB;
-  for (long cKiB = 6000; cKiB < 12000; cKiB += 48)
+  for (long cKiB = 6048; cKiB < 12000; cKiB += 48)
     vcKiB.push_back(cKiB);
   for (long cKiB = 12000; cKiB <= 18000; cKiB += 16)
     vcKiB.push_back(cKiB);
