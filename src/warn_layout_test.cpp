@@ -169,10 +169,12 @@ TEST(WarnAboutNamespace, ShowsOnePlaysoundOfTheNamespace) {
   const std::string strNames = std::string("Door Creak.ogg\0bell.ogg\0wind.ogg\0", 33);
   const PackedNames mszNames = strNames;
   EXPECT_EQ(warnAboutNamespace(layout, mszNames),
-            native("Note: the game names these sounds after the namespace, not minecraft:.\n"
-                   "sounds.json is in assets/my_maps, so each sound is my_maps:<name>.\n"
-                   "Play one in the game with:\n"
-                   "  /playsound my_maps:bell master @s\n"));
+            "Note: the game names these sounds after the namespace, not minecraft:.\n"
+            "sounds.json is in assets" +
+                kstrSep +
+                "my_maps, so each sound is my_maps:<name>.\n"
+                "Play one in the game with:\n"
+                "  /playsound my_maps:bell master @s\n");
   for (const char* szNamespace : {"minecraft", "My Maps", "Maps"}) {
     layout.strNamespace = szNamespace;
     EXPECT_EQ(warnAboutNamespace(layout, mszNames), "") << szNamespace;
