@@ -55,6 +55,8 @@ std::vector<GsonCase> gsonCases() {
       loads("a description of escapes and other letters",
             "{\"pack\": {\"pack_format\": 15, \"description\": \"caf\xc3\xa9 \\u00e9 \\\" \\\\ \\/ "
             "\\' \\n\"}}"),
+      loads("control characters and a line end inside a text",
+            "{\"pack\": {\"pack_format\": 15, \"description\": \"a\tb\x01\nc\"}}"),
       loads("a name written with an escape",
             R"({"p\u0061ck": {"pack_format": 15, "description": ""}})"),
       loads("what follows the object is never read", kstrPack + "}, // and more"),

@@ -3,7 +3,12 @@
 // lenient, one value read by Gson's own JsonElement reader (what is after that
 // value is never looked at), then the members the game needs: a "pack" object,
 // "pack_format" a number taken as an int, and a "description" that is a
-// string, an object or a list. Prints one line:
+// string, an object or a list. A UTF-8 byte-order mark passes: Java's UTF-8
+// reader hands it on as U+FEFF, and Gson's JsonReader skips one at the very
+// start (a second one is a syntax error at line 1, column 1). Gson's strict
+// reader also takes \' in a text, control characters inside a text, true,
+// false and null in any letter case, and whatever follows the first value;
+// a name given twice keeps its last value. Prints one line:
 //   loads <pack_format as an int>
 //   syntax <line> <column>        where Gson's reader stopped
 //   fails <what is wrong>
