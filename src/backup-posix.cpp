@@ -49,6 +49,10 @@ FileError copyEarlierFile(const EarlierFile& earlier, int fdCopy, bool* pfChange
   const std::string strBackup = earlier.strTarget + kszBackupSuffix;
   const int fd =
       open(earlier.strTarget.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    *pfChanged = true;
+    return {};
+  }
   if (fd < 0)
     return faultOf(earlier.strTarget, systemError(errno), BackupFault::kUnreadable);
   struct stat st;
@@ -135,6 +139,12 @@ BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAsid
     made = makeTempFile(earlier.strFolder, TempSlot::kBackup, [&](const char* szName) {
       return link(earlier.strTarget.c_str(), szName);
     });
+    // A file renamed over or removed just as it was linked is another one now
+    // (or none): not a backup that failed, but a file to look at again.
+    if (made.e.value() == ENOENT) {
+      kept.fChangedMeanwhile = true;
+      return kept;
+    }
     if (made.e && !isWithoutHardLinks(made.e)) {
       kept.error = faultOf(strBackup, made.e);
       return kept;

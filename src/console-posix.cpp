@@ -1,5 +1,7 @@
 #include <errno.h>
 #include <limits.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -16,6 +18,25 @@
 
 namespace {
 
+// A read of standard input that waits as a read in blocking mode waits, also
+// where the input was left non-blocking (by a program that ran before on the
+// same terminal, or by whoever made the pipe): nothing there yet is not the end
+// of the input, nor an error. Returns what read returns, errno set on -1.
+ssize_t readInput(char* pch, size_t cb) {
+  for (;;) {
+    const ssize_t cbRead = read(STDIN_FILENO, pch, cb);
+    if (cbRead >= 0)
+      return cbRead;
+    if (errno == EINTR)
+      continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK)
+      return -1;
+    pollfd pfd = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&pfd, 1, -1) < 0 && errno != EINTR)
+      return -1;
+  }
+}
+
 TypedLine readLine() {
   // Read in blocks: a terminal hands over one line per read anyway, and what a
   // pipe holds past the line end is never read by anyone else. The block is on
@@ -24,10 +45,8 @@ TypedLine readLine() {
   std::string& strLine = typed.strLine;
   std::string strBlock(65536, '\0');
   for (;;) {
-    const ssize_t cb = read(STDIN_FILENO, &strBlock[0], strBlock.size());
+    const ssize_t cb = readInput(&strBlock[0], strBlock.size());
     if (cb < 0) {
-      if (errno == EINTR)
-        continue;
       strLine.clear();
       typed.outcome = LineOutcome::kReadFailed;
       typed.eRead = systemError(errno);
@@ -98,8 +117,7 @@ void pauseConsole() {
   fflush(stdout);
   if (fTerminal) {
     char ch;
-    while (read(STDIN_FILENO, &ch, 1) < 0 && errno == EINTR) {
-    }
+    (void)readInput(&ch, 1);
     // A key can send several bytes (an arrow, a letter beyond ASCII, a paste);
     // what is left of it would otherwise reach the shell as a command.
     tcflush(STDIN_FILENO, TCIFLUSH);
@@ -110,15 +128,29 @@ void pauseConsole() {
   fflush(stdout);
 }
 
-void writeErrorText(const std::string& strText) {
-  // Names are bytes here; the terminal shows them as it shows the names in ls.
-  fwrite(strText.data(), 1, strText.size(), stderr);
-  fflush(stderr);
+namespace {
+
+// Names are bytes here; the terminal shows them as it shows the names in ls.
+std::error_code writeTextTo(FILE* pfile, const std::string& strText) {
+  errno = 0;
+  if (fwrite(strText.data(), 1, strText.size(), pfile) == strText.size() && fflush(pfile) == 0)
+    return {};
+  // A failure that left errno unset is still one.
+  return systemError(errno != 0 ? errno : EIO);
 }
 
-void writeOutputText(const std::string& strText) {
-  fwrite(strText.data(), 1, strText.size(), stdout);
-  fflush(stdout);
+}  // namespace
+
+std::error_code writeErrorText(const std::string& strText) {
+  return writeTextTo(stderr, strText);
+}
+
+std::error_code writeOutputText(const std::string& strText) {
+  return writeTextTo(stdout, strText);
+}
+
+void ignoreClosedPipes() {
+  signal(SIGPIPE, SIG_IGN);
 }
 
 std::string outputFolderAwayFromProgram() {

@@ -196,10 +196,11 @@ namespace {
 // Writes UTF-8 text to a standard handle: as UTF-16 to a console, which shows it
 // as it is, where narrow text would pass through its code page and lose every
 // letter that the code page lacks; as bytes elsewhere.
-void writeTextTo(DWORD dwStdHandle, const std::string& strText) {
+std::error_code writeTextTo(DWORD dwStdHandle, const std::string& strText) {
   const HANDLE h = GetStdHandle(dwStdHandle);
+  // No handle at all (a program started without it) sets no error.
   if (h == nullptr || h == INVALID_HANDLE_VALUE)
-    return;
+    return systemError(h == nullptr ? ERROR_INVALID_HANDLE : static_cast<int>(GetLastError()));
   std::string strOut;
   appendWithCrLf(&strOut, strText);
   DWORD dwMode;
@@ -208,24 +209,36 @@ void writeTextTo(DWORD dwStdHandle, const std::string& strText) {
     for (size_t iwch = 0; iwch < wstrOut.size();) {
       DWORD cwch = 0;
       const DWORD cwchWant = static_cast<DWORD>(std::min<size_t>(wstrOut.size() - iwch, 8192));
-      if (!WriteConsoleW(h, wstrOut.data() + iwch, cwchWant, &cwch, nullptr) || cwch == 0)
-        return;
+      if (!WriteConsoleW(h, wstrOut.data() + iwch, cwchWant, &cwch, nullptr))
+        return systemError(static_cast<int>(GetLastError()));
+      if (cwch == 0)
+        return systemError(ERROR_WRITE_FAULT);
       iwch += cwch;
     }
-    return;
+    return {};
   }
-  (void)writeAllToHandle(h, strOut.data(), strOut.size());
+  SetLastError(ERROR_SUCCESS);
+  if (writeAllToHandle(h, strOut.data(), strOut.size()))
+    return {};
+  const DWORD dwError = GetLastError();
+  return systemError(dwError != ERROR_SUCCESS ? static_cast<int>(dwError) : ERROR_WRITE_FAULT);
 }
 
 }  // namespace
 
-void writeErrorText(const std::string& strText) {
-  writeTextTo(STD_ERROR_HANDLE, strText);
+std::error_code writeErrorText(const std::string& strText) {
+  return writeTextTo(STD_ERROR_HANDLE, strText);
 }
 
-void writeOutputText(const std::string& strText) {
-  writeTextTo(STD_OUTPUT_HANDLE, strText);
+std::error_code writeOutputText(const std::string& strText) {
+  // What std::cout holds goes first, in its order.
+  if (fflush(stdout) != 0)
+    return systemError(ERROR_WRITE_FAULT);
+  return writeTextTo(STD_OUTPUT_HANDLE, strText);
 }
+
+// Windows has no SIGPIPE: a write to a closed pipe fails as any write does.
+void ignoreClosedPipes() {}
 
 std::string outputFolderAwayFromProgram() {
   // Where either cannot be told, the path is given: a path too many costs less

@@ -38,12 +38,19 @@ TypedLine readTypedLine();
 void pauseConsole();
 
 // Writes UTF-8 text to standard error so that the user can read it: through the
-// console's own wide output where there is one, as bytes elsewhere.
-void writeErrorText(const std::string& strText);
+// console's own wide output where there is one, as bytes elsewhere. Returns why
+// the text did not get through whole (a full disk, a closed pipe once
+// ignoreClosedPipes was called, a stream that is not open); none when it did.
+std::error_code writeErrorText(const std::string& strText);
 
 // Writes UTF-8 text to standard output as writeErrorText writes it to standard
-// error, for the one line of it that holds a path.
-void writeOutputText(const std::string& strText);
+// error, after what was written to std::cout before it, for the closing text.
+std::error_code writeOutputText(const std::string& strText);
+
+// From here on, a write to a pipe that nobody reads fails (EPIPE) instead of
+// ending the program. Called once sounds.json is written: what is said of it
+// may be lost then, but the run is not cut short with a signal.
+void ignoreClosedPipes();
 
 // The full path of the working directory, where sounds.json is written, when it
 // is not the folder that holds the program; empty when it is that folder. The

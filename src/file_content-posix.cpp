@@ -2,6 +2,7 @@
 // that a FIFO is never opened, and again on the open descriptor, in case the
 // name was replaced in between; O_NONBLOCK keeps even that open from waiting.
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +48,40 @@ bool sameBytes(int fdA, int fdB) {
   }
 }
 
+// A piece of the regular file at the path, from the byte at ofs on: the file is
+// open only while the piece is read. False where it cannot be.
+bool readPiece(const std::string& strPath, off_t ofs, char* pch, size_t* pcb) {
+  const int fd = openRegularFile(strPath);
+  if (fd < 0)
+    return false;
+  bool fRead = false;
+  if (lseek(fd, ofs, SEEK_SET) == ofs) {
+    const FullRead got = readFull(fd, pch, kcbChunk);
+    fRead = !got.e;
+    *pcb = got.cb;
+  }
+  close(fd);
+  return fRead;
+}
+
+// The same comparison with one file open at a time, for a process that has no
+// second descriptor left (ulimit -n).
+bool sameBytesOneAtATime(const std::string& strPathA, const std::string& strPathB) {
+  std::vector<char> vchA(kcbChunk);
+  std::vector<char> vchB(kcbChunk);
+  for (off_t ofs = 0;;) {
+    size_t cbA = 0;
+    size_t cbB = 0;
+    if (!readPiece(strPathA, ofs, vchA.data(), &cbA) ||
+        !readPiece(strPathB, ofs, vchB.data(), &cbB) || cbA != cbB ||
+        std::memcmp(vchA.data(), vchB.data(), cbA) != 0)
+      return false;
+    if (cbA == 0)
+      return true;
+    ofs += static_cast<off_t>(cbA);
+  }
+}
+
 }  // namespace
 
 int64_t regularFileSize(const std::string& strPath) {
@@ -61,11 +96,13 @@ bool haveSameContent(const std::string& strPathA, const std::string& strPathB) {
   if (fdA < 0)
     return false;
   const int fdB = openRegularFile(strPathB);
-  bool fSame = false;
-  if (fdB >= 0) {
-    fSame = sameBytes(fdA, fdB);
-    close(fdB);
+  if (fdB < 0) {
+    const bool fNoDescriptor = errno == EMFILE || errno == ENFILE;
+    close(fdA);
+    return fNoDescriptor && sameBytesOneAtATime(strPathA, strPathB);
   }
+  const bool fSame = sameBytes(fdA, fdB);
+  close(fdB);
   close(fdA);
   return fSame;
 }

@@ -16,7 +16,8 @@
 int64_t regularFileSize(const std::string& strPath);
 
 // Whether the two regular files hold the same bytes; false when either cannot
-// be read to its end.
+// be read to its end. Where the process has no second descriptor left (ulimit
+// -n), the two are read a piece at a time, one open at once.
 bool haveSameContent(const std::string& strPathA, const std::string& strPathB);
 
 // What reading a small file of the pack (its pack.mcmeta) found. The file is

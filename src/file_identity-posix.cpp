@@ -1,7 +1,9 @@
 // Identities on POSIX: the device and the inode, as stat(2) tells them.
 
+#include <errno.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "file_identity.h"
 
@@ -35,10 +37,14 @@ FileIdentity programFolderIdentity() {
 }
 
 std::string workingFolderPath() {
-  char* const szWorking = realpath(".", nullptr);
-  if (szWorking == nullptr)
-    return std::string();
-  std::string strWorking = szWorking;
-  free(szWorking);
+  // A working directory may lie deeper than PATH_MAX, where realpath gives up;
+  // getcwd tells it where the room grows until it holds the path.
+  std::string strWorking(256, '\0');
+  while (getcwd(&strWorking[0], strWorking.size()) == nullptr) {
+    if (errno != ERANGE)
+      return std::string();
+    strWorking.resize(strWorking.size() * 2);
+  }
+  strWorking.resize(strWorking.find('\0'));
   return strWorking;
 }

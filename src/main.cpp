@@ -19,7 +19,7 @@ namespace {
 int endWithError(const char* szError, const std::string& strReason = std::string()) {
   std::cout << szError << '\n' << std::flush;
   if (!strReason.empty())
-    writeErrorText(strReason);
+    (void)writeErrorText(strReason);
   pauseConsole();
   return -1;
 }
@@ -51,7 +51,11 @@ int main() {
     return endWithError("Error writing file for output",
                         reasonLine(pathInWorkingDirectory("sounds.json"), texts.e));
 
-  const WriteResult written = writeSoundDefinitions(texts.strDocument);
+  // Another run in this folder may be replacing sounds.json: this one waits for
+  // it, and says so where the wait is long enough to be seen.
+  const WriteResult written = writeSoundDefinitions(texts.strDocument, [] {
+    std::cout << "Waiting for another Kestrimo run in this folder...\n" << std::flush;
+  });
   switch (written.outcome) {
     case WriteOutcome::kOpenFailed:
       return endWithError("Error opening file for output", noteAfterWrite(written));
@@ -59,6 +63,10 @@ int main() {
       return endWithError("Error writing file for output", noteAfterWrite(written));
     case WriteOutcome::kWritten: break;
   }
+  // The file is written: a closed pipe may lose what is said of it, but must not
+  // end the run by a signal. What standard error cannot take is lost; there is
+  // nowhere left to say so.
+  ignoreClosedPipes();
 
   // What the game will make of the file goes to standard error, after the written
   // text and before what follows, so that the two keep their order on a console.
@@ -66,14 +74,25 @@ int main() {
   const std::string strNotes = texts.strWarnings + noteAfterWrite(written) + texts.strSummary;
   if (!strNotes.empty()) {
     std::cout << std::flush;
-    writeErrorText(strNotes);
+    (void)writeErrorText(strNotes);
   }
 
   std::cout << std::flush;
-  writeOutputText("\nFile created!\n" + texts.strLookFor +
-                  "Thanks for using Orvandel's Kestrimo!\n"
-                  "Good luck with your map!\n"
-                  "\n");
+  const std::error_code eSaid = writeOutputText("\nFile created!\n" + texts.strLookFor +
+                                                "Thanks for using Orvandel's Kestrimo!\n"
+                                                "Good luck with your map!\n"
+                                                "\n");
+  // A script that reads the output (or the status alone) must not take a run
+  // that could not say "File created!" for one that did; standard error, where
+  // it works, tells the map maker that the file is there all the same.
+  if (eSaid) {
+    (void)writeErrorText("sounds.json was written, but \"File created!\" could not be shown.\n" +
+                         reasonLine("standard output", eSaid));
+    pauseConsole();
+    return -1;
+  }
   pauseConsole();
-  return 0;
+  // A file of the program's own left behind, or a folder not flushed, which the
+  // notes name, is no clean end.
+  return written.leftover.e || written.unflushed.e ? -1 : 0;
 }

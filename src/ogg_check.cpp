@@ -112,6 +112,8 @@ void endPacket(OggCheck* p) {
     case 0:
       p->verdict.cChannels = vorbisChannelsOf(svStart);
       fTaken = p->verdict.cChannels != 0;
+      if (fTaken)
+        p->verdict.uRate = littleEndian32(svStart, 12);
       break;
     case 1: fTaken = startsWith(svStart, "\x03vorbis"); break;
     case 2:
@@ -205,6 +207,11 @@ void takePage(OggCheck* p, std::string_view svPage) {
     return;
   if ((byteAt(svPage, 5) & 4) != 0)
     p->verdict.fEnded = true;
+  // All ones: no packet ends on the page.
+  const uint64_t uGranule =
+      uint64_t{littleEndian32(svPage, 6)} | uint64_t{littleEndian32(svPage, 10)} << 32;
+  if (uGranule != UINT64_MAX)
+    p->verdict.cSamples = uGranule;
   size_t ich = ichBody;
   for (size_t i = 0; i < cSegments && !p->fDone; ++i) {
     const size_t cb = byteAt(svPage, kcbPageHeader + i);
@@ -250,6 +257,10 @@ uint8_t vorbisChannelsOf(std::string_view sv) {
       uSmall > uLarge || (byteAt(sv, 29) & 1) == 0)
     return 0;
   return cChannels;
+}
+
+uint64_t secondsOf(const OggVerdict& verdict) {
+  return verdict.uRate == 0 ? 0 : verdict.cSamples / verdict.uRate;
 }
 
 void startOggCheck(OggCheck* p) {

@@ -31,7 +31,15 @@ struct OggVerdict {
   uint8_t cChannels = 0;
   bool fEnded = false;  // a page with the end-of-stream flag came
   uint64_t cbAt = 0;    // for kDamaged: where the page that fails begins
+  uint32_t uRate = 0;   // samples a second, from the identification header
+  // The granule position of the last page read on which a packet ends: the
+  // number of samples up to there, which for a whole file is its length.
+  uint64_t cSamples = 0;
 };
+
+// The length of the sound up to the last page read, in whole seconds; 0 when
+// the headers told no rate.
+uint64_t secondsOf(const OggVerdict& verdict);
 
 // The state between the pieces. Value-initialised, it is ready for a file's
 // first byte; startOggCheck makes it so again, keeping the memory it took.

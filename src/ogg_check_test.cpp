@@ -206,6 +206,29 @@ TEST_P(OggChecks, JudgeTheFileInAnyPieces) {
 
 INSTANTIATE_TEST_SUITE_P(Files, OggChecks, ::testing::ValuesIn(checkCases()), ByLabel());
 
+// The length: the granule position of the last page on which a packet ends
+// (all ones on a page where none does), over the rate of the identification
+// header; a file cut short tells its length up to the cut.
+TEST(OggCheck, TellsTheLengthByTheLastGranuleAndTheRate) {
+  const std::vector<std::string> vstrPages = {
+      oggPageOf({vorbisIdHeader(2, 48000)}, 2, 0),
+      oggPageOf({vorbisCommentHeader(), vorbisSetupHeader()}, 0, 1),
+      withGranule(oggPageOf({std::string(1, '\0'), std::string(300, '\0')}, 0, 2), 48000 * 20),
+      withGranule(oggPageOf({std::string(1, '\0')}, 0, 3), 48000 * 31 + 100),
+      withGranule(oggPageOf({std::string(1, '\0')}, 4, 4), UINT64_MAX)};
+  for (const size_t cbPiece : {size_t{1}, size_t{7}, size_t{100000}}) {
+    const OggVerdict verdict = judged(joined(vstrPages), cbPiece);
+    EXPECT_EQ(verdict.finding, OggFinding::kPlays);
+    EXPECT_EQ(verdict.uRate, 48000u);
+    EXPECT_EQ(verdict.cSamples, 48000u * 31 + 100);
+    EXPECT_EQ(secondsOf(verdict), 31u);
+  }
+  const OggVerdict verdictCut = judged(joined({vstrPages.begin(), vstrPages.begin() + 3}), 100000);
+  EXPECT_FALSE(verdictCut.fEnded);
+  EXPECT_EQ(secondsOf(verdictCut), 20u);
+  EXPECT_EQ(secondsOf(OggVerdict()), 0u);
+}
+
 // The channel count and a check made ready again for the next file, with
 // nothing left of the last one.
 TEST(OggCheck, TellsTheChannelsAndStartsAgainClean) {

@@ -10,11 +10,15 @@
 #include <string>
 
 #include "backup-posix.h"
+#include "console.h"
 #include "error_code.h"
+#include "folder_turn.h"
 #include "links-posix.h"
 #include "outfile.h"
 #include "signals.h"
 #include "temp_file-posix.h"
+#include "utf8.h"
+#include "warn_text.h"
 #include "whole_file-posix.h"
 
 struct OutputFile::State {
@@ -28,6 +32,9 @@ struct OutputFile::State {
   std::string strBackup;      // where the earlier file was kept, or empty
   std::string strBackupName;  // the same, as the user is shown it
   bool fEarlierOnlyInBackup = false;
+  bool fWrittenInPlace = false;
+  FileError leftover;   // a file of the program's own that could not be removed
+  FileError unflushed;  // the folder, whose flush after the replace failed
 
   State() = default;
   State(const State&) = delete;
@@ -64,19 +71,45 @@ BackupKept keepBackup(OutputFile::State* pState, bool fCopy, bool fSetAside) {
   return kept;
 }
 
+// Removes a file of the program's own that is no longer needed; one that stays
+// (a disk error) is told, with its path and why.
+void removeOwnFile(OutputFile::State* pState, MadeTempFile* pFile) {
+  const std::string strName = pFile->name();
+  if (const std::error_code e = pFile->remove())
+    pState->leftover = errorOf(strName, e);
+}
+
 // A sounds.json that holds no sound, which is not kept.
 bool isWithoutSound(const std::string& strPath) {
   const std::optional<std::string> bytes = smallFileBytes(strPath, kcbMostWithoutSound);
   return bytes && holdsNoSound(*bytes);
 }
 
-void flushFolder(const std::string& strFolder) {
-  // A file system that cannot flush a folder has nothing to flush.
+// Why the folder's new names may not be on the disk yet (a disk error); none
+// where they are, or where the file system cannot flush a folder (EINVAL), which
+// has nothing to flush then.
+std::error_code flushFolder(const std::string& strFolder) {
   const int fdFolder = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fdFolder >= 0) {
-    (void)fsync(fdFolder);
-    close(fdFolder);
-  }
+  if (fdFolder < 0)
+    return {};
+  std::error_code e;
+  if (fsync(fdFolder) != 0 && errno != EINVAL && errno != ENOTSUP)
+    e = lastError();
+  close(fdFolder);
+  return e;
+}
+
+// What a stop that came during the write in place leaves, told as the run
+// ends: the whole new text, or a part of it, with the earlier file in its backup.
+std::string stopNote(bool fWhole, const std::string& strBackupShown) {
+  if (strBackupShown.empty())
+    return fWhole ? "Stopped after sounds.json was written whole.\n"
+                  : "Stopped after sounds.json was written only in part.\n";
+  if (fWhole)
+    return "Stopped after sounds.json was written whole; the earlier one is in\n" + strBackupShown +
+           ".\n";
+  return "Stopped after sounds.json was written only in part; the earlier one is in\n" +
+         strBackupShown + ". Copy it over sounds.json to get it back.\n";
 }
 
 // Where the folder refuses the rename but not a plain write: the document goes
@@ -88,12 +121,30 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
                        std::error_code eRename, BackupKept* pKept) {
   const std::string& strTarget = pState->earlier.strTarget;
   const std::string strBackup = strTarget + kszBackupSuffix;
-  const int fd = open(strTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  // In a folder that others may write, the file may have been swapped meanwhile
+  // for something that an open would wait on for ever (a FIFO without a reader)
+  // or that takes no text (a FIFO, a device): the open does not wait, and only a
+  // plain file is written into, as only a plain file was at the start.
+  const int fd = open(strTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
+    // ENXIO: a FIFO that nobody reads, which is no plain file either.
+    const std::error_code e = errno == ENXIO ? systemError(ENOTSUP) : eRename;
     putBackEarlierBackup(pKept, strBackup);
-    return errorOf(strTarget, eRename);
+    return errorOf(strTarget, e);
   }
-  pState->temp.remove();
+  struct stat stOpened;
+  std::error_code eOpened;
+  if (fstat(fd, &stOpened) != 0)
+    eOpened = lastError();
+  else if (!S_ISREG(stOpened.st_mode))
+    eOpened = systemError(ENOTSUP);
+  else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    eOpened = lastError();
+  if (eOpened) {
+    close(fd);
+    putBackEarlierBackup(pKept, strBackup);
+    return errorOf(strTarget, eOpened);
+  }
   struct stat stBackup;
   struct stat stTarget;
   if (!pState->strBackup.empty() && fstat(fd, &stTarget) == 0 &&
@@ -109,8 +160,15 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
     }
   }
   // From here on the file itself changes, and its earlier content is in the
-  // backup: the earlier backup goes.
-  pKept->earlierBackup.remove();
+  // backup: the written document and the earlier backup go, the document first,
+  // so that an ending signal from here on no longer puts the earlier backup back.
+  // A stop (Ctrl+C, kill) then waits until the text is whole and cut to its
+  // length, since a write in place cannot be undone: it would leave the new text
+  // with the earlier one's tail. What the file holds then is told before the
+  // stop ends the run.
+  removeOwnFile(pState, &pState->temp);
+  const SignalHold hold;
+  removeOwnFile(pState, &pKept->earlierBackup);
   std::error_code e = writeText(fd, strText);
   if (!e && ftruncate(fd, static_cast<off_t>(strText.size() + 1)) != 0)
     e = lastError();
@@ -118,11 +176,13 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
     e = lastError();
   if (close(fd) != 0 && !e)
     e = lastError();
-  if (e) {
-    // Nothing of the earlier text is lost when it was the same.
-    pState->fEarlierOnlyInBackup = !pState->strBackup.empty();
+  // Nothing of the earlier text is lost when it was the same.
+  pState->fEarlierOnlyInBackup = e && !pState->strBackup.empty();
+  pState->fWrittenInPlace = !e;
+  if (isEndingSignalWaiting())
+    (void)writeErrorText(stopNote(!e, pState->strBackupName));
+  if (e)
     return errorOf(strTarget, e);
-  }
   return {};
 }
 
@@ -186,11 +246,15 @@ OutputOpened OutputFile::create(const char* szPath) {
   }
   pState->temp = std::move(made.file);
   pState->fd = made.fd;
+  // What the file is known by, to tell it later from anything put under its
+  // name; a look that fails is told with its own reason, and the file goes.
   struct stat stTemp;
-  if (fstat(pState->fd, &stTemp) == 0) {
-    pState->idDevice = stTemp.st_dev;
-    pState->idInode = stTemp.st_ino;
+  if (fstat(pState->fd, &stTemp) != 0) {
+    opened.error = errorOf(pState->temp.name(), lastError());
+    return opened;
   }
+  pState->idDevice = stTemp.st_dev;
+  pState->idInode = stTemp.st_ino;
   if (pState->fExists)
     giveOwnerAndMode(pState->fd, earlier.st);
   opened.file = OutputFile(std::move(pState));
@@ -211,17 +275,16 @@ FileError OutputFile::write(const std::string& strText) {
   return {};
 }
 
-FileError OutputFile::replace(const std::string& strText) {
-  State* const pState = pState_.get();
+namespace {
+
+// The replace, with the folder's turn taken: the earlier file is looked at
+// again, since another run may have replaced it or made it meanwhile.
+FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
   const std::string& strTarget = pState->earlier.strTarget;
-  // In a folder that others may write, the temporary name may have been given to
-  // something else since the file was made; that is not put in sounds.json's place.
-  // A look that fails is told with its own reason (a disk error, say).
-  struct stat st;
-  if (lstat(pState->temp.name().c_str(), &st) != 0)
-    return errorOf(pState->temp.name(), lastError());
-  if (st.st_dev != pState->idDevice || st.st_ino != pState->idInode)
-    return errorOf(pState->temp.name(), systemError(ENOENT));
+  struct stat stLooked;
+  pState->fExists = lstat(strTarget.c_str(), &stLooked) == 0 && S_ISREG(stLooked.st_mode);
+  if (pState->fExists)
+    pState->earlier.st = stLooked;
   // Now that the new text is whole on the disk, and not before: a write that
   // failed would otherwise have replaced an earlier backup with a copy of the
   // file it did not replace.
@@ -249,7 +312,7 @@ FileError OutputFile::replace(const std::string& strText) {
     const SignalHold hold;
     if (rename(pState->temp.name().c_str(), strTarget.c_str()) == 0) {
       pState->temp.forget();
-      kept.earlierBackup.remove();
+      removeOwnFile(pState, &kept.earlierBackup);
     } else {
       eRename = systemError(errno);
     }
@@ -267,29 +330,82 @@ FileError OutputFile::replace(const std::string& strText) {
   }
   // The new name is only on the disk once the folder is: without this a crash
   // right after "File created!" could bring the old file back.
-  flushFolder(pState->earlier.strFolder);
+  // One that fails is told: sounds.json is in place, but may not stay there.
+  if (const std::error_code e = flushFolder(pState->earlier.strFolder))
+    pState->unflushed = errorOf(pState->earlier.strFolder, e);
   return {};
+}
+
+}  // namespace
+
+FileError OutputFile::replace(const std::string& strText,
+                              const std::function<void()>& fnOnWaiting) {
+  State* const pState = pState_.get();
+  // In a folder that others may write, the temporary name may have been given to
+  // something else since the file was made; that is not put in sounds.json's place.
+  // A look that fails is told with its own reason (a disk error, say).
+  struct stat st;
+  if (lstat(pState->temp.name().c_str(), &st) != 0)
+    return errorOf(pState->temp.name(), lastError());
+  if (st.st_dev != pState->idDevice || st.st_ino != pState->idInode)
+    return errorOf(pState->temp.name(), systemError(ENOENT));
+  // From the look at the earlier file to the end of the replace, runs in the
+  // folder take turns.
+  TurnTaken taken = takeTurn(pState->earlier.strFolder, kWaitForTurnMost, fnOnWaiting);
+  if (taken.error.e)
+    return taken.error;
+  const FileError error = replaceInTurn(pState, strText);
+  const FileError turnLeft = taken.turn.giveUp();
+  if (turnLeft.e && !pState->leftover.e)
+    pState->leftover = turnLeft;
+  return error;
 }
 
 namespace {
 
 // A name as a shell takes it: as it is where no character means anything to
-// the shell, else in single quotes.
+// the shell, else in single quotes; a name with a character that the notes show
+// escaped (a line end, a terminal's escape, a byte that is no UTF-8) in $'...',
+// where each byte of such a character is \ and three octal digits, which bash,
+// zsh and ksh give back as that byte.
 std::string shellWord(const std::string& str) {
   constexpr char kszPlain[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-+/,:@%";
   if (!str.empty() && str.find_first_not_of(kszPlain) == std::string::npos)
     return str;
-  std::string strQuoted = "'";
-  for (const char ch : str)
-    strQuoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  if (shownName(str) == str) {
+    std::string strQuoted = "'";
+    for (const char ch : str)
+      strQuoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return strQuoted + "'";
+  }
+  std::string strQuoted = "$'";
+  for (size_t ich = 0; ich < str.size();) {
+    const size_t cb = nextUtf8Char(str, ich).cb;
+    const std::string_view svChar(str.data() + ich, cb);
+    if (shownName(svChar) != svChar) {
+      for (const char ch : svChar) {
+        const unsigned char uch = static_cast<unsigned char>(ch);
+        strQuoted += '\\';
+        strQuoted += static_cast<char>('0' + (uch >> 6));
+        strQuoted += static_cast<char>('0' + ((uch >> 3) & 7));
+        strQuoted += static_cast<char>('0' + (uch & 7));
+      }
+    } else {
+      if (svChar == "'" || svChar == "\\")
+        strQuoted += '\\';
+      strQuoted.append(svChar);
+    }
+    ich += cb;
+  }
   return strQuoted + "'";
 }
 
 }  // namespace
 
-std::string putBackSteps(const std::string& strBackupShown, const std::string& strFileShown) {
-  return "  mv " + shellWord(strBackupShown) + " " + shellWord(strFileShown) + "\n";
+std::string putBackSteps(const std::string& strBackup, const std::string& strFile, bool fInPlace) {
+  return std::string(fInPlace ? "  cp " : "  mv ") + shellWord(strBackup) + " " +
+         shellWord(strFile) + "\n";
 }
 
 const std::string& OutputFile::backupName() const {
@@ -298,4 +414,16 @@ const std::string& OutputFile::backupName() const {
 
 bool OutputFile::isEarlierOnlyInBackup() const {
   return pState_->fEarlierOnlyInBackup;
+}
+
+bool OutputFile::isWrittenInPlace() const {
+  return pState_->fWrittenInPlace;
+}
+
+const FileError& OutputFile::leftover() const {
+  return pState_->leftover;
+}
+
+const FileError& OutputFile::unflushed() const {
+  return pState_->unflushed;
 }

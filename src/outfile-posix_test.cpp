@@ -272,13 +272,23 @@ TEST_F(WriterPosix, ReadOnlyWorkingDirectoryIsNamedByItsPath) {
   EXPECT_EQ(iNamed, 1);
 }
 
-// The way back from the backup is one mv, with each name as the shell takes it.
+// The way back from the backup is one mv, or one cp where the file was written
+// in place, with each name as the shell takes it: a control character or a byte
+// that is no UTF-8 as an octal escape in $'...', which the notes would show
+// escaped, so that the command typed as shown gets the name back.
 TEST(PutBackSteps, AreOneMvWithTheNamesAsTheShellTakesThem) {
-  EXPECT_EQ(putBackSteps("sounds.json.bak", "sounds.json"), "  mv sounds.json.bak sounds.json\n");
-  EXPECT_EQ(putBackSteps("/home/you/My Pack/sounds.json.bak", "/home/you/My Pack/sounds.json"),
-            "  mv '/home/you/My Pack/sounds.json.bak' '/home/you/My Pack/sounds.json'\n");
-  EXPECT_EQ(putBackSteps("/srv/it's/sounds.json.bak", "/srv/it's/sounds.json"),
+  EXPECT_EQ(putBackSteps("sounds.json.bak", "sounds.json", false),
+            "  mv sounds.json.bak sounds.json\n");
+  EXPECT_EQ(putBackSteps("sounds.json.bak", "sounds.json", true),
+            "  cp sounds.json.bak sounds.json\n");
+  EXPECT_EQ(
+      putBackSteps("/home/you/My Pack/sounds.json.bak", "/home/you/My Pack/sounds.json", false),
+      "  mv '/home/you/My Pack/sounds.json.bak' '/home/you/My Pack/sounds.json'\n");
+  EXPECT_EQ(putBackSteps("/srv/it's/sounds.json.bak", "/srv/it's/sounds.json", false),
             "  mv '/srv/it'\\''s/sounds.json.bak' '/srv/it'\\''s/sounds.json'\n");
+  EXPECT_EQ(
+      putBackSteps("/srv/a\nb's\\\x1b\xff/sounds.json.bak", "/srv/Caf\xc3\xa9/sounds.json", true),
+      "  cp $'/srv/a\\012b\\'s\\\\\\033\\377/sounds.json.bak' '/srv/Caf\xc3\xa9/sounds.json'\n");
 }
 
 // Another user who may write the folder swaps the temporary file for a link to a

@@ -7,12 +7,14 @@
 
 #include "backup-win32.h"
 #include "error_code.h"
+#include "folder_turn.h"
 #include "held-win32.h"
 #include "links-win32.h"
 #include "outfile.h"
 #include "signals.h"
 #include "temp_file-win32.h"
 #include "text-win32.h"
+#include "warn_text.h"
 #include "whole_file-win32.h"
 
 struct OutputFile::State {
@@ -23,6 +25,7 @@ struct OutputFile::State {
   bool fExists = false;
   DWORD dwAttributes = 0;     // the earlier file's
   std::string strBackupName;  // where the earlier file was kept, as the user is shown it
+  FileError leftover;         // a file of the program's own that could not be removed
 
   State() = default;
   State(const State&) = delete;
@@ -146,8 +149,14 @@ FileError OutputFile::write(const std::string& strText) {
   return {};
 }
 
-FileError OutputFile::replace(const std::string& strText) {
-  State* const pState = pState_.get();
+namespace {
+
+// The replace, with the folder's turn taken: the earlier file is looked at
+// again, since another run may have replaced it or made it meanwhile.
+FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
+  const DWORD dwLooked = GetFileAttributesW(pState->wstrTarget.c_str());
+  pState->fExists =
+      dwLooked != INVALID_FILE_ATTRIBUTES && (dwLooked & FILE_ATTRIBUTE_DIRECTORY) == 0;
   // Now that the new text is whole on the disk, and not before: a write that
   // failed would otherwise have replaced an earlier backup with a copy of the
   // file it did not replace.
@@ -194,7 +203,10 @@ FileError OutputFile::replace(const std::string& strText) {
     }
     if (fDone) {
       pState->temp.forget();
-      kept.earlierBackup.remove();
+      // One that stays (another program holds it) is told, with its path.
+      const std::wstring wstrAside = kept.earlierBackup.name();
+      if (const std::error_code eLeft = kept.earlierBackup.remove())
+        pState->leftover = errorOf(wstrAside, eLeft);
       return false;
     }
     return fRetry;
@@ -211,11 +223,38 @@ FileError OutputFile::replace(const std::string& strText) {
   return {};
 }
 
-std::string putBackSteps(const std::string& strBackupShown, const std::string& strFileShown) {
-  const size_t ichName = strFileShown.find_last_of("\\/");
-  const std::string strName =
-      ichName == std::string::npos ? strFileShown : strFileShown.substr(ichName + 1);
-  return "delete " + strFileShown + ", then rename " + strBackupShown + " to " + strName + ".\n";
+}  // namespace
+
+FileError OutputFile::replace(const std::string& strText,
+                              const std::function<void()>& fnOnWaiting) {
+  // From the look at the earlier file to the end of the replace, runs in the
+  // folder take turns.
+  const std::wstring& wstrTarget = pState_->wstrTarget;
+  TurnTaken taken = takeTurn(toUtf8(wstrTarget.substr(0, wstrTarget.find_last_of(L"\\/"))),
+                             kWaitForTurnMost, fnOnWaiting);
+  if (taken.error.e)
+    return taken.error;
+  return replaceInTurn(pState_.get(), strText);
+}
+
+namespace {
+
+// A path as cmd takes it: as it is where no character means anything to cmd,
+// else in double quotes, which no Windows name holds.
+std::string cmdWord(const std::string& str) {
+  if (!str.empty() && str.find_first_of(" \t&()[]{}^=;!'+,`~%") == std::string::npos)
+    return str;
+  return "\"" + str + "\"";
+}
+
+}  // namespace
+
+std::string putBackSteps(const std::string& strBackup, const std::string& strFile, bool) {
+  // ren takes the new name alone, without its folder.
+  const size_t ichName = strFile.find_last_of("\\/");
+  const std::string strName = ichName == std::string::npos ? strFile : strFile.substr(ichName + 1);
+  return "  del " + cmdWord(shownName(strFile)) + "\n  ren " + cmdWord(shownName(strBackup)) + " " +
+         cmdWord(shownName(strName)) + "\n";
 }
 
 const std::string& OutputFile::backupName() const {
@@ -225,4 +264,18 @@ const std::string& OutputFile::backupName() const {
 bool OutputFile::isEarlierOnlyInBackup() const {
   // The file is never written in place on Windows.
   return false;
+}
+
+bool OutputFile::isWrittenInPlace() const {
+  return false;
+}
+
+const FileError& OutputFile::leftover() const {
+  return pState_->leftover;
+}
+
+const FileError& OutputFile::unflushed() const {
+  // MOVEFILE_WRITE_THROUGH and ReplaceFileW leave no folder to flush.
+  static const FileError s_none;
+  return s_none;
 }

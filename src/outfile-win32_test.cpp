@@ -43,6 +43,21 @@ TEST_F(WriterWin32, HiddenFileAndItsBackupStayHidden) {
   EXPECT_EQ(countEntries(), 2u);
 }
 
+// A read-only earlier backup, which DeleteFileW refuses: it is replaced, and
+// its copy set aside meanwhile goes too, instead of staying as a hidden
+// temporary file for good.
+TEST_F(WriterWin32, AReadOnlyEarlierBackupIsReplacedAndLeavesNothing) {
+  writeFile("sounds.json", "earlier run\n");
+  writeFile("sounds.json.bak", "the file edited by hand\n");
+  ASSERT_TRUE(SetFileAttributesA("sounds.json.bak", FILE_ATTRIBUTE_READONLY));
+  const WriteResult result = writeSoundDefinitions("{\n}");
+  EXPECT_EQ(result.outcome, WriteOutcome::kWritten);
+  EXPECT_FALSE(result.leftover.e) << result.leftover.strPath;
+  EXPECT_EQ(readFile("sounds.json"), "{\r\n}\r\n");
+  EXPECT_EQ(readFile("sounds.json.bak"), "earlier run\n");
+  EXPECT_EQ(folderContent("."), (std::set<std::string>{"sounds.json", "sounds.json.bak"}));
+}
+
 // The replace fails after the backup was made (the new document itself held
 // for longer than the replace waits): the earlier backup, moved aside
 // meanwhile, is moved back, and nothing else is left once the holder lets go.
@@ -73,13 +88,16 @@ TEST_F(WriterWin32, AReplaceThatFailsAfterTheBackupPutsTheEarlierBackupBack) {
 }
 
 // Neither ren nor Explorer renames over a file: the way back deletes the new
-// sounds.json first, and the rename takes the bare name.
+// sounds.json first, and the rename takes the bare name; a path with a space
+// is in double quotes, as cmd takes it.
 TEST(PutBackSteps, DeleteTheFileThenRenameTheBackup) {
-  EXPECT_EQ(putBackSteps("sounds.json.bak", "sounds.json"),
-            "delete sounds.json, then rename sounds.json.bak to sounds.json.\n");
-  EXPECT_EQ(putBackSteps("D:\\packs\\sounds.json.bak", "D:\\packs\\sounds.json"),
-            "delete D:\\packs\\sounds.json, then rename D:\\packs\\sounds.json.bak to "
-            "sounds.json.\n");
+  EXPECT_EQ(putBackSteps("sounds.json.bak", "sounds.json", false),
+            "  del sounds.json\n  ren sounds.json.bak sounds.json\n");
+  EXPECT_EQ(putBackSteps("D:\\packs\\sounds.json.bak", "D:\\packs\\sounds.json", false),
+            "  del D:\\packs\\sounds.json\n  ren D:\\packs\\sounds.json.bak sounds.json\n");
+  EXPECT_EQ(putBackSteps("D:\\My Packs\\sounds.json.bak", "D:\\My Packs\\sounds.json", false),
+            "  del \"D:\\My Packs\\sounds.json\"\n  ren \"D:\\My Packs\\sounds.json.bak\" "
+            "sounds.json\n");
 }
 
 // Another program holds sounds.json (or the backup) open, sharing nothing, for

@@ -8,6 +8,7 @@
 #ifndef KESTRIMO_OUTFILE_H_
 #define KESTRIMO_OUTFILE_H_
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ enum class BackupFault {
   kUnreadable,  // sounds.json could not be read to copy it
   kSizeLimit,   // its copy passed the file size limit
   kHeld,        // another program holds the earlier backup open
+  kOtherRun,    // another run in the folder kept its turn for longer than the wait
   kNotKept,     // another failure (a disk error), which its reason tells
 };
 
@@ -34,17 +36,25 @@ struct FileError {
 
 // Whether the bytes of a sounds.json hold no sound at all: "{" and "}" with
 // nothing but spaces and line ends around them, as a run that listed nothing
-// writes it. Such a file is never kept as the backup: the earlier backup, which
-// a slip at the prompt has just put there, is worth more.
+// writes it, or a document that this program wrote of the working directory's
+// own files alone (sounds.json, its backup, Kestrimo's temporary files, the
+// program and its how-to text), as an Enter by mistake writes it there. Such a
+// file is never kept as the backup: the earlier backup, which a slip at the
+// prompt has just put there, is worth more.
 bool holdsNoSound(const std::string& strBytes);
 
-// The most that a file holding no sound can hold; a longer one holds some.
-constexpr size_t kcbMostWithoutSound = 64;
+// The most that a file holding no sound can hold; a longer one holds some. Room
+// for the blocks of Kestrimo's own files, a few temporary files of stopped runs
+// among them.
+constexpr size_t kcbMostWithoutSound = 16384;
 
-// The steps, one a line, that put the backup back in the file's place, as the
-// map maker takes them on this platform: one mv on POSIX; on Windows, where
-// neither ren nor Explorer renames over a file, a delete first.
-std::string putBackSteps(const std::string& strBackupShown, const std::string& strFileShown);
+// The commands, one a line, that put the backup back in the file's place, as
+// the map maker types them into this platform's shell, with the paths (as the
+// note names them, unescaped) quoted where the shell needs it: one mv on POSIX,
+// or a cp where the file was written in place (fInPlace), since that folder
+// refuses a rename over it; on Windows, where ren renames over no file, a del
+// first.
+std::string putBackSteps(const std::string& strBackup, const std::string& strFile, bool fInPlace);
 
 struct OutputOpened;
 
@@ -73,7 +83,9 @@ class OutputFile {
   // written, writes the text into the file itself. A backup that cannot be made
   // replaces nothing. The steps and what each failure leaves are in
   // docs/writing-sounds-json.md.
-  FileError replace(const std::string& strText);
+  // Runs in one folder take turns at it (folder_turn.h): fnOnWaiting is called
+  // once where this one has waited a second for its turn.
+  FileError replace(const std::string& strText, const std::function<void()>& fnOnWaiting = {});
 
   // Where the earlier file was kept: the bare name when it sits beside the path
   // given, else its full path. Empty when none was kept (no earlier file, or one
@@ -83,6 +95,19 @@ class OutputFile {
   // Whether a write into the file itself failed half-way, so that the earlier
   // content is now only in the backup.
   bool isEarlierOnlyInBackup() const;
+
+  // Whether the text went into the file itself, since the folder refused the
+  // rename over it (POSIX only).
+  bool isWrittenInPlace() const;
+
+  // A file of the program's own that is no longer needed but could not be
+  // removed (a disk error): its full path and why. No error: none is left.
+  const FileError& leftover() const;
+
+  // The folder whose flush after the replace failed (a disk error), so that its
+  // new names may not be on the disk yet: its full path and why. No error: it
+  // was flushed, or has nothing to flush.
+  const FileError& unflushed() const;
 
   // Each platform's own: the paths, the open file and what is known of the
   // earlier one.

@@ -1,6 +1,4 @@
-#include <errno.h>
-#include <unistd.h>
-
+#include "file_identity.h"
 #include "reasons.h"
 
 std::string systemMessage(std::error_code e) {
@@ -9,15 +7,9 @@ std::string systemMessage(std::error_code e) {
 }
 
 std::string pathInWorkingDirectory(std::string_view svName) {
-  // A working directory may lie deeper than PATH_MAX; the room grows until it
-  // holds the path.
-  std::string strFolder(256, '\0');
-  while (getcwd(&strFolder[0], strFolder.size()) == nullptr) {
-    if (errno != ERANGE)
-      return std::string(svName);
-    strFolder.resize(strFolder.size() * 2);
-  }
-  strFolder.resize(strFolder.find('\0'));
+  std::string strFolder = workingFolderPath();
+  if (strFolder.empty())
+    return std::string(svName);
   if (strFolder != "/")
     strFolder += '/';
   return strFolder.append(svName);

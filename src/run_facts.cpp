@@ -32,6 +32,16 @@ OwnFiles findOwnFiles(const std::string& strFolderpath, const PackedNames& mszNa
   return own;
 }
 
+// Whether every listed name is one of Kestrimo's own files, or one it writes.
+bool holdsOnlyOwnFiles(const PackedNames& mszNames, const OwnFiles& own) {
+  bool fOnlyOwn = !mszNames.empty();
+  forEachEntryName(mszNames, [&](std::string_view svName) {
+    fOnlyOwn = fOnlyOwn &&
+               (isEarlierRunsFile(svName) || svName == own.strProgram || svName == own.strHowTo);
+  });
+  return fOnlyOwn;
+}
+
 // The folder that holds the path, without the separator between, and the
 // path's last name; the folder is empty for a path of one name or a root.
 struct PathParts {
@@ -54,12 +64,13 @@ bool isAssetsName(const std::string& strName) {
 // The pack's pack.mcmeta, read and judged, or the file beside it that was
 // meant to be it. The pack's folder is listed, so that the name is compared
 // exactly, as the game and a zip compare it, also where the file system takes
-// Pack.mcmeta for pack.mcmeta.
-PackMetaFacts lookAtPackMeta(const std::string& strPack) {
+// Pack.mcmeta for pack.mcmeta. strPackOpen is the pack's folder as it is
+// opened (from the working directory up), strPack its full path as it is told.
+PackMetaFacts lookAtPackMeta(const std::string& strPack, const std::string& strPackOpen) {
   PackMetaFacts meta;
   const std::string strSep(1, kszPathSeparators[0]);
   meta.strPath = strPack + strSep + "pack.mcmeta";
-  const FoundEntries found = findEntries((strPack + strSep + "*").c_str());
+  const FoundEntries found = findEntries((strPackOpen + strSep + "*").c_str());
   bool fExact = !!found.eRead;  // a folder that cannot be listed is read by the name alone
   forEachEntryName(found.mszNames, [&](std::string_view svName) {
     const std::string strName(svName);
@@ -75,7 +86,7 @@ PackMetaFacts lookAtPackMeta(const std::string& strPack) {
     return meta;
   }
   meta.strMisnamed.clear();
-  meta.file = readSmallFile(meta.strPath, kcbMostPackMeta);
+  meta.file = readSmallFile(strPackOpen + strSep + "pack.mcmeta", kcbMostPackMeta);
   if (meta.file.outcome == SmallFileOutcome::kRead) {
     meta.vFindings = judgePackMeta(meta.file.strBytes);
     meta.file.strBytes = std::string();
@@ -129,40 +140,43 @@ std::string folderNameAnyCase(const std::string& strParent, const std::string& s
 
 // The pack's folders whose names the game does not take as they are: "assets"
 // and the namespace of the working directory, then assets/minecraft/sounds/
-// custom, as far as each is there in some letter case. *pstrNamespace becomes
-// the namespace's name as the file system holds it, *pstrCustom the
-// path of the custom folder as it is spelt on the disk, where it is there.
-std::vector<PackLayout::FolderRename> folderRenames(const std::string& strPack,
-                                                    const PathParts& assets,
-                                                    const PathParts& namespaceFolder,
-                                                    std::string* pstrNamespace,
-                                                    std::string* pstrCustom) {
+// custom, as far as each is there in some letter case. Each folder is listed
+// under strPackOpen (the pack's folder from the working directory up) and told
+// under strPack (its full path). *pstrNamespace becomes the namespace's name as
+// the file system holds it, *pstrCustomOpen the path of the custom folder as
+// it is spelt on the disk, from the working directory up, where it is there.
+std::vector<PackLayout::FolderRename> folderRenames(
+    const std::string& strPack, const std::string& strPackOpen, const PathParts& assets,
+    const PathParts& namespaceFolder, std::string* pstrNamespace, std::string* pstrCustomOpen) {
   const std::string strSep(1, kszPathSeparators[0]);
   std::vector<PackLayout::FolderRename> vRenames;
   // The names as the file system holds them, which on Windows may be another
   // letter case than the working directory's path shows.
-  std::string strAssets = folderNameAnyCase(strPack, lowerAscii(assets.strName));
+  std::string strAssets = folderNameAnyCase(strPackOpen, lowerAscii(assets.strName));
   if (strAssets.empty())
     strAssets = assets.strName;
-  const std::string strAssetsPath = strPack + strSep + strAssets;
   if (strAssets != "assets")
-    vRenames.push_back({strAssetsPath, "assets"});
-  std::string strNamespace = folderNameAnyCase(strAssetsPath, lowerAscii(namespaceFolder.strName));
+    vRenames.push_back({strPack + strSep + strAssets, "assets"});
+  std::string strNamespace =
+      folderNameAnyCase(strPackOpen + strSep + strAssets, lowerAscii(namespaceFolder.strName));
   if (strNamespace.empty())
     strNamespace = namespaceFolder.strName;
   *pstrNamespace = strNamespace;
   if (!isNamespaceName(strNamespace))
-    vRenames.push_back({strAssetsPath + strSep + strNamespace, namespaceNameFor(strNamespace)});
-  std::string strPath = strAssetsPath;
+    vRenames.push_back(
+        {strPack + strSep + strAssets + strSep + strNamespace, namespaceNameFor(strNamespace)});
+  // The path below the pack's folder.
+  std::string strInPack = strAssets;
   for (const char* szName : {"minecraft", "sounds", "custom"}) {
-    const std::string strFound = folderNameAnyCase(strPath, szName);
+    const std::string strFound = folderNameAnyCase(strPackOpen + strSep + strInPack, szName);
     if (strFound.empty())
       return vRenames;
-    strPath += strSep + strFound;
+    strInPack += strSep + strFound;
+    const std::string strPath = strPack + strSep + strInPack;
     if (strFound != szName && (vRenames.empty() || vRenames.back().strPath != strPath))
       vRenames.push_back({strPath, szName});
   }
-  *pstrCustom = strPath + strSep;
+  *pstrCustomOpen = strPackOpen + strSep + strInPack;
   return vRenames;
 }
 
@@ -178,8 +192,12 @@ PackLayout lookAtLayout(const std::string& strFolderpath, PackMetaFacts* pMeta) 
   if (layout.strWorking.empty() || namespaceFolder.strFolder.empty() || assets.strFolder.empty() ||
       !isAssetsName(assets.strName))
     return layout;
+  // The files of the pack are looked at from the working directory up, as a
+  // full path deeper than PATH_MAX could not be, and told by their full paths.
   const std::string strSep(1, kszPathSeparators[0]);
-  PackMetaFacts meta = lookAtPackMeta(assets.strFolder);
+  const std::string strUp = ".." + strSep;
+  const std::string strPackOpen = strUp + "..";
+  PackMetaFacts meta = lookAtPackMeta(assets.strFolder, strPackOpen);
   if (meta.file.outcome == SmallFileOutcome::kMissing && meta.strMisnamed.empty())
     return layout;
   meta.fLooked = true;
@@ -188,13 +206,14 @@ PackLayout lookAtLayout(const std::string& strFolderpath, PackMetaFacts* pMeta) 
   layout.strCustom = namespaceFolder.strFolder + strSep + "minecraft" + strSep + "sounds" + strSep +
                      "custom" + strSep;
   std::string strCustomAsSpelt;
-  layout.vRenames = folderRenames(assets.strFolder, assets, namespaceFolder, &layout.strNamespace,
-                                  &strCustomAsSpelt);
+  layout.vRenames = folderRenames(assets.strFolder, strPackOpen, assets, namespaceFolder,
+                                  &layout.strNamespace, &strCustomAsSpelt);
   // The custom folder under another spelling is the one its renames tell of.
   const std::string strListed = folderPartOf(strFolderpath);
   const FileIdentity idListed = identityOf(strListed.empty() ? "." : strListed);
   layout.fListedIsCustom =
-      isSameFile(idListed, identityOf(layout.strCustom)) ||
+      isSameFile(idListed,
+                 identityOf(strUp + "minecraft" + strSep + "sounds" + strSep + "custom")) ||
       (!strCustomAsSpelt.empty() && isSameFile(idListed, identityOf(strCustomAsSpelt)));
   return layout;
 }
@@ -220,6 +239,7 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
     facts.looks = lookIntoSoundFiles(strFolderpath, facts.listing.mszNames,
                                      sizesToMatch(strFolderpath, vsvRenamed));
     facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
+    facts.fOnlyOwnFiles = holdsOnlyOwnFiles(facts.listing.mszNames, facts.own);
     facts.layout = lookAtLayout(strFolderpath, &facts.meta);
     facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames, vsvRenamed, &facts.looks);
     facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());

@@ -22,8 +22,11 @@ struct RunFacts {
   SoundLooks looks;       // what each listed sound file holds
   Copies copies;          // the files that the names' warnings would rename, found to be copies
   OwnFiles own;           // Kestrimo's own files among the listed ones
-  PackLayout layout;      // where the game will look for sounds.json and the sounds
-  PackMetaFacts meta;     // the pack's pack.mcmeta, when the working directory is in a pack
+  // Something was listed, and all of it is Kestrimo's own (its files and the
+  // ones it writes): no sound, as an Enter by mistake lists the working directory.
+  bool fOnlyOwnFiles = false;
+  PackLayout layout;   // where the game will look for sounds.json and the sounds
+  PackMetaFacts meta;  // the pack's pack.mcmeta, when the working directory is in a pack
   // Where sounds.json goes: the working directory's full path when it is not the
   // program's own folder; empty when it is.
   std::string strOutputAway;

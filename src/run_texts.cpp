@@ -23,17 +23,29 @@ RunTexts makeRunTexts(const RunFacts& facts) {
     texts.strDocument = buildSoundDefinitions(mszNames);
     const NameWarnings names = warnAboutNames(mszNames, facts.copies, facts.own);
     const SoundFileWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);
+    const std::string strTypedPath =
+        warnAboutTypedPath(facts.typed, !mszNames.empty() && !facts.fOnlyOwnFiles,
+                           facts.listing.report, facts.fOnlyOwnFiles);
     texts.strWarnings =
-        warnAboutPackMeta(facts.meta) + names.strText + sounds.strText +
-        warnAboutTypedPath(facts.typed, !mszNames.empty(), facts.listing.report) +
+        warnAboutPackMeta(facts.meta) + names.strText + sounds.strText + strTypedPath +
         warnAboutLayout(facts.layout, facts.typed.strTyped, !mszNames.empty(),
                         facts.listing.report.vstrSubfolders, facts.listing.report.cSubfolders) +
         warnAboutNamespace(facts.layout, mszNames);
+    // The summary is made from what the game will find, not from the words
+    // above: the keys of the document (the names' counts), the files, and
+    // whether the document holds a sound at all.
     WarnCounts counts = names.counts;
     counts.cNotPlayed += sounds.cNotPlayed;
+    // The typed path's text is a warning, or nothing.
+    counts.cOtherWarnings = sounds.cNotRead + (strTypedPath.empty() ? 0 : 1);
+    // A slip that listed only the working directory's own files (sounds.json,
+    // Kestrimo itself) holds none of the map maker's sounds either.
+    counts.fNoSound = mszNames.empty() || facts.fOnlyOwnFiles;
+    // The pack's own warnings: its pack.mcmeta, and the folders to rename
+    // (told only when something was listed).
     counts.fPackRefused = packRefused(facts.meta);
     counts.fFoldersMisnamed = !facts.layout.vRenames.empty() && !mszNames.empty();
-    texts.strSummary = warnSummary(counts, hasWarning(texts.strWarnings));
+    texts.strSummary = warnSummary(counts);
     // Double-clicked, the program runs in its own folder, and the line says so;
     // started from anywhere else, it names the folder where the file goes.
     texts.strLookFor =

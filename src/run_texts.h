@@ -15,7 +15,8 @@ struct RunTexts {
   std::string strWarnings;  // what the game will make of the file, for standard error
   std::string strLookFor;   // the closing line that says where the file went
   // The closing block of standard error, after the warnings and the writer's
-  // notes; empty when nothing was warned about.
+  // notes; empty when nothing was warned about. It says that the game drops
+  // the whole file whenever a key of the document is one that it refuses.
   std::string strSummary;
   // The memory ran out, here or while the facts were gathered; then the texts
   // are empty.

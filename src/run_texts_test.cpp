@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case_name.h"
@@ -11,6 +12,7 @@
 #include "entry_names.h"
 #include "error_code.h"
 #include "find.h"
+#include "sound_name.h"
 
 // The words of a run from facts made by hand: no folder, no file, no
 // environment, so that every case says exactly what the world held.
@@ -90,6 +92,182 @@ TEST(MakeRunTexts, NoSummaryWithoutAWarning) {
   const RunTexts texts = makeRunTexts(facts);
   EXPECT_NE(texts.strWarnings, "");
   EXPECT_EQ(texts.strSummary, "");
+}
+
+// What the closing summary says, by what the document holds: the game drops
+// the whole sounds.json for any key it refuses, whichever warning named the
+// file, and for a key named twice; for nothing else.
+struct SummaryCase {
+  const char* szLabel;
+  std::string strTyped;
+  std::vector<std::string> vstrNames;
+  std::vector<std::pair<size_t, SoundLook>> vLooks;  // looks other than mono Vorbis
+  OwnFiles own;
+  std::string strExpected;
+};
+
+class SummaryOfRun : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(SummaryOfRun, SaysWhatTheGameMakesOfTheKeys) {
+  const SummaryCase& c = GetParam();
+  RunFacts facts = listedFacts(c.strTyped, c.vstrNames);
+  // The game looks only for the files of names it takes, and so does Kestrimo.
+  for (size_t i = 0; i < c.vstrNames.size(); ++i) {
+    if (!isGameSafeSound(c.vstrNames[i]))
+      facts.looks.vLooks[i] = {};
+  }
+  for (const auto& [i, look] : c.vLooks)
+    facts.looks.vLooks[i] = look;
+  facts.own = c.own;
+  facts.typed.setFolders = {".", "Sounds", "Sounds" + kstrSep};
+  const RunTexts texts = makeRunTexts(facts);
+  EXPECT_EQ(texts.strSummary, c.strExpected) << texts.strWarnings;
+}
+
+const std::string kstrDrop1 = "Summary: the game will drop the whole sounds.json, for 1 name.\n";
+const std::string kstrRead = "Summary: the game will read sounds.json.\n";
+const std::string kstrDetails = "The details are above.\n";
+const SoundLook kMp3 = {SoundLookOutcome::kRead, {SoundKind::kMp3, 0}};
+
+std::vector<std::string> loudNames(int cNames) {
+  std::vector<std::string> vstr;
+  for (int i = 0; i < cNames; ++i)
+    vstr.push_back("Loud " + std::to_string(i) + ".ogg");
+  return vstr;
+}
+
+const SummaryCase kSummaryCases[] = {
+    // The whole file dropped.
+    {"a sound whose name the game refuses",
+     "Sounds" + kstrSep,
+     {"Door Creak.ogg", "rain.ogg"},
+     {},
+     {},
+     kstrDrop1 + kstrDetails},
+    {"a WAV whose name the game refuses",
+     "Sounds" + kstrSep,
+     {"Door Creak.wav", "rain.ogg"},
+     {},
+     {},
+     kstrDrop1 + "Besides, it will not play 1 file.\n" + kstrDetails},
+    {"the how-to text unpacked among the sounds",
+     "Sounds" + kstrSep,
+     {"How to use Kestrimo.txt", "rain.ogg"},
+     {},
+     {"", "How to use Kestrimo.txt"},
+     kstrDrop1 + "Besides, it will not play 1 file.\n" + kstrDetails},
+    {"the program itself, of a name with a capital",
+     "Sounds" + kstrSep,
+     {"Kestrimo.exe", "rain.ogg"},
+     {},
+     {"Kestrimo.exe", ""},
+     kstrDrop1 + "Besides, it will not play 1 file.\n" + kstrDetails},
+    {"a file that the system made, of a name with a capital",
+     "Sounds" + kstrSep,
+     {"Thumbs.db", "rain.ogg"},
+     {},
+     {},
+     kstrDrop1 + "Besides, it will not play 1 file.\n" + kstrDetails},
+    {"a space after .ogg",
+     "Sounds" + kstrSep,
+     {"wind.ogg ", "rain.ogg"},
+     {},
+     {},
+     kstrDrop1 + kstrDetails},
+    {"an MP3 whose name the game refuses",
+     "Sounds" + kstrSep,
+     {"Broken Door.ogg", "door.ogg"},
+     {{1, kMp3}},
+     {},
+     kstrDrop1 + "Besides, it will not play 1 file.\n" + kstrDetails},
+    {"keys named twice, each of a name the game takes",
+     "Sounds" + kstrSep,
+     {"rain", "rain.ogg"},
+     {},
+     {},
+     "Summary: the game will drop the whole sounds.json, for 2 names.\n"
+     "Besides, it will not play 1 file.\n" +
+         kstrDetails},
+    {"refused names beyond the thousand shown",
+     "Sounds" + kstrSep,
+     loudNames(1001),
+     {},
+     {},
+     "Summary: the game will drop the whole sounds.json, for 1001 names.\n" + kstrDetails},
+    {"files listed beside the folder, one of a name the game refuses",
+     "Sounds",
+     {"Sounds Old.ogg", "sounds_new.ogg"},
+     {},
+     {},
+     kstrDrop1 + kstrDetails},
+    // The file read.
+    {"an earlier run's sounds.json, whose key the game takes",
+     "Sounds" + kstrSep,
+     {"sounds.json", "rain.ogg"},
+     {},
+     {},
+     kstrRead + "It will not play 1 file.\n" + kstrDetails},
+    {"a WAV whose name the game takes",
+     "Sounds" + kstrSep,
+     {"door.wav", "rain.ogg"},
+     {},
+     {},
+     kstrRead + "It will not play 1 file.\n" + kstrDetails},
+    {"an MP3 renamed to .ogg",
+     "Sounds" + kstrSep,
+     {"door.ogg"},
+     {{0, kMp3}},
+     {},
+     kstrRead + "It will not play 1 file.\n" + kstrDetails},
+    {"a sound that the game will not find",
+     "Sounds" + kstrSep,
+     {"my.oggfile.ogg"},
+     {},
+     {},
+     kstrRead + "It will not find 1 sound.\n" + kstrDetails},
+    {"a file that could not be read",
+     "Sounds" + kstrSep,
+     {"door.ogg"},
+     {{0, {SoundLookOutcome::kFailed, {}}}},
+     {},
+     kstrRead + kstrDetails},
+    {"files listed beside the folder, of names the game takes",
+     "Sounds",
+     {"sounds_old.ogg"},
+     {},
+     {},
+     kstrRead + kstrDetails},
+    {"good mono sounds: nothing to sum up",
+     "Sounds" + kstrSep,
+     {"rain.ogg", "wind.ogg"},
+     {},
+     {},
+     ""},
+    {"a stereo sound is a note, and nothing to sum up",
+     "Sounds" + kstrSep,
+     {"music.ogg"},
+     {{0, {SoundLookOutcome::kRead, {SoundKind::kVorbis, 2}}}},
+     {},
+     ""},
+    // Nothing listed.
+    {"a slip that listed nothing",
+     "\"Sounds" + kstrSep + "\"",
+     {},
+     {},
+     {},
+     "Summary: sounds.json holds no sound.\n" + kstrDetails},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, SummaryOfRun, ::testing::ValuesIn(kSummaryCases), ByLabel());
+
+// An Enter by mistake lists the working directory: only Kestrimo's own files,
+// which are no sound of the map maker's.
+TEST(SummaryOfRunOfOwnFiles, SaysThatTheDocumentHoldsNoSound) {
+  RunFacts facts = listedFacts("", {"sounds.json", "How to use Kestrimo.txt"});
+  facts.looks.vLooks.assign(2, {});
+  facts.own.strHowTo = "How to use Kestrimo.txt";
+  facts.fOnlyOwnFiles = true;
+  EXPECT_EQ(makeRunTexts(facts).strSummary,
+            "Summary: sounds.json holds no sound.\nThe details are above.\n");
 }
 
 TEST(MakeRunTexts, FactsCutShortByTheMemoryGiveNoText) {

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,7 +17,7 @@ namespace {
 // Only what a signal handler may touch: fixed buffers and flags, set while the
 // signals are held. One path for each TempSlot, and the name to rename it back
 // to where it has one.
-constexpr int kcTempSlots = 3;
+constexpr int kcTempSlots = 4;
 constexpr size_t kcchPathMost = 4096 + 64;
 char g_aszTempFile[kcTempSlots][kcchPathMost];
 char g_aszRestoreTo[kcTempSlots][kcchPathMost];
@@ -133,14 +134,27 @@ void setAction(int iSignal, void (*pfnHandler)(int)) {
   sigaction(iSignal, &sa, nullptr);
 }
 
-// Signal-safe: the handlers. A file to restore is renamed back, and its name
-// removed where the rename did nothing, both names being the same file's.
+// Signal-safe. Whether the written document still waits under its temporary
+// name, so that sounds.json is not yet replaced. A fault signal is never held:
+// it can come between the replace and the removal of the earlier backup.
+bool isDocumentWaiting() {
+  const int iSlot = static_cast<int>(TempSlot::kDocument);
+  struct stat st;
+  return g_afTempFile[iSlot] && lstat(g_aszTempFile[iSlot], &st) == 0;
+}
+
+// Signal-safe: the handlers. A file to restore is renamed back while nothing
+// was replaced, and its name removed where the rename did nothing, both names
+// being the same file's; once sounds.json is replaced it is removed, since a
+// rename back would put it in the place of the file just replaced.
 void onEndingSignal(int iSignal) {
+  const bool fNothingReplaced = isDocumentWaiting();
   for (int iSlot = 0; iSlot < kcTempSlots; ++iSlot) {
     if (!g_afTempFile[iSlot])
       continue;
     // One that cannot be renamed back stays rather than be lost.
-    if (!g_afRestore[iSlot] || rename(g_aszTempFile[iSlot], g_aszRestoreTo[iSlot]) == 0)
+    if (!g_afRestore[iSlot] || !fNothingReplaced ||
+        rename(g_aszTempFile[iSlot], g_aszRestoreTo[iSlot]) == 0)
       unlink(g_aszTempFile[iSlot]);
   }
   putTerminalBack();
@@ -265,4 +279,17 @@ bool registerTerminal(const termios& tiSaved, const termios& tiChanged) {
 void dropTerminal() {
   putTerminalBack();
   g_fTerminal = 0;
+}
+
+bool isEndingSignalWaiting() {
+  sigset_t setWaiting;
+  if (sigpending(&setWaiting) != 0)
+    return false;
+  const sigset_t setHeld = heldSignals();
+  for (int iSignal = 1; iSignal < NSIG; ++iSignal) {
+    if (iSignal != SIGTSTP && iSignal != SIGCONT && iSignal != SIGTTOU &&
+        sigismember(&setHeld, iSignal) == 1 && sigismember(&setWaiting, iSignal) == 1)
+      return true;
+  }
+  return false;
 }

@@ -20,7 +20,7 @@ CRITICAL_SECTION* tempFileLock() {
 // Guarded by tempFileLock; fixed buffers, one for each TempSlot, so that
 // registering cannot fail for want of memory. 32,767 characters is the longest
 // path Windows takes.
-constexpr int kcTempSlots = 3;
+constexpr int kcTempSlots = 4;
 constexpr int kcwchPathMost = 32768;
 wchar_t g_awszTempFile[kcTempSlots][kcwchPathMost];
 wchar_t g_awszRestoreTo[kcTempSlots][kcwchPathMost];
@@ -29,14 +29,22 @@ bool g_afRestore[kcTempSlots] = {};
 
 // Ctrl+C, Ctrl+Break, a closed console window, a logoff or a shutdown. A file
 // to restore is moved back, and its name removed where the move did nothing.
+// Only while the written document still waits under its temporary name, so
+// that nothing was replaced: a move back after the replace would put the earlier
+// backup in the place of the file just replaced.
 BOOL WINAPI onConsoleControl(DWORD) {
   EnterCriticalSection(tempFileLock());
+  const int iDocument = static_cast<int>(TempSlot::kDocument);
+  const bool fNothingReplaced =
+      g_afTempFile[iDocument] &&
+      GetFileAttributesW(g_awszTempFile[iDocument]) != INVALID_FILE_ATTRIBUTES;
   for (int iSlot = 0; iSlot < kcTempSlots; ++iSlot) {
     if (!g_afTempFile[iSlot])
       continue;
     // One that cannot be moved back stays rather than be lost.
-    if (!g_afRestore[iSlot] || MoveFileExW(g_awszTempFile[iSlot], g_awszRestoreTo[iSlot],
-                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!g_afRestore[iSlot] || !fNothingReplaced ||
+        MoveFileExW(g_awszTempFile[iSlot], g_awszRestoreTo[iSlot],
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       DeleteFileW(g_awszTempFile[iSlot]);
   }
   // The lock is never given back. The default handler then ends the program.
@@ -92,4 +100,8 @@ void TempFileRegistration::drop() {
   const SignalHold hold;
   g_afTempFile[static_cast<int>(slot_)] = false;
   fRegistered_ = false;
+}
+
+bool isEndingSignalWaiting() {
+  return false;
 }

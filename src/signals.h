@@ -35,9 +35,15 @@ class SignalHold {
 
 // The temporary files that can exist at once: the written document, which waits
 // beside sounds.json while the earlier file is kept; the second name or copy of
-// the earlier file on its way to becoming the backup; and the earlier backup,
-// kept aside under a name of its own until sounds.json is replaced.
-enum class TempSlot { kDocument, kBackup, kEarlierBackup };
+// the earlier file on its way to becoming the backup; the earlier backup, kept
+// aside under a name of its own until sounds.json is replaced; and on POSIX the
+// lock file of the folder's turn (folder_turn.h) while this run holds it.
+// An earlier backup is renamed back only while the written document still waits
+// under its temporary name: once that has gone, sounds.json has been replaced
+// (or is being written in place), the file it held is only in the new backup,
+// and the earlier backup, no longer wanted, is removed instead, as the run
+// itself would remove it.
+enum class TempSlot { kDocument, kBackup, kEarlierBackup, kFolderTurn };
 
 // A temporary file, registered in its slot for as long as this lives: an ending
 // signal removes it, or, for one registered with a name to restore, renames it
@@ -82,6 +88,12 @@ class TempFileRegistration {
   TempSlot slot_ = TempSlot::kDocument;
   bool fRegistered_ = false;
 };
+
+// Inside a hold: whether a signal that ends the program came meanwhile, and
+// ends it as soon as the outermost hold does, so that what the run has done can
+// be told first. Always false on Windows, whose handler only waits. Not
+// signal-safe.
+bool isEndingSignalWaiting();
 
 // POSIX only: the terminal of the pause. The settings that the pause wants
 // (tiChanged) and those to put back (tiSaved), or none. registerTerminal sets

@@ -1,5 +1,8 @@
 #include "sound_kind.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "bytes.h"
 #include "ogg_crc.h"
 
@@ -124,7 +127,8 @@ bool isJudgedWhole(std::string_view svStart, const SoundFacts& facts) {
 }
 
 SoundFacts factsOfWhole(const SoundFacts& factsStart, const OggVerdict& verdict) {
-  SoundFacts facts{SoundKind::kVorbis, verdict.cChannels, verdict.fEnded};
+  SoundFacts facts{SoundKind::kVorbis, verdict.cChannels, verdict.fEnded,
+                   static_cast<uint8_t>(std::min<uint64_t>(secondsOf(verdict), UINT8_MAX))};
   switch (verdict.finding) {
     case OggFinding::kPlays:
     case OggFinding::kChannels: break;

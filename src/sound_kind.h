@@ -49,6 +49,9 @@ struct SoundFacts {
   SoundKind kind = SoundKind::kNotAudio;
   uint8_t cChannels = 0;  // for Vorbis: the channel count of its identification header
   bool fEnded = true;     // for Vorbis read whole: its last page came
+  // For Vorbis read whole: its length in whole seconds, at most 255 (a longer
+  // sound counts as 255), in a byte, as a million files keep one each.
+  uint8_t cSeconds = 0;
 };
 
 // What the bytes from a file's start hold; svStart is all that was read, which is

@@ -176,3 +176,22 @@ TEST(SoundKind, EveryKindHasWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// The length of a whole Vorbis file in whole seconds, kept in a byte: a sound
+// of more than 255 seconds counts as 255, long enough for any verdict on it.
+TEST(SoundKind, AWholeFileTellsItsLengthInWholeSeconds) {
+  OggVerdict verdict;
+  verdict.cChannels = 2;
+  verdict.fEnded = true;
+  verdict.uRate = 44100;
+  verdict.cSamples = 44100 * 30 - 1;
+  EXPECT_EQ(factsOfWhole(SoundFacts(), verdict).cSeconds, 29);
+  verdict.cSamples = 44100 * 30;
+  EXPECT_EQ(factsOfWhole(SoundFacts(), verdict).cSeconds, 30);
+  verdict.cSamples = 44100ull * 3600 * 24;
+  EXPECT_EQ(factsOfWhole(SoundFacts(), verdict).cSeconds, 255);
+}
+
+}  // namespace

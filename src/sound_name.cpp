@@ -100,6 +100,39 @@ const char* plainLetters(uint32_t u) {
   }
 }
 
+bool isJoiner(char ch) {
+  return ch == '_' || ch == '-';
+}
+
+// The stem as it reads well: one "_" where several stood, no "_" beside a "-"
+// ("robot_voice-victory", not "robot_voice_-_victory"), and no "_" or "-" at
+// either end (a name that begins with "-" would be an option to the commands
+// that rename it), nor the "._" with which macOS begins its own files.
+std::string tidied(std::string_view svStem) {
+  std::string str;
+  str.reserve(svStem.size());
+  for (const char ch : svStem) {
+    if (ch == '_' && !str.empty() && isJoiner(str.back()))
+      continue;
+    if (ch == '-' && !str.empty() && str.back() == '_')
+      str.back() = '-';
+    else
+      str += ch;
+  }
+  size_t ichStart = 0;
+  while (ichStart < str.size() && (isJoiner(str[ichStart]) || str.compare(ichStart, 2, "._") == 0))
+    ++ichStart;
+  size_t ichEnd = str.size();
+  while (ichEnd > ichStart && isJoiner(str[ichEnd - 1]))
+    --ichEnd;
+  return str.substr(ichStart, ichEnd - ichStart);
+}
+
+bool hasLetterOrDigit(std::string_view svStem) {
+  return std::any_of(svStem.begin(), svStem.end(),
+                     [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9'); });
+}
+
 }  // namespace
 
 NameBytes bytesOf(std::string_view svName) {
@@ -152,11 +185,22 @@ bool isSystemFile(std::string_view svName) {
          svName.substr(0, 2) == "._" || svName == "Icon\r";
 }
 
-bool isRefusedSound(std::string_view svName) {
-  return !isSystemFile(svName) && endsInOggAnyCase(svName) && !hasOnlyGameCharacters(svName);
+bool isKeyTheGameTakes(std::string_view svKey) {
+  return std::all_of(svKey.begin(), svKey.end(),
+                     [](char ch) { return isGameCharacter(ch) || ch == '/'; });
 }
 
-std::string gameName(std::string_view svName, int iNumber) {
+bool takesKeyOf(std::string_view svName) {
+  std::string strKey(svName.size(), '\0');
+  strKey.resize(static_cast<size_t>(putSoundKey(strKey.data(), svName) - strKey.data()));
+  return isKeyTheGameTakes(strKey);
+}
+
+namespace {
+
+// The stem of the name the file should have, before a number or the care for
+// Windows' devices: what gameName keeps of the name.
+std::string renamedStem(std::string_view svName) {
   std::string_view svStem = svName;
   const bool fOgg = endsInOggAnyCase(svStem);
   while (endsInOggAnyCase(svStem))
@@ -191,25 +235,30 @@ std::string gameName(std::string_view svName, int iNumber) {
   // A ".ogg" left inside would be taken out of the key as well.
   for (size_t ich; (ich = strStem.find(ksvOgg)) != std::string::npos;)
     strStem[ich] = '_';
+  return tidied(strStem);
+}
+
+}  // namespace
+
+bool isWordlessName(std::string_view svName) {
+  return !hasLetterOrDigit(renamedStem(svName));
+}
+
+std::string gameName(std::string_view svName, int iNumber) {
+  std::string strStem = renamedStem(svName);
+  // Nothing is left to tell the sound by (a name in another script, or of
+  // signs alone): it is told by its number.
+  if (!hasLetterOrDigit(strStem))
+    return "sound_" + std::to_string(iNumber) + std::string(ksvOgg);
   // No such file can be made on Windows, where many map makers are.
   if (isDeviceName(strStem))
-    strStem.insert(std::min(strStem.find('.'), strStem.size()), 1, '_');
+    strStem.insert(std::min(strStem.find('.'), strStem.size()), "_sound");
   // No file system takes a name longer than 255 bytes (Windows: characters,
   // which are bytes here, as the name is ASCII).
   const std::string strNumber = iNumber > 1 ? "_" + std::to_string(iNumber) : std::string();
   strStem.resize(std::min(strStem.size(), 255 - ksvOgg.size() - strNumber.size()));
-  // A name that begins with "._" would be taken for what macOS leaves beside
-  // each file. The number goes behind the stem the name has without it, so
-  // that the names a rename may take are that stem's (sound_2.ogg after
-  // sound.ogg), as the check of the names taken expects.
-  if (strStem.compare(0, 2, "._") == 0)
-    strStem.erase(0, 1);
-  if (strStem.empty())
-    strStem = "sound";
-  strStem += strNumber;
-  // Only a stem of one dot begins with "._" once numbered: the number stands
-  // alone.
-  if (strStem.compare(0, 2, "._") == 0)
-    strStem.erase(0, 1);
-  return strStem + std::string(ksvOgg);
+  // The cut may end on a "_" or a "-", which reads as a piece left over.
+  while (!strStem.empty() && isJoiner(strStem.back()))
+    strStem.pop_back();
+  return strStem + strNumber + std::string(ksvOgg);
 }

@@ -48,20 +48,36 @@ bool endsInOggAnyCase(std::string_view svName);
 // that macOS writes beside each file on other file systems, and "Icon\r".
 bool isSystemFile(std::string_view svName);
 
-// Whether the game drops the whole sounds.json for the name's key: a sound's
-// name (".ogg" in any case), not a file the system made, with a character that
-// the game refuses.
-bool isRefusedSound(std::string_view svName);
+// Whether the game takes the key as the name of a sound event, and
+// "custom/<key>" as the name of its sound: every character of it is a-z, 0-9,
+// "_", "-", "." or "/". For any other character in any key the game drops the
+// whole sounds.json.
+bool isKeyTheGameTakes(std::string_view svKey);
+
+// Whether the game takes the key that sounds.json makes of the name, whatever
+// the file is (a sound, a text, a file the system made): the name with every
+// ".ogg" taken out (putSoundKey).
+bool takesKeyOf(std::string_view svName);
 
 // The name the file would have to have for the game to take it: lower case,
 // each letter with marks as its plain letters (U+00E9 as "e", U+00DF as "ss",
 // U+0142 as "l", a mark on its own dropped), every other character the game
 // refuses as "_", every extension of the kind Ogg ends in (".ogg", ".OGG")
 // dropped, and, for a file that is no .ogg at all, its last extension dropped
-// too, then ".ogg". Never empty, never with a second ".ogg", never beginning
-// with "._", never one that Windows keeps for a device ("con.ogg" becomes
-// "con_.ogg"). A number past 1 goes behind the stem ("rain_2.ogg"), for a name
-// that another file has. At most 255 bytes, cut short where the stem is longer.
+// too, then ".ogg". It reads as a name: one "_" where several would stand, none
+// beside a "-" ("Robot Voice - Victory.ogg" becomes "robot_voice-victory.ogg"),
+// none (nor a "-") at the start or before ".ogg" ("Freezing Point Music
+// (1).ogg" becomes "freezing_point_music_1.ogg"). Never with a second ".ogg",
+// never beginning with "._", never one that Windows keeps for a device
+// ("con.ogg" becomes "con_sound.ogg"). A number past 1 goes behind the stem
+// ("rain_2.ogg"), for a name that another file has. A name with no letter or
+// digit left (one in another script, of signs alone) is "sound_" and the
+// number, which tells such sounds apart ("sound_1.ogg"). At most 255 bytes,
+// cut short where the stem is longer.
 std::string gameName(std::string_view svName, int iNumber = 1);
+
+// Whether gameName tells the file by its number alone: its name keeps no letter
+// or digit.
+bool isWordlessName(std::string_view svName);
 
 #endif  // KESTRIMO_SOUND_NAME_H_

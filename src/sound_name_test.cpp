@@ -23,6 +23,14 @@ TEST_P(GameName, IsOneTheGameTakes) {
   const std::string strGame = gameName(c.strName, c.iNumber);
   EXPECT_EQ(strGame, c.strExpected);
   EXPECT_TRUE(isGameSafeSound(strGame)) << strGame;
+  // It reads as a name: no "_" run, none at the start or before ".ogg".
+  EXPECT_EQ(strGame.find("__"), std::string::npos) << strGame;
+  EXPECT_EQ(strGame.find("_-_"), std::string::npos) << strGame;
+  EXPECT_NE(strGame.front(), '_') << strGame;
+  EXPECT_EQ(strGame.find("_.ogg"), std::string::npos) << strGame;
+  EXPECT_EQ(isWordlessName(c.strName),
+            strGame.rfind("sound_", 0) == 0 && c.strName.find("ound") == std::string::npos)
+      << strGame;
 }
 
 const GameNameCase kGameNameCases[] = {
@@ -30,27 +38,34 @@ const GameNameCase kGameNameCases[] = {
     {"a dot file stays", ".hidden.ogg", 1, ".hidden.ogg"},
     {"capitals go to lower case", "Crow.OGG", 1, "crow.ogg"},
     {"a space becomes an underscore", "Ambient Rain.ogg", 1, "ambient_rain.ogg"},
-    {"bytes that are no UTF-8 become an underscore", "\xff\xfe.ogg", 1, "_.ogg"},
-    {"a control character becomes an underscore", "a\x1b.ogg", 1, "a_.ogg"},
+    {"bytes that are no UTF-8 alone leave no word: the number tells the name", "\xff\xfe.ogg", 1,
+     "sound_1.ogg"},
+    {"a control character becomes an underscore",
+     "a\x1b"
+     "b.ogg",
+     1, "a_b.ogg"},
+    {"no underscore is left before .ogg", "a\x1b.ogg", 1, "a.ogg"},
     {"every Ogg extension is dropped", "rain.Ogg.OGG", 1, "rain.ogg"},
     {"a second .ogg inside the name goes", "my.oggfile.ogg", 1, "my_oggfile.ogg"},
     {"a file of another kind loses its extension", "notes.txt", 1, "notes.ogg"},
     {"only the last extension of another kind goes", "archive.tar.gz", 1, "archive.tar.ogg"},
     {"an extension that only begins like Ogg is another kind", "x.oggg", 1, "x.ogg"},
     {"a name without an extension", "a", 1, "a.ogg"},
-    {"the empty name", "", 1, "sound.ogg"},
-    {"a name of .ogg alone", ".ogg", 1, "sound.ogg"},
-    {"a name of nothing but Ogg extensions", ".ogg.ogg", 1, "sound.ogg"},
-    {"the start that macOS gives its own files", "._rain.ogg", 1, "_rain.ogg"},
-    {"a name that Windows keeps for a device", "con.ogg", 1, "con_.ogg"},
-    {"a device name in capitals", "CON.OGG", 1, "con_.ogg"},
-    {"a device name of another kind", "nul.txt", 1, "nul_.ogg"},
-    {"a numbered device name", "com1.ogg", 1, "com1_.ogg"},
-    {"a device name without an extension", "aux", 1, "aux_.ogg"},
+    {"the empty name", "", 1, "sound_1.ogg"},
+    {"a name of .ogg alone", ".ogg", 1, "sound_1.ogg"},
+    {"a name of nothing but Ogg extensions", ".ogg.ogg", 1, "sound_1.ogg"},
+    {"the start that macOS gives its own files", "._rain.ogg", 1, "rain.ogg"},
+    {"a name that Windows keeps for a device", "con.ogg", 1, "con_sound.ogg"},
+    {"a device name in capitals", "CON.OGG", 1, "con_sound.ogg"},
+    {"a device name of another kind", "nul.txt", 1, "nul_sound.ogg"},
+    {"a numbered device name", "com1.ogg", 1, "com1_sound.ogg"},
+    {"a device name without an extension", "aux", 1, "aux_sound.ogg"},
+    {"a device name before a dot", "Lpt9.Intro.ogg", 1, "lpt9_sound.intro.ogg"},
+    {"a device name that the tidying leaves", "_Nul_.wav", 1, "nul_sound.ogg"},
     {"a longer name that begins like a device", "conx.ogg", 1, "conx.ogg"},
     {"a number goes behind the stem", "Rain.ogg", 2, "rain_2.ogg"},
-    {"a number behind a device name", "con.ogg", 2, "con__2.ogg"},
-    {"a stem of one dot is numbered without it", "..oggogg", 2, "_2.ogg"},
+    {"a number behind a device name", "con.ogg", 2, "con_sound_2.ogg"},
+    {"a stem of one dot is told by its number", "..oggogg", 2, "sound_2.ogg"},
     // Names as map makers spell them, in UTF-8; macOS writes a letter with a
     // mark as the letter and the mark behind it.
     {"an acute accent", "caf\xc3\xa9.ogg", 1, "cafe.ogg"},
@@ -72,15 +87,28 @@ const GameNameCase kGameNameCases[] = {
      "2\xc3\x97"
      "3.ogg",
      1, "2_3.ogg"},
-    {"letters of other scripts keep their _", "\xd0\xb4\xd0\xbe\xd0\xb6\xd0\xb4\xd1\x8c.ogg", 1,
-     "_.ogg"},
-    {"a letter next to a character without one", "\xe2\x98\x85\xc3\xa9\xe2\x98\x85.ogg", 1,
-     "_e_.ogg"},
-    {"a mark alone leaves no _ behind a _", "\xe2\x98\x85\xcc\x81x.ogg", 1, "_x.ogg"},
-    {"bytes that are no UTF-8 stay _", "\xc3.ogg", 1, "_.ogg"},
-    {"plain letters that make a device name", "c\xc3\xb6n.ogg", 1, "con_.ogg"},
+    {"letters of other scripts alone are told by the number",
+     "\xd0\xb4\xd0\xbe\xd0\xb6\xd0\xb4\xd1\x8c.ogg", 3, "sound_3.ogg"},
+    {"a name in CJK is told by the number", "\xe9\x9b\xa8.ogg", 1, "sound_1.ogg"},
+    {"letters of other scripts beside a Latin word go", "\xe9\x9b\xa8 Rain.ogg", 1, "rain.ogg"},
+    {"digits alone tell a name", "\xe9\x9b\xa8 (2).wav", 1, "2.ogg"},
+    {"a letter between characters without one", "\xe2\x98\x85\xc3\xa9\xe2\x98\x85.ogg", 1, "e.ogg"},
+    {"a mark alone leaves no _ behind a _", "x\xe2\x98\x85\xcc\x81y.ogg", 1, "x_y.ogg"},
+    {"bytes that are no UTF-8 between letters are _", "a\xc3z.ogg", 1, "a_z.ogg"},
+    {"plain letters that make a device name", "c\xc3\xb6n.ogg", 1, "con_sound.ogg"},
     {"plain letters that make a second ogg", "a.\xc3\xb6gg.ogg", 1, "a_ogg.ogg"},
-    {"a mark alone for a stem", "\xcc\x81.ogg", 1, "sound.ogg"},
+    {"a mark alone for a stem", "\xcc\x81.ogg", 1, "sound_1.ogg"},
+    // Names as they come from other games and downloads, renamed to read well.
+    {"a copy's number in brackets", "Freezing Point Music (1).ogg", 1,
+     "freezing_point_music_1.ogg"},
+    {"a dash between spaces", "Robot Voice - Victory.ogg", 1, "robot_voice-victory.ogg"},
+    {"a dash beside one space", "Robot Voice -Victory.ogg", 1, "robot_voice-victory.ogg"},
+    {"underscores of the name's own run together", "Door__Creak_.wav", 1, "door_creak.ogg"},
+    {"no _ or - at the start", "- [Intro] -.mp3", 1, "intro.ogg"},
+    {"a dash of the name's own in the middle stays", "Sci-Fi Door.ogg", 1, "sci-fi_door.ogg"},
+    {"a dot and a space are not the start of a macOS file", ". Hidden.ogg", 1, "hidden.ogg"},
+    {"a cut that ends on a _ drops it", std::string(250, 'x') + " y.ogg", 1,
+     std::string(250, 'x') + ".ogg"},
     {"a long name is cut to 255 bytes", std::string(300, 'x') + ".ogg", 1,
      std::string(251, 'x') + ".ogg"},
     {"a long name keeps its number", std::string(300, 'x') + ".ogg", 12,

@@ -14,12 +14,14 @@ std::string tempName(const std::string& strFolder) {
   return strName + ".tmp";
 }
 
-void MadeTempFile::remove() {
+std::error_code MadeTempFile::remove() {
   if (strName_.empty())
-    return;
+    return {};
   const SignalHold hold;
-  unlink(strName_.c_str());
+  const std::error_code e =
+      unlink(strName_.c_str()) != 0 && errno != ENOENT ? systemError(errno) : std::error_code();
   forget();
+  return e;
 }
 
 int createNewFile(const char* szName, mode_t uMode) {

@@ -58,8 +58,9 @@ class MadeTempFile {
   }
 
   // Removes the file now, and its registration, with the signals held, so that
-  // the cleanup removes no other file of that name.
-  void remove();
+  // the cleanup removes no other file of that name. Returns why the file is
+  // still there (a disk error); none when it is gone, or was gone already.
+  std::error_code remove();
 
  private:
   std::string strName_;

@@ -23,10 +23,23 @@ std::error_code nameTooLongError() {
   return systemError(ERROR_FILENAME_EXCED_RANGE);
 }
 
-void MadeTempFile::remove() {
+std::error_code MadeTempFile::remove() {
   if (wstrName_.empty())
-    return;
+    return {};
   const SignalHold hold;
-  DeleteFileW(wstrName_.c_str());
+  std::error_code e;
+  if (!DeleteFileW(wstrName_.c_str())) {
+    e = systemError(GetLastError());
+    // A read-only file (an earlier backup that was read-only, set aside) is
+    // refused: it loses that attribute, and goes.
+    const DWORD dwAttributes = GetFileAttributesW(wstrName_.c_str());
+    if (e.value() == ERROR_ACCESS_DENIED && dwAttributes != INVALID_FILE_ATTRIBUTES &&
+        (dwAttributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+        SetFileAttributesW(wstrName_.c_str(), dwAttributes & ~FILE_ATTRIBUTE_READONLY))
+      e = DeleteFileW(wstrName_.c_str()) ? std::error_code() : systemError(GetLastError());
+    if (e.value() == ERROR_FILE_NOT_FOUND || e.value() == ERROR_PATH_NOT_FOUND)
+      e.clear();
+  }
   forget();
+  return e;
 }

@@ -56,9 +56,11 @@ class MadeTempFile {
     wstrName_.clear();
   }
 
-  // Removes the file now, and its registration, inside a SignalHold, so that the
-  // control handler removes no other file of that name.
-  void remove();
+  // Removes the file now (a read-only one too), and its registration, inside a
+  // SignalHold, so that the control handler removes no other file of that name.
+  // Returns why the file is still there; none when it is gone, or was gone
+  // already.
+  std::error_code remove();
 
  private:
   std::wstring wstrName_;

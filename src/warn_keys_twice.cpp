@@ -90,9 +90,9 @@ KeysTwice warnAboutKeysTwice(const std::vector<std::string_view>& vsvOdd,
       viTwice.push_back(iKey);
   }
   for (const uint32_t iKey : viTwice)
-    twice.cNamesNotRefused += isRefusedSound(vKeys[iKey].svFirst) ? 0 : 1;
+    twice.cNamesNotRefused += takesKeyOf(vKeys[iKey].svFirst) ? 1 : 0;
   for (const auto& [iKey, svName] : vOthers) {
-    if (vKeys[iKey].cNames > 1 && !isRefusedSound(svName))
+    if (vKeys[iKey].cNames > 1 && takesKeyOf(svName))
       ++twice.cNamesNotRefused;
   }
   const size_t cShown = std::min(viTwice.size(), kcShownPerWarning);

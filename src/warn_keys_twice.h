@@ -13,7 +13,7 @@
 
 // The warning about keys that more than one name gives, and how many names
 // those keys have that do not already make the game drop sounds.json by a
-// character it refuses (isRefusedSound).
+// character it refuses (takesKeyOf).
 struct KeysTwice {
   std::string strText;  // empty when every key is its own
   size_t cNamesNotRefused = 0;

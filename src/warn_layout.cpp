@@ -52,8 +52,8 @@ std::string warnAboutLayout(const PackLayout& layout, const std::string& strType
   for (const std::string& strName : vstrSubfolders)
     addWarningLine(&subfolders, [&] { return shownName(strName) + strSep; });
   // The subfolders beyond those named are only counted.
-  while (subfolders.cAll < cSubfolders)
-    addWarningLine(&subfolders, [] { return std::string(); });
+  if (subfolders.cAll < cSubfolders)
+    addUnshownLines(&subfolders, cSubfolders - subfolders.cAll);
   str += noteText("the game will find no sound in these subfolders.",
                   "sounds.json names only the files of the folder itself. Move the sounds\n"
                   "out of each subfolder into the folder, and run Kestrimo again:\n",

@@ -46,11 +46,8 @@ std::unordered_map<std::string, Taken> namesTaken(
     const size_t ichNumber = svStem.find_last_not_of("0123456789");
     const bool fNumbered = ichNumber != std::string_view::npos && ichNumber + 1 < svStem.size() &&
                            svStem[ichNumber] == '_';
-    // A stem of one dot is numbered without it ("_2.ogg"), see gameName.
-    const std::string_view svBeforeNumber = svStem.substr(0, ichNumber);
     if (fLong || setStems.count(svStem) > 0 ||
-        (fNumbered && (setStems.count(svBeforeNumber) > 0 ||
-                       (svBeforeNumber.empty() && setStems.count(".") > 0)))) {
+        (fNumbered && setStems.count(svStem.substr(0, ichNumber)) > 0)) {
       Taken& taken = mapTaken[strLower];
       if (taken.cNames++ == 0)
         taken.svFirst = svName;
@@ -86,11 +83,14 @@ std::string_view soundBeforeTrailing(std::string_view svName) {
   return endsInOggAnyCase(svKept) ? svKept : std::string_view();
 }
 
+// The name that the file's new name is made of.
+std::string_view renamedName(const TroubledName& shown) {
+  return shown.trouble == NameTrouble::kTrailing ? soundBeforeTrailing(shown.svName) : shown.svName;
+}
+
 // The name the file should have.
 std::string wantedName(const TroubledName& shown, int iNumber = 1) {
-  return gameName(
-      shown.trouble == NameTrouble::kTrailing ? soundBeforeTrailing(shown.svName) : shown.svName,
-      iNumber);
+  return gameName(renamedName(shown), iNumber);
 }
 
 // What a line says of one of Kestrimo's own files, or null for another file.
@@ -115,13 +115,21 @@ std::vector<std::string> renames(const PackedNames& mszNames,
   std::vector<std::string> vstrWanted;
   vstrWanted.reserve(vShown.size());
   std::unordered_set<std::string_view> setStems;
+  // The names without a word are numbered sound_1.ogg, sound_2.ogg, ...: every
+  // listed sound_<number>.ogg may be taken.
+  constexpr std::string_view ksvWordless = "sound";
   for (const TroubledName& shown : vShown) {
+    if (isWordlessName(renamedName(shown))) {
+      setStems.insert(ksvWordless);
+      continue;
+    }
     vstrWanted.push_back(wantedName(shown));
     setStems.insert(
         std::string_view(vstrWanted.back()).substr(0, vstrWanted.back().size() - ksvOgg.size()));
   }
   const std::unordered_map<std::string, Taken> mapTaken = namesTaken(mszNames, setStems);
   std::unordered_set<std::string> setGiven;
+  int iWordless = 1;
   std::vector<std::string> vstrLines;
   for (const TroubledName& shown : vShown) {
     // In quotes, the dot or the space at the end of the name is seen.
@@ -150,6 +158,18 @@ std::vector<std::string> renames(const PackedNames& mszNames,
           it == mapTaken.end() ? 0 : it->second.cNames - (strName == strSelf ? 1 : 0);
       return cOthers > 0 || setGiven.count(strName) > 0;
     };
+    // A name without a word takes the next number of the names without one,
+    // in list order; a number that is taken is passed over, as no other name
+    // was wanted.
+    if (isWordlessName(renamedName(shown))) {
+      std::string strNew = wantedName(shown, iWordless);
+      while (isTaken(strNew))
+        strNew = wantedName(shown, ++iWordless);
+      ++iWordless;
+      setGiven.insert(strNew);
+      vstrLines.push_back(strLine + " -> " + strNew);
+      continue;
+    }
     const std::string strWanted = wantedName(shown);
     // A sound beside the file under the name it is to be converted to is most
     // likely that file converted already: a numbered name would only ask for
@@ -196,11 +216,15 @@ NamesSorted sortNames(const PackedNames& mszNames) {
                                 : !endsInOggAnyCase(svName) ? NameTrouble::kNotSound
                                 : !bytes.fGameOnly          ? NameTrouble::kRefused
                                                             : NameTrouble::kNotFound;
-    // The key keeps what stands after the last ".ogg": a space, or a letter
-    // the game refuses before it, drops the whole file; dots alone make a key
-    // whose sound the game does not find.
-    if (fTrailing && !bytes.fGameOnly)
-      ++sorted.cTrailingRefused;
+    // A key that the game refuses drops the whole file, whichever warning
+    // names the file: "Door Creak.wav" as well as "Door Creak.ogg". The key
+    // keeps what stands after the last ".ogg": a space, or a letter the game
+    // refuses before it, drops the whole file; dots alone make a key whose
+    // sound the game does not find.
+    if (!bytes.fGameOnly && !takesKeyOf(svName)) {
+      ++sorted.cKeysRefused;
+      sorted.cTrailingRefused += fTrailing ? 1 : 0;
+    }
     if (sorted.acAll[static_cast<int>(trouble)]++ < kcShownPerWarning)
       sorted.vShown.push_back({trouble, svName});
   });
@@ -233,8 +257,7 @@ NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sort
   }
   for (int iTrouble = 0; iTrouble < kcNameTroubles; ++iTrouble) {
     // The names beyond the shown ones are only counted.
-    while (aLists[iTrouble].cAll < sorted.acAll[iTrouble])
-      addWarningLine(&aLists[iTrouble], [] { return std::string(); });
+    addUnshownLines(&aLists[iTrouble], sorted.acAll[iTrouble] - aLists[iTrouble].cAll);
   }
   const auto list = [&](NameTrouble trouble) -> const WarningList& {
     return aLists[static_cast<int>(trouble)];
@@ -264,9 +287,9 @@ NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sort
                   list(NameTrouble::kSystemFile)) +
       twice.strText;
   // A name of a key named twice that has a character the game refuses is
-  // counted once.
-  warnings.counts.cDropNames =
-      cAll(NameTrouble::kRefused) + sorted.cTrailingRefused + twice.cNamesNotRefused;
+  // counted once. A file that the game refuses and would not play either (a
+  // WAV of a name it refuses) counts for both.
+  warnings.counts.cDropNames = sorted.cKeysRefused + twice.cNamesNotRefused;
   warnings.counts.cNotFound =
       cAll(NameTrouble::kNotFound) + cAll(NameTrouble::kTrailing) - sorted.cTrailingRefused;
   warnings.counts.cNotPlayed = cAll(NameTrouble::kNotSound) + cAll(NameTrouble::kSystemFile);

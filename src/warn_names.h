@@ -50,6 +50,9 @@ struct NamesSorted {
   std::vector<TroubledName> vShown;
   std::vector<std::string_view> vsvOdd;
   size_t acAll[kcNameTroubles] = {};
+  // The names whose keys the game refuses (takesKeyOf), whatever else is wrong
+  // with them: for each, it drops the whole sounds.json.
+  size_t cKeysRefused = 0;
   size_t cTrailingRefused = 0;  // of kTrailing, the names whose keys the game refuses
 };
 NamesSorted sortNames(const PackedNames& mszNames);

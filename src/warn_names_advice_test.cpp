@@ -28,7 +28,7 @@ TEST(WarnAboutNamesAdvice, RenamesReadBackAsShown) {
   for (const RenameLine& rename : vRenames)
     vstrRead.push_back(rename.strShownOld + " => " + rename.strNew);
   const std::vector<std::string> vstrExpected = {"Ambient Rain.ogg => ambient_rain.ogg",
-                                                 "x -> y.OGG => x_-_y.ogg", "b c.wav => b_c.ogg",
+                                                 "x -> y.OGG => x-y.ogg", "b c.wav => b_c.ogg",
                                                  "B C.mp3 => b_c_2.ogg"};
   EXPECT_EQ(vstrRead, vstrExpected) << strText;
 }
@@ -37,7 +37,8 @@ TEST(WarnAboutNamesAdvice, RenamesReadBackAsShown) {
 // renamed files, converted files under the name shown, system files deleted.
 TEST(WarnAboutNamesAdvice, LeavesAFolderWithoutWarningWhenFollowed) {
   const std::vector<std::string> vstrParts = {
-      "a", "B", " ", ".ogg", ".OGG", "_", "-", ".", "\xc3\xa9", "\xff", "x", "2", "._", ".mp3"};
+      "a", "B", " ",  ".ogg", ".OGG",         "_",       "-",       ".",  "\xc3\xa9", "\xff",
+      "x", "2", "._", ".mp3", "\xe9\x9b\xa8", "sound_1", "Sound_2", " - "};
   std::mt19937 rng(20261222);
   for (int iFolder = 0; iFolder < 2000; ++iFolder) {
     std::set<std::string> setNames;
@@ -60,6 +61,10 @@ TEST(WarnAboutNamesAdvice, LeavesAFolderWithoutWarningWhenFollowed) {
     for (const RenameLine& rename : renameLinesOf(strText)) {
       const std::string& strNew = rename.strNew;
       EXPECT_TRUE(hasOnlyGameCharacters(strNew) && isPlainSound(strNew)) << strNew;
+      EXPECT_TRUE(strNew.find("__") == std::string::npos &&
+                  strNew.find("_-_") == std::string::npos && strNew.front() != '_' &&
+                  strNew.find("_.ogg") == std::string::npos)
+          << strNew << " reads badly";
       EXPECT_TRUE(setAfter.insert(strNew).second) << strNew << " meets a name";
     }
     const std::vector<std::string> vstrAfter(setAfter.begin(), setAfter.end());

@@ -68,17 +68,33 @@ const NamesCase kNamesCases[] = {
      std::string(kszRefused) + "  Rain.ogg -> rain_2.ogg   (rain.ogg is taken)\n"
                                "  Wind.ogg -> wind_2.ogg   (wind.ogg is taken)\n"
                                "  WIND.ogg -> wind_3.ogg   (wind.ogg is taken)\n"},
-    // The wanted name "..ogg" is taken; its stem "." with a number would begin
-    // with "._", which macOS's files do, so the number stands alone: "_2.ogg",
-    // which a listed file has.
-    {"a numbered rename of a dot for a stem does not take a listed name",
-     {"_2.ogg", "..o", "..p"},
-     std::string(kszNotSound) + "  ..o -> ..ogg\n"
-                                "  ..p -> _3.ogg   (..ogg is taken)\n"},
-    {"a numbered rename of a name with no stem left is numbered as sound.ogg",
+    // A name with no word left is told by a number of its own, in list order,
+    // past the numbers that listed files and other renames have.
+    {"names without a word are numbered in list order, past the numbers taken",
+     {"\xe9\x9b\xa8.ogg", "Sound_2.ogg", "..o", "\xe9\xa2\xa8.wav", "SOUND_4.ogg", "sound_5.ogg",
+      "(\xe9\x9b\xb7).ogg"},
+     std::string(kszRefused) +
+         "  \xe9\x9b\xa8.ogg -> sound_1.ogg\n"
+         "  Sound_2.ogg -> sound_2.ogg\n"
+         "  SOUND_4.ogg -> sound_4.ogg\n"
+         "  (\xe9\x9b\xb7).ogg -> sound_7.ogg\n" +
+         kszNotSound + "  ..o -> sound_3.ogg\n  \xe9\xa2\xa8.wav -> sound_6.ogg\n"},
+    {"a name with no stem left is numbered as one without a word",
      {".ogg.ogg", ".OGG.ogg", "sound_2.ogg"},
-     std::string(kszRefused) + "  .OGG.ogg -> sound_3.ogg   (sound.ogg is taken)\n" + kszNotFound +
-         "  .ogg.ogg -> sound.ogg\n"},
+     std::string(kszRefused) + "  .OGG.ogg -> sound_3.ogg\n" + kszNotFound +
+         "  .ogg.ogg -> sound_1.ogg\n"},
+    {"a rename that wants a number that a name without a word took",
+     {"\xe9\x9b\xa8.ogg", "Sound 1.mp3"},
+     std::string(kszRefused) + "  \xe9\x9b\xa8.ogg -> sound_1.ogg\n" + kszNotSound +
+         "  Sound 1.mp3 -> sound_1_2.ogg   (sound_1.ogg is taken)\n"},
+    {"renames read as names: no _ run, none beside a dash, at the start or before .ogg",
+     {"Freezing Point Music (1).ogg", "Robot Voice - Victory.ogg", "_Intro_.wav",
+      "Door__Creak.ogg"},
+     std::string(kszRefused) +
+         "  Freezing Point Music (1).ogg -> freezing_point_music_1.ogg\n"
+         "  Robot Voice - Victory.ogg -> robot_voice-victory.ogg\n"
+         "  Door__Creak.ogg -> door_creak.ogg\n" +
+         kszNotSound + "  _Intro_.wav -> intro.ogg\n"},
     {"two renames do not meet",
      {"A B.ogg", "A  b.ogg", "a_b_2.ogg"},
      std::string(kszRefused) + "  A B.ogg -> a_b.ogg\n"
@@ -88,8 +104,9 @@ const NamesCase kNamesCases[] = {
      std::string(kszNotFound) +
          "  my.oggfile.ogg -> my_oggfile.ogg\n"
          "  e.ogg.ogg -> e.ogg\n"
-         "  .ogg.ogg -> sound.ogg\n" +
-         kszNotSound + "  ..oggogg -> ..ogg\n" + kszTwice + "  \"\" from .ogg.ogg, ..oggogg\n"},
+         "  .ogg.ogg -> sound_1.ogg\n" +
+         kszNotSound + "  ..oggogg -> sound_2.ogg\n" + kszTwice +
+         "  \"\" from .ogg.ogg, ..oggogg\n"},
     {"files that are not ogg at all are to be converted, not renamed to name.mp3.ogg",
      {"music.mp3", "Intro.WAV", "x.o.ogggg", "notes", "sounds.json", "sounds.json.bak"},
      std::string(kszNotSound) + "  music.mp3 -> music.ogg\n"
@@ -125,10 +142,10 @@ const NamesCase kNamesCases[] = {
     {"no rename is to a name that Windows keeps for a device",
      {"Con.ogg", "COM1.OGG", "Lpt9.Intro.ogg", "NUL", "aux.wav"},
      std::string(kszRefused) +
-         "  Con.ogg -> con_.ogg\n"
-         "  COM1.OGG -> com1_.ogg\n"
-         "  Lpt9.Intro.ogg -> lpt9_.intro.ogg\n" +
-         kszNotSound + "  NUL -> nul_.ogg\n  aux.wav -> aux_.ogg\n"},
+         "  Con.ogg -> con_sound.ogg\n"
+         "  COM1.OGG -> com1_sound.ogg\n"
+         "  Lpt9.Intro.ogg -> lpt9_sound.intro.ogg\n" +
+         kszNotSound + "  NUL -> nul_sound.ogg\n  aux.wav -> aux_sound.ogg\n"},
     {"a file without extension beside its ogg: converted name taken, key named twice",
      {"rain.ogg", "rain"},
      std::string(kszNotSound) + "  rain   (rain.ogg is there: delete it if converted)\n" +
@@ -153,14 +170,14 @@ const NamesCase kNamesCases[] = {
     {"keys that differ only in bytes that are no UTF-8 are the same key to the game",
      {"a\xff.ogg", "a\xfe.ogg", "b.ogg"},
      std::string(kszRefused) +
-         "  a\\xff.ogg -> a_.ogg\n"
-         "  a\\xfe.ogg -> a__2.ogg   (a_.ogg is taken)\n" +
+         "  a\\xff.ogg -> a.ogg\n"
+         "  a\\xfe.ogg -> a_2.ogg   (a.ogg is taken)\n" +
          kszTwice + "  \"a\xef\xbf\xbd\" from a\\xff.ogg, a\\xfe.ogg\n"},
     {"an encoded surrogate is three bytes that are no UTF-8, as three replacement characters",
      {"\xed\xa0\x80.ogg", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.ogg"},
      std::string(kszRefused) +
-         "  \\xed\\xa0\\x80.ogg -> _.ogg\n"
-         "  \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.ogg -> __2.ogg   (_.ogg is taken)\n" +
+         "  \\xed\\xa0\\x80.ogg -> sound_1.ogg\n"
+         "  \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.ogg -> sound_2.ogg\n" +
          kszTwice +
          "  \"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\" from \\xed\\xa0\\x80.ogg, "
          "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.ogg\n"},
@@ -169,8 +186,8 @@ const NamesCase kNamesCases[] = {
     {"names that the conversion to UTF-8 made the same bytes",
      {"a\xef\xbf\xbd.ogg", "a\xef\xbf\xbd.ogg"},
      std::string(kszRefused) +
-         "  a\xef\xbf\xbd.ogg -> a_.ogg\n"
-         "  a\xef\xbf\xbd.ogg -> a__2.ogg   (a_.ogg is taken)\n" +
+         "  a\xef\xbf\xbd.ogg -> a.ogg\n"
+         "  a\xef\xbf\xbd.ogg -> a_2.ogg   (a.ogg is taken)\n" +
          kszTwice + "  \"a\xef\xbf\xbd\" from a\xef\xbf\xbd.ogg, a\xef\xbf\xbd.ogg\n"},
     {"a plain name and an odd one with the same key",
      {"b.ogg", "a.ogg", "a.ogg.ogg"},
@@ -179,14 +196,14 @@ const NamesCase kNamesCases[] = {
     {"controls that could steer the terminal are shown escaped",
      {"bell\x07.ogg", "esc\x1b[2J.ogg", "del\x7f.ogg", "nel\xc2\x85.ogg", "csi\x9b.ogg",
       "rlo\xe2\x80\xae.ogg", "lri\xe2\x81\xa6.ogg", "rlm\xe2\x80\x8f.ogg", "caf\xc3\xa9.ogg"},
-     std::string(kszRefused) + "  bell\\x07.ogg -> bell_.ogg\n"
+     std::string(kszRefused) + "  bell\\x07.ogg -> bell.ogg\n"
                                "  esc\\x1b[2J.ogg -> esc_2j.ogg\n"
-                               "  del\\x7f.ogg -> del_.ogg\n"
-                               "  nel\\u0085.ogg -> nel_.ogg\n"
-                               "  csi\\x9b.ogg -> csi_.ogg\n"
-                               "  rlo\\u202e.ogg -> rlo_.ogg\n"
-                               "  lri\\u2066.ogg -> lri_.ogg\n"
-                               "  rlm\\u200f.ogg -> rlm_.ogg\n"
+                               "  del\\x7f.ogg -> del.ogg\n"
+                               "  nel\\u0085.ogg -> nel.ogg\n"
+                               "  csi\\x9b.ogg -> csi.ogg\n"
+                               "  rlo\\u202e.ogg -> rlo.ogg\n"
+                               "  lri\\u2066.ogg -> lri.ogg\n"
+                               "  rlm\\u200f.ogg -> rlm.ogg\n"
                                "  caf\xc3\xa9.ogg -> cafe.ogg\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNames, ::testing::ValuesIn(kNamesCases), ByLabel());
@@ -259,7 +276,10 @@ TEST(WarnAboutNamesOwnFiles, TellsTheProgramAndItsHowToAsKestrimosOwn) {
 
 class WarnAboutNamesCountsFor : public ::testing::TestWithParam<CountsCase> {};
 
-TEST_P(WarnAboutNamesCountsFor, CountsEachNameOnceForWhatTheGameWillDo) {
+// A name whose key the game refuses counts for the whole file dropped,
+// whichever warning names it; besides, a file that the game would not play
+// counts as that.
+TEST_P(WarnAboutNamesCountsFor, CountsEachNameForWhatTheGameWillDo) {
   const CountsCase& c = GetParam();
   const WarnCounts counts = warnAboutNames(packEntryNames(c.vstrNames), Copies()).counts;
   EXPECT_EQ(counts.cDropNames, c.cDropNames);
@@ -269,7 +289,21 @@ TEST_P(WarnAboutNamesCountsFor, CountsEachNameOnceForWhatTheGameWillDo) {
 
 const CountsCase kCountsCases[] = {
     {"good names count nothing", {"rain.ogg", "a-b.c.ogg"}, 0, 0, 0},
-    {"each kind once", {"Rain.ogg", "e.ogg.ogg", "intro.wav", "Thumbs.db", "sounds.json"}, 1, 1, 3},
+    {"each kind once",
+     {"Rain.ogg", "e.ogg.ogg", "intro.wav", "desktop.ini", "sounds.json"},
+     1,
+     1,
+     3},
+    {"a file to convert or take out whose key the game refuses drops the file too",
+     {"Door Creak.wav", "How to use Kestrimo.txt", "Thumbs.db", "Icon\r", ".DS_Store"},
+     5,
+     0,
+     5},
+    {"the keys of Kestrimo's own files that the game takes only go unplayed",
+     {"sounds.json", "sounds.json.bak", ".sounds.json.0a1b2c3d4e.tmp", "kestrimo.exe"},
+     0,
+     0,
+     4},
     // a\xff.ogg and a\xfe.ogg are refused and named twice: each counts once.
     {"a name that is refused and named twice counts once",
      {"a\xff.ogg", "a\xfe.ogg", "b.ogg", "b"},
@@ -281,37 +315,40 @@ const CountsCase kCountsCases[] = {
      2,
      2,
      0},
-    {"every name beyond the ten shown",
+    {"every name beyond the thousand shown",
      [] {
        std::vector<std::string> vstr;
-       for (int i = 0; i < 25; ++i)
+       for (int i = 0; i < 1025; ++i)
          vstr.push_back("Loud " + std::to_string(i) + ".ogg");
        return vstr;
      }(),
-     25, 0, 0},
+     1025, 0, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNamesCountsFor, ::testing::ValuesIn(kCountsCases),
                          ByLabel());
 
-TEST(WarnAboutNamesCounts, ShowsTenNamesAKindAndCountsTheRest) {
+TEST(WarnAboutNamesCounts, ShowsAThousandNamesAKindAndCountsTheRest) {
   std::vector<std::string> vstrNames;
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 1500; ++i) {
     vstrNames.push_back("Loud_" + std::to_string(i) + ".ogg");
     vstrNames.push_back("dup_" + std::to_string(i) + ".ogg");
     vstrNames.push_back("dup_" + std::to_string(i));
     vstrNames.push_back("._dup_" + std::to_string(i) + ".ogg");
   }
   const std::string strText = warnAboutNames(packEntryNames(vstrNames), Copies()).strText;
-  // Four warnings, each of its headline, two lines of advice, ten names and the
-  // count of the rest.
-  EXPECT_EQ(std::count(strText.begin(), strText.end(), '\n'), 4 * 14) << strText;
+  // Four warnings, each of its headline, two lines of advice, a thousand names
+  // and the count of the rest.
+  EXPECT_EQ(std::count(strText.begin(), strText.end(), '\n'), 4 * 1004);
   size_t cCounts = 0;
-  for (size_t ich = 0; (ich = strText.find("\n  and 990 more\n", ich)) != std::string::npos; ++ich)
+  for (size_t ich = 0; (ich = strText.find("\n  and 500 more\n", ich)) != std::string::npos; ++ich)
     ++cCounts;
-  EXPECT_EQ(cCounts, 4u) << strText;
+  EXPECT_EQ(cCounts, 4u);
   EXPECT_NE(strText.find("  \"dup_0\" from dup_0.ogg, dup_0\n"), std::string::npos);
-  EXPECT_NE(strText.find("  dup_9   (dup_9.ogg is there: delete it if converted)\n"),
+  EXPECT_NE(strText.find("  dup_999   (dup_999.ogg is there: delete it if converted)\n"),
             std::string::npos);
+  EXPECT_NE(strText.find("  Loud_999.ogg -> loud_999.ogg\n"), std::string::npos);
+  EXPECT_EQ(strText.find("Loud_1000.ogg"), std::string::npos);
+  EXPECT_EQ(strText.find("dup_1000"), std::string::npos);
 }
 
 }  // namespace

@@ -72,6 +72,10 @@ std::string silentAdvice(unsigned ufFaults) {
   return str;
 }
 
+// A stereo sound this long or longer is music or ambience, which the game
+// plays at the listener as it should; a shorter one is an effect or a voice.
+constexpr uint8_t kcSecondsOfMusic = 30;
+
 // One line of a list: the name and what was found, "  door.ogg   (MP3)".
 void addSoundLine(WarningList* pList, std::string_view svName, const std::string& strWhat) {
   addWarningLine(pList, [&] { return shownName(svName) + "   (" + strWhat + ")"; });
@@ -83,6 +87,7 @@ SoundFileWarnings warnAboutSoundFiles(const PackedNames& mszNames, const SoundLo
   WarningList silent;
   WarningList unreadable;
   WarningList stereo;
+  WarningList music;
   WarningList unended;
   unsigned ufFaults = 0;
   uint32_t iName = 0;
@@ -104,7 +109,8 @@ SoundFileWarnings warnAboutSoundFiles(const PackedNames& mszNames, const SoundLo
       addSoundLine(&silent, svName, whatIsSilent(look, pcbDamagedAt ? *pcbDamagedAt : 0));
     } else if (look.outcome == SoundLookOutcome::kRead) {
       if (look.facts.cChannels == 2)
-        addWarningLine(&stereo, [&] { return shownName(svName); });
+        addWarningLine(look.facts.cSeconds >= kcSecondsOfMusic ? &music : &stereo,
+                       [&] { return shownName(svName); });
       if (!look.facts.fEnded)
         addWarningLine(&unended, [&] { return shownName(svName); });
     }
@@ -112,6 +118,7 @@ SoundFileWarnings warnAboutSoundFiles(const PackedNames& mszNames, const SoundLo
   });
   SoundFileWarnings warnings;
   warnings.cNotPlayed = silent.cAll;
+  warnings.cNotRead = unreadable.cAll;
   // The headline's sentence goes on on the next line, to fit the console.
   warnings.strText =
       warningText("the game will not play these .ogg files:",
@@ -122,6 +129,9 @@ SoundFileWarnings warnAboutSoundFiles(const PackedNames& mszNames, const SoundLo
       noteText("the game plays these sounds at the listener, at the same loudness",
                "wherever the player stands. Make a sound mono to place it in the world:\n",
                stereo) +
+      noteText("these stereo sounds (30 s or more) play at the listener, as music should.",
+               "Keep music and ambience stereo; only a sound placed in the world wants mono:\n",
+               music) +
       noteText("the game plays these sounds only up to where they are cut.",
                "Their end is missing: a copy that stopped short, or a file still being\n"
                "written. Copy or export each again whole:\n",

@@ -53,37 +53,70 @@ TEST(WarnAboutSoundFiles, NamesEachFileWithWhatItHoldsInTheListingsOrder) {
   EXPECT_NE(systemMessage(systemError(2)), "");
 }
 
-TEST(WarnAboutSoundFiles, ShowsTenNamesOfEachAndCountsTheRest) {
+// A stereo sound of 30 s or more is music or ambience, which rightly plays at
+// the listener: a note of its own, apart from the short ones to make mono.
+TEST(WarnAboutSoundFiles, TellsStereoMusicApartFromStereoEffects) {
+  const PackedNames mszNames = packEntryNames(
+      {"theme.ogg", "step.ogg", "wind_loop.ogg", "voice.ogg", "drone.ogg", "unknown.ogg"});
+  SoundLooks looks;
+  looks.vLooks = {{SoundLookOutcome::kRead, {SoundKind::kVorbis, 2, true, 30}},
+                  {SoundLookOutcome::kRead, {SoundKind::kVorbis, 2, true, 1}},
+                  {SoundLookOutcome::kRead, {SoundKind::kVorbis, 2, true, 255}},
+                  {SoundLookOutcome::kRead, {SoundKind::kVorbis, 2, true, 29}},
+                  {SoundLookOutcome::kRead, {SoundKind::kVorbis, 1, true, 200}},
+                  readAs(SoundKind::kVorbis, 2)};
+  const SoundFileWarnings warnings = warnAboutSoundFiles(mszNames, looks);
+  EXPECT_EQ(warnings.cNotPlayed, 0u);
+  const std::vector<std::string> vstrExpected = {
+      "Note: the game plays these sounds at the listener, at the same loudness",
+      "wherever the player stands. Make a sound mono to place it in the world:",
+      "  step.ogg",
+      "  voice.ogg",
+      "  unknown.ogg",
+      "Note: these stereo sounds (30 s or more) play at the listener, as music should.",
+      "Keep music and ambience stereo; only a sound placed in the world wants mono:",
+      "  theme.ogg",
+      "  wind_loop.ogg",
+  };
+  const std::vector<std::string> vstrLines = endedLinesOf(warnings.strText);
+  EXPECT_EQ(vstrLines, vstrExpected);
+  for (const std::string& strLine : vstrLines)
+    EXPECT_LE(strLine.size(), 79u) << strLine;
+}
+
+TEST(WarnAboutSoundFiles, ShowsAThousandNamesOfEachAndCountsTheRest) {
   std::vector<std::string> vstrNames;
   SoundLooks looks;
-  for (uint32_t i = 0; i < 25; ++i) {
+  for (uint32_t i = 0; i < 1015; ++i) {
     vstrNames.push_back("s" + std::to_string(i) + ".ogg");
     looks.vLooks.push_back(i % 2 ? readAs(SoundKind::kOpus) : readAs(SoundKind::kVorbis, 6));
   }
-  for (uint32_t i = 0; i < 12; ++i) {
+  for (uint32_t i = 0; i < 1002; ++i) {
     vstrNames.push_back("u" + std::to_string(i) + ".ogg");
     looks.vLooks.push_back({SoundLookOutcome::kFailed, {}});
-    looks.vErrors.emplace_back(25 + i, systemError(13));
+    looks.vErrors.emplace_back(1015 + i, systemError(13));
   }
-  for (uint32_t i = 0; i < 13; ++i) {
+  for (uint32_t i = 0; i < 1003; ++i) {
     vstrNames.push_back("m" + std::to_string(i) + ".ogg");
     looks.vLooks.push_back(readAs(SoundKind::kVorbis, 2));
   }
   const SoundFileWarnings warnings = warnAboutSoundFiles(packEntryNames(vstrNames), looks);
   // Every file that will not play is counted, the shown and the rest.
-  EXPECT_EQ(warnings.cNotPlayed, 25u);
+  EXPECT_EQ(warnings.cNotPlayed, 1015u);
   const std::vector<std::string> vstrLines = endedLinesOf(warnings.strText);
   // Each: its first line, its advice (the silent files' in two sentences of
-  // two lines, one line for the unreadable, one for stereo), ten names and
-  // "and N more".
-  ASSERT_EQ(vstrLines.size(), (1 + 5 + 10 + 1) + (1 + 1 + 10 + 1) + (1 + 1 + 10 + 1));
+  // two lines, one line for the unreadable, one for stereo), a thousand names
+  // and "and N more".
+  ASSERT_EQ(vstrLines.size(), (1 + 5 + 1000 + 1) + (1 + 1 + 1000 + 1) + (1 + 1 + 1000 + 1));
   EXPECT_EQ(vstrLines[6], "  s0.ogg   (6 channels: the game plays only mono or stereo)");
   EXPECT_EQ(vstrLines[7], "  s1.ogg   (Opus)");
-  EXPECT_EQ(vstrLines[15], "  s9.ogg   (Opus)");
-  EXPECT_EQ(vstrLines[16], "  and 15 more");
-  EXPECT_EQ(vstrLines[29], "  and 2 more");
-  EXPECT_EQ(vstrLines[32], "  m0.ogg");
-  EXPECT_EQ(vstrLines[42], "  and 3 more");
+  EXPECT_EQ(vstrLines[1005], "  s999.ogg   (Opus)");
+  EXPECT_EQ(vstrLines[1006], "  and 15 more");
+  EXPECT_EQ(vstrLines[2008].substr(0, 12), "  u999.ogg  ");
+  EXPECT_EQ(vstrLines[2009], "  and 2 more");
+  EXPECT_EQ(vstrLines[2012], "  m0.ogg");
+  EXPECT_EQ(vstrLines[3011], "  m999.ogg");
+  EXPECT_EQ(vstrLines[3012], "  and 3 more");
   for (const std::string& strLine : vstrLines)
     EXPECT_LE(strLine.size(), 79u) << strLine;
 }

@@ -22,8 +22,8 @@ std::string listedText(std::string_view svHead, std::string_view svHeadline,
     return std::string();
   std::string str = headedText(svHead, svHeadline, svAdvice);
   str += list.strLines;
-  if (list.cAll > kcShownPerWarning)
-    str += "  and " + std::to_string(list.cAll - kcShownPerWarning) + " more\n";
+  if (list.cAll > list.cShown)
+    str += "  and " + std::to_string(list.cAll - list.cShown) + " more\n";
   return str;
 }
 

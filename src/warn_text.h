@@ -20,26 +20,37 @@
 #include <string>
 #include <string_view>
 
-constexpr size_t kcShownPerWarning = 10;
+// Enough that a folder of downloads shows every name that is wrong in one run,
+// and few enough that a folder of a million bad names stays a readable list.
+constexpr size_t kcShownPerWarning = 1000;
 
 // The names of one warning as they are met: the lines kept to be shown, and how
 // many there were in all.
 struct WarningList {
   std::string strLines;  // each indented and ended by a line feed
+  size_t cShown = 0;
   size_t cAll = 0;
 };
 
 // Counts one more line of the list and keeps it while fewer than
 // kcShownPerWarning are kept. The line is made by fnMakeLine(), which is called
 // only for a line that is kept, so that a folder of a million bad names makes
-// ten lines and not a million.
+// a thousand lines and not a million.
 template <typename FnMakeLine>
 void addWarningLine(WarningList* pList, FnMakeLine fnMakeLine) {
-  if (pList->cAll++ < kcShownPerWarning) {
+  ++pList->cAll;
+  if (pList->cShown < kcShownPerWarning) {
+    ++pList->cShown;
     pList->strLines += "  ";
     pList->strLines += fnMakeLine();
     pList->strLines += '\n';
   }
+}
+
+// Counts names of the list that are not shown, as those that were not kept
+// before the list was made: they are told in "and N more".
+inline void addUnshownLines(WarningList* pList, size_t cLines) {
+  pList->cAll += cLines;
 }
 
 // The whole warning: "Warning: " and the headline, the advice (lines ended by

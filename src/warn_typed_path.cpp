@@ -69,7 +69,7 @@ constexpr std::string_view ksvNoSound = "sounds.json holds no sound.";
 }  // namespace
 
 std::string warnAboutTypedPath(const TypedPathFacts& facts, bool fListedAny,
-                               const ListingReport& report) {
+                               const ListingReport& report, bool fOnlyOwnFiles) {
   if (facts.fTooLong)
     return warningText(ksvNoSound, "The typed line is too long to be the path of a folder.\n");
   const Mended mended = mend(facts, fListedAny);
@@ -99,7 +99,15 @@ std::string warnAboutTypedPath(const TypedPathFacts& facts, bool fListedAny,
   const std::string strWhere =
       strFolder == "." ? "The working directory" : "The folder " + shownName(strFolder);
   std::string strWhy;
-  if (!isFolder(facts, strFolder))
+  // Most often an Enter by mistake, in the folder where sounds.json is.
+  if (fOnlyOwnFiles && strSeen.empty())
+    strWhy =
+        "The empty line listed the working directory, which holds only Kestrimo's\n"
+        "own files (sounds.json, its backup, the program): no sound. Run Kestrimo\n"
+        "again and type the path of the folder that holds the sound files.\n";
+  else if (fOnlyOwnFiles)
+    strWhy = strWhere + " holds only Kestrimo's own files, no sound.\n";
+  else if (!isFolder(facts, strFolder))
     strWhy = strWhere + " does not exist.\n";
   else if (report.cSubfolders > 0)
     strWhy =

@@ -4,6 +4,7 @@
 #ifndef KESTRIMO_WRITER_H_
 #define KESTRIMO_WRITER_H_
 
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -26,17 +27,29 @@ struct WriteResult {
   // A write into the file itself failed half-way: the earlier content is only in
   // the backup.
   bool fEarlierOnlyInBackup = false;
+  // The text went into the file itself, since the folder refused the rename.
+  bool fWrittenInPlace = false;
+  // A file of the program's own left beside sounds.json, since it could not be
+  // removed: its full path and why. No error: nothing is left.
+  FileError leftover;
+  // The folder of sounds.json, whose flush after the replace failed: its full
+  // path and why. No error: the replace is on the disk.
+  FileError unflushed;
 };
 
 // Writes the text and one line end into "sounds.json" in the working directory,
 // in text mode: the file is replaced whole or not at all, and one whose content
-// differs is kept as sounds.json.bak (docs/writing-sounds-json.md).
-WriteResult writeSoundDefinitions(const std::string& strText);
+// differs is kept as sounds.json.bak (docs/writing-sounds-json.md). Runs in one
+// folder take turns at the replace: fnOnWaiting is called once where this one
+// has waited a second for its turn.
+WriteResult writeSoundDefinitions(const std::string& strText,
+                                  const std::function<void()>& fnOnWaiting = {});
 
 // The lines that follow the note of a backup kept at strBackup (as the note
 // names it): how to put it back on this platform, before the next run that
-// changes sounds.json replaces it.
-std::string keepBackupAdvice(const std::string& strBackup);
+// changes sounds.json replaces it; by a copy where the file was written in
+// place (fInPlace), as a rename over it would be refused there.
+std::string keepBackupAdvice(const std::string& strBackup, bool fInPlace);
 
 // The lines for standard error: after a failure, the path and the system's
 // reason, and where the earlier file is when only its backup holds it; after a

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "case_name.h"
+#include "document.h"
+#include "file_identity.h"
 #include "folder.h"
 #include "lines.h"
 
@@ -102,6 +104,9 @@ const FaultCase kaFaultCases[] = {
      "another program holds sounds.json.bak open", false},
     {"a disk error", BackupFault::kNotKept, "/srv/shared/sounds.json.bak", "could not be kept",
      false},
+    {"another run that keeps its turn", BackupFault::kOtherRun,
+     "/srv/shared/.sounds.json.folderlock.tmp", "another Kestrimo run in this folder did not",
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackupFaultNote, ::testing::ValuesIn(kaFaultCases), ByLabel());
@@ -113,7 +118,7 @@ TEST(NoteAfterWrite, ShowsTheBackupsPathEscaped) {
   written.strBackup = "/home/you/pa\x1b[31mck/sounds.json.bak";
   EXPECT_EQ(noteAfterWrite(written),
             "Note: the earlier sounds.json was kept as /home/you/pa\\x1b[31mck/sounds.json.bak.\n" +
-                keepBackupAdvice(written.strBackup));
+                keepBackupAdvice(written.strBackup, false));
   WriteResult failedHalfWay;
   failedHalfWay.outcome = WriteOutcome::kWriteFailed;
   failedHalfWay.strBackup = written.strBackup;
@@ -172,14 +177,14 @@ const BackupCase kaBackupCases[] = {
     {"an earlier file of other content is kept", "earlier run\n", nullptr, WriteOutcome::kWritten,
      "earlier run\n",
      "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
-         keepBackupAdvice("sounds.json.bak")},
+         keepBackupAdvice("sounds.json.bak", false)},
     {"an earlier backup is replaced", "earlier run\n", "older run\n", WriteOutcome::kWritten,
      "earlier run\n",
      "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
-         keepBackupAdvice("sounds.json.bak")},
+         keepBackupAdvice("sounds.json.bak", false)},
     {"an empty earlier file is kept", "", nullptr, WriteOutcome::kWritten, "",
      "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
-         keepBackupAdvice("sounds.json.bak")},
+         keepBackupAdvice("sounds.json.bak", false)},
     {"the same content keeps the earlier backup", "=", "edited by hand\n", WriteOutcome::kWritten,
      "edited by hand\n", ""},
     {"the same content makes no backup", "=", nullptr, WriteOutcome::kWritten, nullptr, ""},
@@ -195,11 +200,61 @@ const BackupCase kaBackupCases[] = {
     {"an earlier file with one member is kept", "{\n  \"a\": {}\n}\n", "edited by hand\n",
      WriteOutcome::kWritten, "{\n  \"a\": {}\n}\n",
      "Note: the earlier sounds.json was kept as sounds.json.bak.\n" +
-         keepBackupAdvice("sounds.json.bak")},
+         keepBackupAdvice("sounds.json.bak", false)},
     {"a folder named like the backup refuses it and replaces nothing", "earlier run\n", "/",
      WriteOutcome::kWriteFailed, nullptr, "Note: "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Backup, ::testing::ValuesIn(kaBackupCases), ByLabel());
+
+// What counts as holding no sound for the backup rule: the empty document, and
+// a document of this program's own layout that names only the working
+// directory's own files, as an Enter by mistake there writes it; not a document
+// with a sound among them, nor one edited by hand.
+struct NoSoundCase {
+  const char* szLabel;
+  std::string strBytes;
+  bool fHoldsNoSound;
+};
+
+std::string documentOf(const std::vector<std::string>& vstrNames) {
+  PackedNames mszNames;
+  for (const std::string& strName : vstrNames)
+    mszNames += strName + '\0';
+  return buildSoundDefinitions(mszNames) + "\n";
+}
+
+std::string withCrLf(const std::string& str) {
+  std::string strCrLf;
+  for (const char ch : str)
+    strCrLf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  return strCrLf;
+}
+
+const NoSoundCase kaNoSoundCases[] = {
+    {"the empty document", "{\n}\n", true},
+    {"the empty document with spaces", " { \r\n\t}", true},
+    {"sounds.json alone", documentOf({"sounds.json"}), true},
+    {"the working directory's own files",
+     documentOf({kszHowToName, ".sounds.json.k3x9q0a7zz.tmp", "sounds.json", "sounds.json.bak"}),
+     true},
+    {"the same as a text stream writes it on Windows",
+     withCrLf(documentOf({"sounds.json", "sounds.json.bak"})), true},
+    {"a sound among them", documentOf({"bell.ogg", "sounds.json"}), false},
+    {"a file named like the program that is not it", documentOf({"kestrimo", "sounds.json"}),
+     false},
+    {"an own file's name edited by hand",
+     "{\n  \"sounds.json\": {\"sounds\": [\"custom/sounds.json\"]}\n}\n", false},
+    {"the own layout cut short", documentOf({"sounds.json"}).substr(0, 40), false},
+};
+
+class HoldsNoSound : public InTempFolder, public ::testing::WithParamInterface<NoSoundCase> {};
+
+TEST_P(HoldsNoSound, OnlyForNoSoundOrKestrimosOwnFiles) {
+  writeFile("kestrimo", "not the program\n");
+  EXPECT_EQ(holdsNoSound(GetParam().strBytes), GetParam().fHoldsNoSound) << GetParam().strBytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HoldsNoSound, ::testing::ValuesIn(kaNoSoundCases), ByLabel());
 
 }  // namespace

@@ -3,7 +3,7 @@
 // gives a folder that nothing is said about within three runs; on the way, the
 // summary counts what the game would do and every line fits an 80-column
 // console. The files are made by hand here; the encoders make them in the POSIX
-// tests.
+// tests. At the end the way back from the backup is typed as shown.
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,10 @@ const std::set<std::string> ksetSettled = {
     "ambient_wind.ogg", "aero.ogg", "bell.ogg", "cafe.ogg",   "door_creak.ogg", "footstep.ogg",
     "guard_grusse.ogg", "lza.ogg",  "rain.ogg", "scream.ogg", "thunder.ogg",    "wind.ogg"};
 
+// The keys of Ambient Wind.wav and Thumbs.db drop the file as well, though
+// neither is a sound the game plays: 10 names.
 const std::string kstrFirstSummary =
-    "Summary: the game will drop the whole sounds.json, for 8 names.\n"
+    "Summary: the game will drop the whole sounds.json, for 10 names.\n"
     "Besides, it will not find 2 sounds and will not play 5 files.\n"
     "The details are above.\n";
 
@@ -105,6 +107,7 @@ TEST_P(AdviceSettles, WithinThreeRunsAndEachLineFits) {
   }
 
   int cRuns = 0;
+  std::string strLastErrors;
   for (;;) {
     const std::string strSep(1, static_cast<char>(fs::path::preferred_separator));
     const ProgramRun run =
@@ -125,6 +128,7 @@ TEST_P(AdviceSettles, WithinThreeRunsAndEachLineFits) {
     }
     // In a pack laid out right, a settled folder leaves nothing to say but
     // the writer's note that the run before's sounds.json was kept.
+    strLastErrors = strErrors;
     if (!hasLineStarting(strErrors, "Warning: ")) {
       EXPECT_FALSE(hasLineStarting(strErrors, "Summary: "));
       for (const std::string& strLine : linesOf(strErrors)) {
@@ -141,6 +145,15 @@ TEST_P(AdviceSettles, WithinThreeRunsAndEachLineFits) {
   }
   EXPECT_EQ(namesIn(pathSounds), ksetSettled);
   RecordProperty("runs", cRuns);
+  // The way back from the backup, typed as the note shows it into the shell,
+  // puts the earlier file back in sounds.json's place.
+  const std::vector<std::string> vstrCommands = putBackCommands(strLastErrors);
+  ASSERT_FALSE(vstrCommands.empty()) << strLastErrors;
+  const std::string strBackup = readFile(pathHere / "sounds.json.bak");
+  for (const std::string& strCommand : vstrCommands)
+    EXPECT_EQ(runAsTyped(strCommand, pathHere), 0) << strCommand;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), strBackup);
+  EXPECT_FALSE(fs::exists(pathHere / "sounds.json.bak"));
 }
 
 // Each sound and each recording its own bytes, as the encoders would make them.

@@ -1,8 +1,11 @@
 // The whole program on POSIX, where a map maker's machine differs from a pipe and
 // a folder: a real terminal, signals, other users, devices as input.
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "advice.h"
 #include "case_name.h"
 #include "child-posix.h"
 #include "dialogue.h"
@@ -169,6 +173,53 @@ ProgramStart signalAtFlush(int iSignal, int iIgnoredAtStart = 0) {
   return signalAtCall("fsync", "1", iSignal, iIgnoredAtStart);
 }
 
+// What makeSounds(p, 3) and the line "Sounds/" write.
+const std::string kstrThreeSounds =
+    "{\n    \"sound_0\": {\n    \"sounds\": [\n      \"custom/sound_0\"\n    ]\n  },\n"
+    "    \"sound_1\": {\n    \"sounds\": [\n      \"custom/sound_1\"\n    ]\n  },\n"
+    "    \"sound_2\": {\n    \"sounds\": [\n      \"custom/sound_2\"\n    ]\n  }\n}\n";
+
+// In the child: standard input becomes a pipe (non-blocking where asked) that
+// holds nothing until the program's welcome has come through on its standard
+// output, which a helper passes on; the helper then types the line, and holds
+// the pipe open until the program ends.
+void typeAfterWelcome(const std::string& strLine, bool fNonBlocking) {
+  int fdsIn[2];
+  int fdsOut[2];
+  if (pipe(fdsIn) != 0 || pipe(fdsOut) != 0)
+    _exit(125);
+  const pid_t pid = fork();
+  if (pid < 0)
+    _exit(125);
+  if (pid == 0) {
+    close(fdsIn[0]);
+    close(fdsOut[1]);
+    std::string strSeen;
+    bool fTyped = false;
+    char ach[4096];
+    for (;;) {
+      const ssize_t cb = read(fdsOut[0], ach, sizeof ach);
+      if (cb < 0 && errno == EINTR)
+        continue;
+      if (cb <= 0)
+        break;
+      (void)!write(STDOUT_FILENO, ach, static_cast<size_t>(cb));
+      strSeen.append(ach, static_cast<size_t>(cb));
+      if (!fTyped && strSeen.find("Sounds\\\n") != std::string::npos) {
+        (void)!write(fdsIn[1], strLine.data(), strLine.size());
+        fTyped = true;
+      }
+    }
+    _exit(0);
+  }
+  dup2(fdsIn[0], STDIN_FILENO);
+  dup2(fdsOut[1], STDOUT_FILENO);
+  for (const int fd : {fdsIn[0], fdsIn[1], fdsOut[0], fdsOut[1]})
+    close(fd);
+  if (fNonBlocking)
+    fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+}
+
 std::vector<Case> cases() {
   const auto folderLine = [](const fs::path& p) { return p.string() + "/\n"; };
   std::vector<Case> vCases = {
@@ -179,7 +230,7 @@ std::vector<Case> cases() {
           .writes(
               "{\n    \"caf\xe9\": {\n    \"sounds\": [\n      \"custom/caf\xe9\"\n    ]\n  },\n"
               "    \"\xff\xfe\": {\n    \"sounds\": [\n      \"custom/\xff\xfe\"\n    ]\n  }\n}\n")
-          .says("  \\xff\\xfe.ogg -> _.ogg\n"),
+          .says("  \\xff\\xfe.ogg -> sound_1.ogg\n"),
       dialogue("keys that differ only in bytes that are no UTF-8 are named twice",
                [](const fs::path& p) {
                  return makeSoundsIn(p / "Odd", {"a\xfe.ogg", "a\xff.ogg"}).string() + "/\n";
@@ -254,6 +305,16 @@ std::vector<Case> cases() {
                         dup2(fds[0], STDIN_FILENO);
                         alarm(10);
                       }}),
+      // The pipe holds nothing when the program first reads it: a helper that
+      // passes the program's standard output on types the line only once the
+      // welcome has come through.
+      dialogue("a pipe left non-blocking is waited for",
+               [](const fs::path& p) {
+                 makeSounds(p, 3);
+                 return std::string();
+               })
+          .startedAs({{}, [] { typeAfterWelcome("Sounds/\n", true); }})
+          .writes(kstrThreeSounds),
       dialogue("a link whose path runs through a file is listed like a file",
                [folderLine](const fs::path& p) {
                  const fs::path path = makeSounds(p, 1);
@@ -358,6 +419,43 @@ std::vector<Case> cases() {
             .endedBy(SIGTERM)
             .keepsEarlierFile()
             .keepsBackup(signal.strBackupAfter));
+  // Just after sounds.json is replaced, before the earlier backup set aside is
+  // removed (the replace is the third rename, that removal the second unlink,
+  // after the one of the backup's second name; strace sends the signal as the
+  // call returns), and once more at the removal of the folder's lock file: the
+  // file just replaced is the backup now, and stays so. A fault signal is never
+  // held, so the cleanup itself must see that the replace is done.
+  struct AfterReplaceSignal {
+    const char* szLabel;
+    const char* szCalls;
+    const char* szWhen;
+    int iSignal;
+    bool fKeptBySanitizer = false;
+  };
+  const AfterReplaceSignal kaAfterReplaceSignals[] = {
+      {"SIGABRT just after the replace", "?rename,renameat,renameat2", "3", SIGABRT},
+      {"SIGSEGV just after the replace", "?rename,renameat,renameat2", "3", SIGSEGV, true},
+      {"SIGBUS just after the replace", "?rename,renameat,renameat2", "3", SIGBUS, true},
+      {"SIGTERM just after the replace", "?rename,renameat,renameat2", "3", SIGTERM},
+      {"SIGABRT as the earlier backup set aside is removed", "?unlink,unlinkat", "2", SIGABRT},
+      {"SIGABRT as the lock file is removed", "?unlink,unlinkat", "3", SIGABRT},
+  };
+  for (const AfterReplaceSignal& signal : kaAfterReplaceSignals)
+    vCases.push_back(dialogue(signal.szLabel, withEarlierBackup)
+                         .startedAs(signalAtCall(signal.szCalls, signal.szWhen, signal.iSignal))
+                         .endedBy(signal.iSignal)
+                         .keepsBackup(kstrEarlierFile)
+                         .keptBySanitizer(signal.fKeptBySanitizer));
+  // The backup's hard link finds its source renamed over just then (by a
+  // program that takes no turns): Linux fails the link of a file whose last
+  // name went with ENOENT. That is a file changed meanwhile, looked at again,
+  // and kept, not a backup that failed.
+  vCases.push_back(
+      dialogue("a link whose source was just renamed over looks again", withEarlierBackup)
+          .startedAs({{"strace", "-f", "-o", "/dev/null", "-e", "trace=?link,linkat", "-e",
+                       "inject=?link,linkat:error=ENOENT:when=1"},
+                      withoutLeakCheck})
+          .keepsBackup(kstrEarlierFile));
   // A rename that fails with a disk error, at each step of the replace: the
   // earlier backup set aside, the new backup put in its place, sounds.json
   // replaced. Nothing was replaced, so the earlier backup, perhaps the only copy
@@ -602,21 +700,25 @@ TEST_P(KestrimoTerminal, PausesForOneKeyAndPutsTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoTerminal, ::testing::ValuesIn(kTerminalCases), ByLabel());
 
-// Two runs of the program started side by side in one folder (a double click
-// twice, two terminals): each may make its backup of the same sounds.json at
-// once, and neither may leave a temporary file behind, whichever comes first.
-// Each run reads its line from a file, and the pause ends at its end.
-pid_t startInFolder(const fs::path& pathHere, const std::vector<std::string>& vstrPrefix) {
+// Runs of the program started side by side in one folder (a double click
+// twice, two terminals): they take turns at the replace, so that each sees the
+// file that the one before it left, and none may leave a temporary file behind,
+// whichever comes first. Each run reads its line from a file, and the pause
+// ends at its end; what it shows goes to the files given.
+pid_t startInFolder(const fs::path& pathHere, const std::vector<std::string>& vstrPrefix,
+                    const fs::path& pathOutput = "/dev/null",
+                    const fs::path& pathErrors = "/dev/null") {
   const pid_t pid = fork();
   if (pid != 0)
     return pid;
   const int fdIn = open("typed", O_RDONLY);
-  const int fdNull = open("/dev/null", O_WRONLY);
-  if (chdir(pathHere.c_str()) != 0 || fdIn < 0 || fdNull < 0)
+  const int fdOut = open(pathOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int fdErr = open(pathErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (chdir(pathHere.c_str()) != 0 || fdIn < 0 || fdOut < 0 || fdErr < 0)
     _exit(126);
   dup2(fdIn, STDIN_FILENO);
-  dup2(fdNull, STDOUT_FILENO);
-  dup2(fdNull, STDERR_FILENO);
+  dup2(fdOut, STDOUT_FILENO);
+  dup2(fdErr, STDERR_FILENO);
   resetSignalsToDefault();
   if (kfSanitized)
     withoutLeakCheck();
@@ -657,23 +759,77 @@ std::string writtenByARunAlone(const fs::path& pathHere) {
   return readFile(pathHere / "sounds.json");
 }
 
-TEST(KestrimoPosix, TwoRunsSideBySideLeaveNoTemporaryFile) {
+const char kszKeptNote[] = "Note: the earlier sounds.json was kept as sounds.json.bak.\n";
+
+// Eight runs at once, again and again: every run ends well, and the file that
+// the first of them replaced is the backup. Each run's note is true: the first
+// to take its turn keeps the earlier file, and each one after it finds the file
+// that it would write, which it keeps as nothing, and says nothing of a backup.
+TEST(KestrimoPosix, RunsSideBySideTakeTurnsAndEachNoteIsTrue) {
   const TempFolder folderHere;
+  const TempFolder folderShown;
   const fs::path& pathHere = folderHere.path();
   const std::string strWritten = writtenByARunAlone(pathHere);
   ASSERT_FALSE(::testing::Test::HasFailure());
   const fs::path pathSaved = fs::current_path();
   fs::current_path(pathHere);
-  for (int iRound = 0; iRound < 60 && !::testing::Test::HasFailure(); ++iRound) {
+  constexpr size_t kcRuns = 8;
+  for (int iRound = 0; iRound < 30 && !::testing::Test::HasFailure(); ++iRound) {
     SCOPED_TRACE("round " + std::to_string(iRound));
     prepareRound(pathHere);
-    const pid_t pidFirst = startInFolder(pathHere, {});
-    const pid_t pidSecond = startInFolder(pathHere, {});
-    EXPECT_EQ(waitForRun(pidFirst), 0);
-    EXPECT_EQ(waitForRun(pidSecond), 0);
+    std::vector<pid_t> vpid;
+    for (size_t iRun = 0; iRun < kcRuns; ++iRun)
+      vpid.push_back(startInFolder(pathHere, {}, "/dev/null",
+                                   folderShown.path() / ("errors" + std::to_string(iRun))));
+    int cKept = 0;
+    for (size_t iRun = 0; iRun < kcRuns; ++iRun) {
+      EXPECT_EQ(waitForRun(vpid[iRun]), 0) << "run " << iRun;
+      const std::string strErrors =
+          readFile(folderShown.path() / ("errors" + std::to_string(iRun)));
+      if (strErrors.find(kszKeptNote) != std::string::npos)
+        ++cKept;
+      else
+        EXPECT_EQ(strErrors.find("kept"), std::string::npos) << strErrors;
+    }
+    EXPECT_EQ(cKept, 1);
     expectRoundEndedClean(pathHere, strWritten);
   }
   fs::current_path(pathSaved);
+}
+
+// A run whose turn is held by another (here by the test, as flock(1) would hold
+// it) waits, says so after a second, replaces nothing meanwhile, and goes on
+// once the turn is given up as a run gives it up: the lock file removed, then
+// closed.
+TEST(KestrimoPosix, ARunThatWaitsForItsTurnSaysSoAndGoesOnOnceItComes) {
+  const TempFolder folderHere;
+  const TempFolder folderShown;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strWritten = writtenByARunAlone(pathHere);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  prepareRound(pathHere);
+  const fs::path pathLock = pathHere / ".sounds.json.folderlock.tmp";
+  const int fdLock = open(pathLock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fdLock, 0);
+  ASSERT_EQ(flock(fdLock, LOCK_EX), 0);
+  const fs::path pathSaved = fs::current_path();
+  fs::current_path(pathHere);
+  const fs::path pathOutput = folderShown.path() / "output";
+  const pid_t pid = startInFolder(pathHere, {}, pathOutput);
+  const std::string strWaiting = "Waiting for another Kestrimo run in this folder...\n";
+  for (int cLooks = 0; cLooks < 6000 && readFile(pathOutput).find(strWaiting) == std::string::npos;
+       ++cLooks)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_NE(readFile(pathOutput).find(strWaiting), std::string::npos) << readFile(pathOutput);
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrEarlierFile);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierBackup);
+  fs::remove(pathLock);
+  close(fdLock);
+  EXPECT_EQ(waitForRun(pid), 0);
+  fs::current_path(pathSaved);
+  EXPECT_NE(readFile(pathOutput).find(strWaiting + kstrCreated), std::string::npos)
+      << readFile(pathOutput);
+  expectRoundEndedClean(pathHere, strWritten);
 }
 
 // The same, made certain: the first run waits a second at a rename of its
@@ -696,16 +852,27 @@ TEST_P(DelayedPair, LeavesNoTemporaryFile) {
   prepareRound(pathHere);
   const fs::path pathSaved = fs::current_path();
   fs::current_path(pathHere);
+  const TempFolder folderShown;
+  const fs::path pathSlowErrors = folderShown.path() / "slow";
+  const fs::path pathQuickErrors = folderShown.path() / "quick";
   const pid_t pidSlow = startInFolder(
-      pathHere, {"strace", "-f", "-o", "/dev/null", "-e", "trace=?rename,renameat,renameat2", "-e",
-                 std::string("inject=?rename,renameat,renameat2:delay_enter=1000000:when=") +
-                     GetParam().szWhen});
+      pathHere,
+      {"strace", "-f", "-o", "/dev/null", "-e", "trace=?rename,renameat,renameat2", "-e",
+       std::string("inject=?rename,renameat,renameat2:delay_enter=1000000:when=") +
+           GetParam().szWhen},
+      "/dev/null", pathSlowErrors);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  const pid_t pidQuick = startInFolder(pathHere, {});
+  const pid_t pidQuick = startInFolder(pathHere, {}, "/dev/null", pathQuickErrors);
   EXPECT_EQ(waitForRun(pidQuick), 0);
   EXPECT_EQ(waitForRun(pidSlow), 0);
   fs::current_path(pathSaved);
   expectRoundEndedClean(pathHere, strWritten);
+  // Whichever came first kept the earlier file, and only that one says so.
+  const std::string strSlow = readFile(pathSlowErrors);
+  const std::string strQuick = readFile(pathQuickErrors);
+  EXPECT_NE(strSlow.find(kszKeptNote) == std::string::npos,
+            strQuick.find(kszKeptNote) == std::string::npos)
+      << strSlow << strQuick;
 }
 
 const DelayCase kaDelayCases[] = {
@@ -715,21 +882,73 @@ const DelayCase kaDelayCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DelayedPair, ::testing::ValuesIn(kaDelayCases), ByLabel());
 
-// The look at the temporary file before it is put in place fails with a disk
-// error: the reason shown is that error, with the file's name. strace fails that
-// one call: a first run counts the calls of its kind before it, a second run
-// fails it.
-TEST(KestrimoPosix, ALookAtTheTemporaryFileThatFailsIsToldWithItsReason) {
+// Of two runs side by side, the first is ended by SIGTERM inside its turn, once
+// its backup is in place (it waits a second at the backup's hard link, so that
+// the second comes meanwhile, then the signal comes as the backup is renamed in
+// place): it puts back only what it did, and the second, whose turn comes then,
+// finds the file and the backup as they were before, and keeps the file.
+TEST(KestrimoPosix, ARunEndedInsideItsTurnLeavesTheNextRunTheFileItFound) {
   if (!haveStrace())
     GTEST_SKIP() << "no strace";
   const TempFolder folderHere;
+  const TempFolder folderShown;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strWritten = writtenByARunAlone(pathHere);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  prepareRound(pathHere);
+  const fs::path pathSaved = fs::current_path();
+  fs::current_path(pathHere);
+  const fs::path pathQuickErrors = folderShown.path() / "quick";
+  const pid_t pidEnded = startInFolder(
+      pathHere,
+      {"strace", "-f", "-o", "/dev/null", "-e", "trace=?link,linkat,?rename,renameat,renameat2",
+       "-e", "inject=?link,linkat:delay_enter=1000000:when=1", "-e",
+       "inject=?rename,renameat,renameat2:signal=" + std::to_string(SIGTERM) + ":when=2"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const pid_t pidQuick = startInFolder(pathHere, {}, "/dev/null", pathQuickErrors);
+  EXPECT_EQ(waitForRun(pidQuick), 0);
+  int iStatus = 0;
+  EXPECT_EQ(waitpid(pidEnded, &iStatus, 0), pidEnded);
+  EXPECT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == SIGTERM) << iStatus;
+  fs::current_path(pathSaved);
+  expectRoundEndedClean(pathHere, strWritten);
+  EXPECT_NE(readFile(pathQuickErrors).find(kszKeptNote), std::string::npos)
+      << readFile(pathQuickErrors);
+}
+
+// A look at the temporary file fails with a disk error: the reason shown is
+// that error, with the file's name, and the file goes. strace fails that one
+// call: a first run counts the calls of its kind up to it, a second run fails
+// it. The first call that names the file is the look at its descriptor just
+// after it is made where strace shows descriptors' paths (-y), else the look by
+// its name before it is put in place.
+struct LookCase {
+  const char* szLabel;
+  bool fByDescriptor;
+  const char* szErrorLine;
+};
+
+const LookCase kaLookCases[] = {
+    {"the look at the new file's descriptor", true, "Error opening file for output"},
+    {"the look by its name before it is put in place", false, "Error writing file for output"},
+};
+
+class FailedLook : public ::testing::TestWithParam<LookCase> {};
+
+TEST_P(FailedLook, IsToldWithItsReason) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const LookCase& c = GetParam();
+  const TempFolder folderHere;
   const fs::path& pathHere = folderHere.path();
   const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
-  const std::string strCalls = "trace=?lstat,?newfstatat,?fstatat64,?statx";
+  const std::string strCalls = "trace=?lstat,?newfstatat,?fstatat64,?statx,?fstat,?fstat64";
   const fs::path pathLog = pathHere / "calls.log";
+  std::vector<std::string> vstrCounting = {"strace", "-f", "-o", pathLog.string(), "-e", strCalls};
+  if (c.fByDescriptor)
+    vstrCounting.push_back("-y");
   const ProgramRun runCounted =
-      runProgramWith(g_strProgram, strTyped, pathHere,
-                     {{"strace", "-f", "-o", pathLog.string(), "-e", strCalls}, withoutLeakCheck});
+      runProgramWith(g_strProgram, strTyped, pathHere, {vstrCounting, withoutLeakCheck});
   ASSERT_EQ(runCounted.iExitStatus, 0) << runCounted.strErrorOutput;
   std::string strCall;
   std::map<std::string, int> mapcCalls;
@@ -743,8 +962,8 @@ TEST(KestrimoPosix, ALookAtTheTemporaryFileThatFailsIsToldWithItsReason) {
       continue;
     const std::string strName = strLine.substr(ichName, ichParen - ichName);
     ++mapcCalls[strName];
-    // The first look at it by its name; with another thread running, strace may
-    // show the call in two parts, the flags in the second.
+    // The first look at it; with another thread running, strace may show the
+    // call in two parts, the flags in the second.
     if (strLine.find("/.sounds.json.") != std::string::npos) {
       strCall = strName;
       break;
@@ -761,8 +980,7 @@ TEST(KestrimoPosix, ALookAtTheTemporaryFileThatFailsIsToldWithItsReason) {
         "inject=" + strCall + ":error=EIO:when=" + std::to_string(mapcCalls[strCall])},
        withoutLeakCheck});
   EXPECT_EQ(run.iExitStatus, 255);
-  EXPECT_NE(run.strOutput.find("Error writing file for output"), std::string::npos)
-      << run.strOutput;
+  EXPECT_NE(run.strOutput.find(c.szErrorLine), std::string::npos) << run.strOutput;
   EXPECT_NE(run.strErrorOutput.find("Note: " + pathHere.string() + "/.sounds.json."),
             std::string::npos)
       << run.strErrorOutput;
@@ -770,6 +988,334 @@ TEST(KestrimoPosix, ALookAtTheTemporaryFileThatFailsIsToldWithItsReason) {
       << run.strErrorOutput;
   EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrEarlierFile);
   EXPECT_EQ(folderContent(pathHere), (std::set<std::string>{"Sounds", "sounds.json"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedLook, ::testing::ValuesIn(kaLookCases), ByLabel());
+
+// In a shared folder with the sticky bit, root's sounds.json that anyone may
+// write is written in place, since the folder refuses the rename over it. While
+// the run waits at that rename, root swaps the file for a FIFO that nobody
+// reads: the run gives up with the usual error instead of waiting for ever at
+// its open, and writes nothing into it. The swap follows the backup, which is
+// the run's last step before the rename.
+TEST(KestrimoPosix, AFileSwappedForAFifoBeforeTheWriteInPlaceIsNotWaitedOn) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  if (getuid() != 0)
+    GTEST_SKIP() << "needs root";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  chmod((pathHere / "sounds.json").c_str(), 0666);
+  chmod(pathHere.c_str(), 01777);
+  std::thread swapper([pathHere] {
+    for (int cLooks = 0; cLooks < 3000 && !fs::exists(pathHere / "sounds.json.bak"); ++cLooks)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    fs::remove(pathHere / "sounds.json");
+    mkfifo((pathHere / "sounds.json").c_str(), 0666);
+    chmod((pathHere / "sounds.json").c_str(), 0666);
+  });
+  // The second rename is the one over sounds.json: the first put the backup in
+  // place. A run that waits at the open anyway is ended at last.
+  const ProgramRun run =
+      runProgramWith(g_strProgram, strTyped, pathHere,
+                     {{"timeout", "-s", "KILL", "30", "strace", "-f", "-qq", "-o", "/dev/null",
+                       "-e", "trace=?rename,renameat,renameat2", "-e",
+                       "inject=?rename,renameat,renameat2:delay_enter=1500000:when=2"},
+                      [] {
+                        withoutLeakCheck();
+                        becomeChildUser();
+                      }});
+  swapper.join();
+  EXPECT_EQ(run.iExitStatus, 255) << run.strError << run.strErrorOutput;
+  EXPECT_NE(run.strOutput.find("Error writing file for output\n"), std::string::npos)
+      << run.strOutput;
+  EXPECT_NE(run.strErrorOutput.find("/sounds.json: Operation not supported\n"), std::string::npos)
+      << run.strErrorOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
+  struct stat st;
+  EXPECT_TRUE(lstat((pathHere / "sounds.json").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+  for (const std::string& strName : folderContent(pathHere))
+    EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
+}
+
+// Ctrl+C during a write in place: root's sounds.json in a shared folder with
+// the sticky bit, longer than the new text, which the map maker may write but
+// not rename over. The signal comes at a write into the file itself or at the
+// cut to its new length: the run still ends by it, but sounds.json holds the
+// whole new text, not the new text with the earlier one's tail, and the run
+// says so; the earlier file is in the backup.
+struct StopCase {
+  const char* szLabel;
+  const char* szCall;
+  const char* szWhen;
+};
+
+const StopCase kaStopCases[] = {
+    {"at the write of the text", "write", "1"},
+    {"at the write of the line end", "write", "2"},
+    {"at the cut to the new length", "ftruncate", "1"},
+};
+
+class StoppedWriteInPlace : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StoppedWriteInPlace, LeavesTheWholeNewTextAndSaysSo) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  if (getuid() != 0)
+    GTEST_SKIP() << "needs root";
+  const StopCase& c = GetParam();
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  const std::string strEarlier = "{\n  \"edited\": \"" + std::string(2000, 'x') + "\"\n}\n";
+  writeFile(pathHere / "sounds.json", strEarlier);
+  chmod((pathHere / "sounds.json").c_str(), 0666);
+  chmod(pathHere.c_str(), 01777);
+  const std::string strCall = c.szCall;
+  const ProgramRun run = runProgramWith(
+      g_strProgram, strTyped, pathHere,
+      {{"strace", "-f", "-qq", "-o", "/dev/null", "-P", "sounds.json", "-e", "trace=" + strCall,
+        "-e", "inject=" + strCall + ":signal=" + std::to_string(SIGINT) + ":when=" + c.szWhen},
+       [] {
+         withoutLeakCheck();
+         becomeChildUser();
+       }});
+  EXPECT_EQ(run.iExitStatus, -1000 - SIGINT) << run.strError << run.strErrorOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrThreeSounds);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), strEarlier);
+  EXPECT_NE(run.strErrorOutput.find("Stopped after sounds.json was written whole; the earlier one "
+                                    "is in\nsounds.json.bak.\n"),
+            std::string::npos)
+      << run.strErrorOutput;
+  for (const std::string& strName : folderContent(pathHere))
+    EXPECT_EQ(strName.find(".sounds.json."), std::string::npos) << "left behind: " << strName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoppedWriteInPlace, ::testing::ValuesIn(kaStopCases), ByLabel());
+
+// A working directory deeper than PATH_MAX (4096 here), made and entered a
+// level at a time: the closing line names it, not the program's folder, and the
+// layout note sees the pack it stands in, or that it stands in none.
+struct DeepCase {
+  const char* szLabel;
+  const char* szFolder;  // the working directory below the deep levels
+  const char* szTyped;
+  const char* szNote;     // the layout note's first line
+  const char* szPathEnd;  // how the path that the note names ends
+};
+
+const DeepCase kaDeepCases[] = {
+    {"outside a pack", "here", "Sounds/", "the game reads sounds.json only in assets/<namespace>",
+     "/here"},
+    {"in a pack, listing another folder", "pack/assets/minecraft", "Sounds/",
+     "the game will look for these sounds in another folder.",
+     "/pack/assets/minecraft/sounds/custom/"},
+};
+
+class DeepWorkingDirectory : public ::testing::TestWithParam<DeepCase> {};
+
+TEST_P(DeepWorkingDirectory, IsNamedAndItsLayoutSeen) {
+  const DeepCase& c = GetParam();
+  const TempFolder folderTop;
+  const std::string strLevel(200, 'd');
+  const int cLevels = 45;
+  const std::string strFolder = c.szFolder;
+  const auto enterLevels = [strLevel, strFolder](bool fMake) {
+    for (int i = 0; i < cLevels; ++i) {
+      if ((fMake && mkdir(strLevel.c_str(), 0755) != 0) || chdir(strLevel.c_str()) != 0)
+        _exit(125);
+    }
+    if (fMake) {
+      std::error_code e;
+      fs::create_directories(fs::path(strFolder) / "Sounds", e);
+    }
+    if (chdir(strFolder.c_str()) != 0)
+      _exit(125);
+  };
+  ASSERT_EQ(runInChild([&] {
+              if (chdir(folderTop.path().c_str()) != 0)
+                return 1;
+              enterLevels(true);
+              writeFile("Sounds/a.ogg", "");
+              writeFile("../../pack.mcmeta", "{}\n");
+              return 0;
+            }),
+            0);
+  std::string strDeep = folderTop.path().string();
+  for (int i = 0; i < cLevels; ++i)
+    strDeep += "/" + strLevel;
+  strDeep += std::string("/") + c.szFolder;
+  ASSERT_GT(strDeep.size(), 4096u);
+  const ProgramRun run =
+      runProgramWith(g_strProgram, std::string(c.szTyped) + "\n", folderTop.path(),
+                     {{}, [enterLevels] { enterLevels(false); }});
+  // The deep levels go as they came, a level at a time.
+  EXPECT_EQ(std::system(("rm -rf " + (folderTop.path() / strLevel).string()).c_str()), 0);
+  EXPECT_EQ(run.iExitStatus, 0) << run.strError << run.strErrorOutput;
+  EXPECT_NE(run.strOutput.find("Look for \"sounds.json\" in " + strDeep + ".\n"), std::string::npos)
+      << run.strOutput;
+  EXPECT_NE(run.strErrorOutput.find(c.szNote), std::string::npos) << run.strErrorOutput;
+  const std::string strPathEnd = std::string(c.szPathEnd) + "\n";
+  EXPECT_NE(run.strErrorOutput.find(strPathEnd), std::string::npos) << run.strErrorOutput;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeepWorkingDirectory, ::testing::ValuesIn(kaDeepCases), ByLabel());
+
+// The way back from the backup, typed into bash as the note shows it, works
+// where the note is given: a cp where the file was written in place (root's
+// sounds.json in a shared folder with the sticky bit, which refuses a rename
+// over it as it refused the program's), and the full paths beside a link's
+// target in a folder whose name holds a line end and an escape, quoted so that
+// bash gets the bytes back.
+struct PutBackCase {
+  const char* szLabel;
+  bool fShared;
+  const char* szTarget;  // where sounds.json leads, or null where it is a file
+  const char* szStep;    // how the command begins
+};
+
+const PutBackCase kaPutBackCases[] = {
+    {"after a write in place", true, nullptr, "cp sounds.json.bak sounds.json"},
+    {"beside a link's target with a control character", false, "pa\nck\x1b", "mv $'/"},
+};
+
+class PutBackAsTyped : public ::testing::TestWithParam<PutBackCase> {};
+
+TEST_P(PutBackAsTyped, GivesTheEarlierFileBack) {
+  const PutBackCase& c = GetParam();
+  if (c.fShared && getuid() != 0)
+    GTEST_SKIP() << "needs root";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  fs::path pathFile = pathHere / "sounds.json";
+  if (c.szTarget != nullptr) {
+    fs::create_directory(pathHere / c.szTarget);
+    pathFile = pathHere / c.szTarget / "sounds.json";
+    fs::remove(pathHere / "sounds.json");
+    fs::create_symlink(pathFile, pathHere / "sounds.json");
+  }
+  writeFile(pathFile, kstrEarlierBackup);
+  ProgramStart start;
+  if (c.fShared) {
+    chmod(pathFile.c_str(), 0666);
+    chmod(pathHere.c_str(), 01777);
+    start.fnInChild = becomeChildUser;
+  }
+  const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere, start);
+  ASSERT_EQ(run.iExitStatus, 0) << run.strError << run.strErrorOutput;
+  ASSERT_EQ(readFile(pathFile), kstrThreeSounds);
+  const std::vector<std::string> vstrCommands = putBackCommands(run.strErrorOutput);
+  ASSERT_EQ(vstrCommands.size(), 1u) << run.strErrorOutput;
+  EXPECT_EQ(vstrCommands[0].rfind(c.szStep, 0), 0u) << vstrCommands[0];
+  const std::string strCommand = vstrCommands[0];
+  const fs::path pathIn = pathHere;
+  const bool fShared = c.fShared;
+  EXPECT_EQ(runInChild([&] {
+              if (fShared)
+                becomeChildUser();
+              return runAsTyped(strCommand, pathIn);
+            }),
+            0)
+      << strCommand;
+  EXPECT_EQ(readFile(pathFile), kstrEarlierBackup);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PutBackAsTyped, ::testing::ValuesIn(kaPutBackCases), ByLabel());
+
+// A process with few descriptors (ulimit -n 4: standard input, output and
+// error, and one more) still finds a copy, whose two files cannot be open at
+// once: it is told as a copy to delete, not as a name to rename.
+TEST(KestrimoPosix, FewDescriptorsStillFindTheCopies) {
+  if (std::system("command -v prlimit >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no prlimit";
+  if (kfSanitized)
+    GTEST_SKIP() << "the sanitizer needs descriptors of its own";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const fs::path pathSounds = makeSoundsIn(pathHere / "Sounds", {});
+  // Longer than one piece of the comparison, and differing only in the last.
+  std::string strBytes = kstrMonoVorbis + std::string(200 * 1024, 'a');
+  writeFile(pathSounds / "x.ogg", strBytes);
+  writeFile(pathSounds / "x copy.ogg", strBytes);
+  strBytes.back() = 'b';
+  writeFile(pathSounds / "y.ogg", strBytes);
+  writeFile(pathSounds / "y copy.ogg", strBytes.substr(0, strBytes.size() - 1) + "c");
+  const ProgramRun run = runProgramWith(g_strProgram, pathSounds.string() + "/\n", pathHere,
+                                        {{"prlimit", "--nofile=4"}, [] {
+                                           // Only the three standard ones are
+                                           // handed over, as a shell does.
+                                           for (int fd = 3; fd < 1024; ++fd)
+                                             close(fd);
+                                         }});
+  EXPECT_EQ(run.iExitStatus, 0) << run.strError << run.strErrorOutput;
+  EXPECT_NE(run.strErrorOutput.find("  x copy.ogg   (a copy of x.ogg: delete it)\n"),
+            std::string::npos)
+      << run.strErrorOutput;
+  EXPECT_NE(run.strErrorOutput.find("  y copy.ogg -> y_copy.ogg\n"), std::string::npos)
+      << run.strErrorOutput;
+}
+
+// The earlier backup, set aside while sounds.json was replaced, cannot be
+// removed after it (a disk error at that unlink, the second of the run: the
+// first is that of the backup's second name, gone with its rename). The file
+// is written and said so, but the file left behind is told with its path and
+// why, and the run does not end 0.
+TEST(KestrimoPosix, AFileOfItsOwnThatCannotBeRemovedIsToldAndTheStatusIsNotZero) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  writeFile(pathHere / "sounds.json.bak", kstrEarlierBackup);
+  const ProgramRun run =
+      runProgramWith(g_strProgram, strTyped, pathHere,
+                     {{"strace", "-f", "-o", "/dev/null", "-e", "trace=?unlink,unlinkat", "-e",
+                       "inject=?unlink,unlinkat:error=EIO:when=2"},
+                      withoutLeakCheck});
+  EXPECT_EQ(run.iExitStatus, 255) << run.strErrorOutput;
+  EXPECT_NE(run.strOutput.find(kstrCreated), std::string::npos) << run.strOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrThreeSounds);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
+  std::vector<std::string> vstrLeft;
+  for (const std::string& strName : folderContent(pathHere))
+    if (strName.find(".sounds.json.") == 0)
+      vstrLeft.push_back(strName);
+  ASSERT_EQ(vstrLeft.size(), 1u);
+  EXPECT_EQ(readFile(pathHere / vstrLeft[0]), kstrEarlierBackup);
+  EXPECT_NE(
+      run.strErrorOutput.find("Kestrimo could not remove a file of its own; delete it:\nNote: " +
+                              (pathHere / vstrLeft[0]).string() + ": Input/output error\n"),
+      std::string::npos)
+      << run.strErrorOutput;
+}
+
+// The flush of the folder after sounds.json is replaced fails (a disk error,
+// which strace injects at the one fsync of the folder itself): the file is in
+// place and said so, but that it may not stay there is told with the folder's
+// path and why, and the run does not end 0.
+TEST(KestrimoPosix, AFolderThatCannotBeFlushedIsToldAndTheStatusIsNotZero) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  const ProgramRun run =
+      runProgramWith(g_strProgram, strTyped, pathHere,
+                     {{"strace", "-f", "-qq", "-o", "/dev/null", "-P", pathHere.string(), "-e",
+                       "trace=fsync", "-e", "inject=fsync:error=EIO"},
+                      withoutLeakCheck});
+  EXPECT_EQ(run.iExitStatus, 255) << run.strErrorOutput;
+  EXPECT_NE(run.strOutput.find(kstrCreated), std::string::npos) << run.strOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrThreeSounds);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
+  EXPECT_NE(run.strErrorOutput.find("sounds.json is in place, but its folder could not be flushed "
+                                    "to the disk,\nso a crash soon after may undo the change:\n"
+                                    "Note: " +
+                                    pathHere.string() + ": Input/output error\n"),
+            std::string::npos)
+      << run.strErrorOutput;
 }
 
 // Keys typed before the prompt was shown do not answer it.
@@ -813,6 +1359,25 @@ TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
   EXPECT_EQ(run.iExitStatus, 0);
   EXPECT_TRUE(run.fRestoredAtEnd);
   EXPECT_EQ(run.strLeftover, "");
+}
+
+// Input left in non-blocking mode, by a program that ran before on the same
+// terminal or by whoever made the pipe: the program waits for the line, and on
+// a terminal the pause waits for its key, as with input in blocking mode.
+TEST(KestrimoPosix, InputLeftNonBlockingOnATerminalIsWaitedFor) {
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const fs::path pathSounds = makeSounds(pathHere, 3);
+  const TerminalRun run = runOnTerminal(
+      g_strProgram, pathHere,
+      {{"Sounds\\", pathSounds.string() + "/\n"}, {kszPausePrompt, "", 0, true}, {"", "k"}}, true,
+      true);
+  ASSERT_EQ(run.strError, "") << run.strScreen;
+  EXPECT_EQ(run.iExitStatus, 0) << run.strScreen;
+  EXPECT_NE(run.strScreen.find("File created!"), std::string::npos) << run.strScreen;
+  EXPECT_TRUE(run.fRestoredAtEnd);
+  EXPECT_EQ(run.strLeftover, "");
+  EXPECT_NE(readFile(pathHere / "sounds.json").find("\"custom/sound_2\""), std::string::npos);
 }
 
 // Whatever the memory left, the run ends as the program means it to: with the

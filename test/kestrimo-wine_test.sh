@@ -55,6 +55,16 @@ for kind in write write-with-backup; do
   check "$kind failure: nothing else left" "$expected" "$(names "$here/$kind")"
 done
 
+# Standard output on a full disk: sounds.json is written all the same, but a run
+# that could not say "File created!" does not end 0, and standard error says so.
+mkdir -p "$here/full"
+output=$(cd "$here/full" && printf '\n' | "$wine" "$exe" >/dev/full 2>"$here/full.err"; echo "status=$?")
+check "standard output on a full disk: status 255" "status=255" "$output"
+said=$(tr -d '\r' <"$here/full.err" | grep -A1 '^sounds.json was written' | cut -c 1-22)
+check "standard output on a full disk: said on standard error, with the reason" \
+  $'sounds.json was writte\nNote: standard output:' "$said"
+check "standard output on a full disk: sounds.json written" "sounds.json" "$(names "$here/full")"
+
 # A read-only working directory, for a user whom its permissions bind (Wine run by
 # root writes anywhere): an open failure, and nothing made in it.
 if [ "$(id -u)" -eq 0 ]; then

@@ -40,7 +40,7 @@ const std::string kstrBackupNote =
     "If that was the file you wanted, put it back now, before the next run\n"
     "that changes sounds.json replaces it:\n" +
     std::string(std::string(kszLineEnd) == "\r\n"
-                    ? "delete sounds.json, then rename sounds.json.bak to sounds.json.\n"
+                    ? "  del sounds.json\n  ren sounds.json.bak sounds.json\n"
                     : "  mv sounds.json.bak sounds.json\n");
 
 const std::string kstrClosing =
@@ -112,7 +112,8 @@ struct Case {
   long cbFileSizeLimit = 0;
   // A piece of standard error beyond the warnings, made from the working directory.
   std::function<std::string(const fs::path& pathHere)> fnExpectedNote;
-  std::string strExpectedBackup;  // the bytes of sounds.json.bak; empty: not looked at
+  std::string strExpectedBackup;   // the bytes of sounds.json.bak; empty: not looked at
+  std::string strExpectedSummary;  // the last lines of standard error; empty: not looked at
 
   // sounds.json afterwards holds these bytes.
   Case& writes(const std::string& strFile) {
@@ -141,6 +142,11 @@ struct Case {
   }
   Case& keepsBackup(const std::string& strBackup) {
     strExpectedBackup = strBackup;
+    return *this;
+  }
+  // Standard error ends with this closing summary, in view when the run ends.
+  Case& sumsUp(const std::string& strSummary) {
+    strExpectedSummary = strSummary;
     return *this;
   }
   // The program may write at most this many bytes into a file.
@@ -186,6 +192,11 @@ std::vector<std::string> numberedNames(int cNames, const std::string& strSuffix)
   return vstrNames;
 }
 
+const std::string kstrSummaryDrop1 =
+    "Summary: the game will drop the whole sounds.json, for 1 name.\n";
+const std::string kstrSummaryRead = "Summary: the game will read sounds.json.\n";
+const std::string kstrSummaryEnd = "The details are above.\n";
+
 std::vector<Case> cases() {
   const std::vector<std::string> vstrSoundKeys = {".hidden", "Crow.OGG", "notes.txt", "rain",
                                                   "thunder"};
@@ -206,7 +217,8 @@ std::vector<Case> cases() {
       dialogue("quotes around the path match nothing",
                [](const fs::path& p) { return "\"" + withSeparator(makeSoundFolder(p)) + "\"\n"; })
           .writes(document({}))
-          .warns({"The path is in quotes"}),
+          .warns({"The path is in quotes"})
+          .sumsUp("Summary: sounds.json holds no sound.\n" + kstrSummaryEnd),
       dialogue("a leading space stays part of the path",
                [](const fs::path& p) { return " " + withSeparator(makeSoundFolder(p)) + "\n"; })
           .writes(document({}))
@@ -224,7 +236,8 @@ std::vector<Case> cases() {
             return std::string();
           })
           .writes(document({"here", "sounds.json"}))
-          .warns({"sounds.json   (an earlier run's: take it out)"}),
+          .warns({"sounds.json   (an earlier run's: take it out)"})
+          .sumsUp(kstrSummaryRead + "It will not play 1 file.\n" + kstrSummaryEnd),
       dialogue("names of 255 bytes, the most a file system allows",
                [](const fs::path& p) {
                  return withSeparator(makeFolderOf(
@@ -240,7 +253,7 @@ std::vector<Case> cases() {
                         "\n";
                })
           .writes(document({"..", "", "", "xg"}))
-          .warns({".ogg.ogg -> sound.ogg", "..oggogg -> ..ogg", "\"\" from "}),
+          .warns({".ogg.ogg -> sound_", "..oggogg -> sound_", "\"\" from "}),
       dialogue("a folder of 10,000 files",
                [](const fs::path& p) {
                  return withSeparator(makeFolderOf(p, numberedNames(10000, ".ogg"))) + "\n";
@@ -298,6 +311,46 @@ std::vector<Case> cases() {
               {"Ambient Rain", "Thumbs.db", "a", "a", "desktop.ini", "myfile", "rain.OGG"}))
           .warns({"Ambient Rain.ogg -> ambient_rain.ogg", "my.oggfile.ogg -> my_oggfile.ogg",
                   "a   (a.ogg is there", "Thumbs.db", "\"a\" from a"}),
+      // Downloaded names, renamed so that they read as names; names in another
+      // script are told apart by their numbers.
+      dialogue("renames read well, and names without a Latin letter are numbered",
+               [](const fs::path& p) {
+                 return withSeparator(makeFolderOf(
+                            p, {"Freezing Point Music (1).ogg", "Robot Voice - Victory.ogg",
+                                "\xe9\x9b\xa8.ogg", "\xe9\xa2\xa8.ogg"})) +
+                        "\n";
+               })
+          .writes(document({"Freezing Point Music (1)", "Robot Voice - Victory", "\xe9\x9b\xa8",
+                            "\xe9\xa2\xa8"}))
+          .warns({"Freezing Point Music (1).ogg -> freezing_point_music_1.ogg"})
+          .notes([](const fs::path&) {
+            return "\n  Robot Voice - Victory.ogg -> robot_voice-victory.ogg\n";
+          }),
+      dialogue("a name without a Latin letter is numbered, past a number that is taken",
+               [](const fs::path& p) {
+                 return withSeparator(makeFolderOf(p, {"\xe9\x9b\xa8.ogg", "sound_1.ogg"})) + "\n";
+               })
+          .writes(document({"\xe9\x9b\xa8", "sound_1"}))
+          .warns({"  \xe9\x9b\xa8.ogg -> sound_2.ogg"}),
+      // The length is the last page's granule position over the rate.
+      dialogue("stereo music of 30 s or more is told apart from stereo effects",
+               [](const fs::path& p) {
+                 const fs::path path = makeFolderOf(p, {});
+                 writeFile(path / "theme.ogg", vorbisFile(2, 44100, 44100 * 95));
+                 writeFile(path / "step.ogg", vorbisFile(2, 22050, 22050 * 29 + 22049));
+                 writeFile(path / "rain.ogg", vorbisFile(1, 44100, 44100 * 300));
+                 return withSeparator(path) + "\n";
+               })
+          .writes(document({"rain", "step", "theme"}))
+          .notes([](const fs::path&) {
+            return "Make a sound mono to place it in the world:\n"
+                   "  step.ogg\n"
+                   "Note: these stereo sounds (30 s or more) play at the listener, as music "
+                   "should.\n"
+                   "Keep music and ambience stereo; only a sound placed in the world wants "
+                   "mono:\n"
+                   "  theme.ogg\n";
+          }),
       // Windows shows neither; the key keeps it, so the game does not find the
       // sound, or drops the whole file for the space.
       dialogue("a dot or a space after .ogg is shown and renamed away",
@@ -307,12 +360,31 @@ std::vector<Case> cases() {
           .writes(document({"rain.", "wind "}))
           .warns({"  \"wind.ogg \" -> wind.ogg"})
           .notes([](const fs::path&) { return "\n  \"rain.ogg.\" -> rain.ogg\n"; }),
-      dialogue("a warning shows ten names and counts the rest",
+      dialogue("a warning shows a thousand names and counts the rest",
                [](const fs::path& p) {
-                 return withSeparator(makeFolderOf(p, numberedNames(25, ".OGG"))) + "\n";
+                 return withSeparator(makeFolderOf(p, numberedNames(1025, ".OGG"))) + "\n";
                })
-          .writes(document(numberedNames(25, ".OGG")))
-          .warns({"and 15 more"}),
+          .writes(document(numberedNames(1025, ".OGG")))
+          .warns({"and 25 more"})
+          .sumsUp("Summary: the game will drop the whole sounds.json, for 1025 names.\n" +
+                  kstrSummaryEnd),
+      // Whichever warning names a file, its key drops the whole file.
+      dialogue("a file to convert whose name the game refuses drops the whole file",
+               [](const fs::path& p) {
+                 return withSeparator(makeFolderOf(p, {"Door Creak.wav", "rain.ogg"})) + "\n";
+               })
+          .writes(document({"Door Creak.wav", "rain"}))
+          .warns({"Door Creak.wav -> door_creak.ogg"})
+          .sumsUp(kstrSummaryDrop1 + "Besides, it will not play 1 file.\n" + kstrSummaryEnd),
+      dialogue("the how-to text unpacked among the sounds drops the whole file",
+               [](const fs::path& p) {
+                 const fs::path path = makeFolderOf(p, {"rain.ogg"});
+                 writeFile(path / kszHowToName, "How to use Kestrimo\n");
+                 return withSeparator(path) + "\n";
+               })
+          .writes(document({kszHowToName, "rain"}))
+          .warns({std::string(kszHowToName) + "   (came with Kestrimo"})
+          .sumsUp(kstrSummaryDrop1 + "Besides, it will not play 1 file.\n" + kstrSummaryEnd),
       dialogue("a folder typed without its final separator",
                [](const fs::path& p) { return makeFolderOf(p, {"rain.ogg"}).string() + "\n"; })
           .writes(document({}))
@@ -453,6 +525,13 @@ TEST_P(Kestrimo, RunsTheWholeDialogue) {
   }
   if (!c.strExpectedBackup.empty()) {
     EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), c.strExpectedBackup);
+  }
+  if (!c.strExpectedSummary.empty()) {
+    EXPECT_GE(strErrors.size(), c.strExpectedSummary.size());
+    EXPECT_EQ(strErrors.substr(strErrors.size() -
+                               std::min(strErrors.size(), c.strExpectedSummary.size())),
+              c.strExpectedSummary)
+        << strErrors;
   }
   // However the run ended, no temporary file of the writer's is left.
   for (const std::string& strName : folderContent(pathHere))
@@ -677,26 +756,62 @@ const ClosingCase kClosingCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoClosing, ::testing::ValuesIn(kClosingCases), ByLabel());
 
-// A slip at the prompt (a letter missing from the folder's name) writes a
-// sounds.json with no sound and keeps the map maker's own file as the backup;
-// the run typed right after it must not put the file with no sound in that
-// backup's place. A third run, with nothing changed, keeps it as well.
-TEST(KestrimoBackup, ASlipThenTheCorrectedRunKeepsTheHandEditedFile) {
+// A slip at the prompt writes a sounds.json with no sound and keeps the map
+// maker's own file as the backup; the run typed right after it must not put
+// the file with no sound in that backup's place. A third run, with nothing
+// changed, keeps it as well. The slip is a letter missing from the folder's
+// name, which lists nothing, or an Enter by mistake in the folder that holds
+// sounds.json, the program and its how-to text (after a double-click), which
+// lists Kestrimo's own files alone: said as a slip, and no sound either.
+struct SlipCase {
+  const char* szLabel;
+  bool fEnterInOwnFolder;
+};
+
+const SlipCase kaSlipCases[] = {
+    {"a letter missing from the folder's name", false},
+    {"an Enter by mistake where the program and sounds.json are", true},
+};
+
+class KestrimoSlip : public ::testing::TestWithParam<SlipCase> {};
+
+TEST_P(KestrimoSlip, ThenTheCorrectedRunKeepsTheHandEditedFile) {
+  const SlipCase& c = GetParam();
   const TempFolder folderHere;
   const fs::path& pathHere = folderHere.path();
   const std::string strEdited = "{\n  \"bell\": {\"sounds\": [\"custom/bell\"]}\n}\n";
   writeFile(pathHere / "sounds.json", strEdited);
   const fs::path pathSounds = makeFolderOf(pathHere, {"bell.ogg"});
   const std::string strTyped = withSeparator(pathSounds);
-  const ProgramRun runSlip = runProgram(
-      g_strProgram, strTyped.substr(0, strTyped.size() - 2) + strTyped.back() + "\n", pathHere);
+  std::string strProgram = g_strProgram;
+  std::set<std::string> setLeft = {pathSounds.filename().string(), "sounds.json",
+                                   "sounds.json.bak"};
+  std::string strSlip = strTyped.substr(0, strTyped.size() - 2) + strTyped.back() + "\n";
+  if (c.fEnterInOwnFolder) {
+    const std::string strProgramName = fs::path(g_strProgram).filename().string();
+    strProgram = (pathHere / strProgramName).string();
+    fs::copy_file(g_strProgram, strProgram);
+    writeFile(pathHere / kszHowToName, "How to use it\n");
+    setLeft.insert({strProgramName, kszHowToName});
+    strSlip = "\n";
+  }
+  const ProgramRun runSlip = runProgram(strProgram, strSlip, pathHere);
   ASSERT_EQ(runSlip.strError, "");
   EXPECT_EQ(runSlip.iExitStatus, 0);
-  EXPECT_EQ(readFile(pathHere / "sounds.json"), lines("{\n}\n"));
+  if (c.fEnterInOwnFolder) {
+    EXPECT_NE(unlines(runSlip.strErrorOutput)
+                  .find(std::string(kszNoSound) +
+                        "\nThe empty line listed the working directory, which holds only "
+                        "Kestrimo's\nown files"),
+              std::string::npos)
+        << runSlip.strErrorOutput;
+  } else {
+    EXPECT_EQ(readFile(pathHere / "sounds.json"), lines("{\n}\n"));
+  }
   EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), strEdited);
   for (int iRun = 0; iRun < 2; ++iRun) {
     SCOPED_TRACE(iRun == 0 ? "the corrected run" : "the run after it");
-    const ProgramRun run = runProgram(g_strProgram, strTyped + "\n", pathHere);
+    const ProgramRun run = runProgram(strProgram, strTyped + "\n", pathHere);
     ASSERT_EQ(run.strError, "");
     EXPECT_EQ(run.iExitStatus, 0);
     EXPECT_EQ(readFile(pathHere / "sounds.json"), document({"bell"}));
@@ -705,9 +820,10 @@ TEST(KestrimoBackup, ASlipThenTheCorrectedRunKeepsTheHandEditedFile) {
               std::string::npos)
         << run.strErrorOutput;
   }
-  EXPECT_EQ(folderContent(pathHere), (std::set<std::string>{pathSounds.filename().string(),
-                                                            "sounds.json", "sounds.json.bak"}));
+  EXPECT_EQ(folderContent(pathHere), setLeft);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, KestrimoSlip, ::testing::ValuesIn(kaSlipCases), ByLabel());
 
 // Started with an empty line from its own folder, the program lists that
 // folder: the program itself (whatever it is named), the how-to text that came
@@ -913,7 +1029,9 @@ TEST_P(KestrimoPackMeta, TellsEachFaultThatStopsThePackFromLoading) {
       vstrNotes.back() += "\n" + strLine;
   }
   // A warning is summed up last; a note alone is not.
-  const bool fWarned = hasWarning(strErrors);
+  const bool fWarned = std::any_of(vstrNotes.begin(), vstrNotes.end(), [](const std::string& str) {
+    return str.rfind("Warning: ", 0) == 0;
+  });
   if (fWarned) {
     ASSERT_FALSE(vstrNotes.empty());
     EXPECT_EQ(vstrNotes.back(),
@@ -1095,7 +1213,37 @@ TEST(KestrimoScreen, EachLineOfTheWarningsFitsAnEightyColumnConsole) {
   expectEachLineFits(strErrors, "");
   EXPECT_EQ(strErrors.find("\xc2\x85"), std::string::npos) << strErrors;
   EXPECT_EQ(strErrors.find("\xe2\x80\xae"), std::string::npos) << strErrors;
-  EXPECT_NE(strErrors.find("rlo\\u202e.ogg -> rlo_.ogg"), std::string::npos) << strErrors;
+  EXPECT_NE(strErrors.find("rlo\\u202e.ogg -> rlo.ogg"), std::string::npos) << strErrors;
+}
+
+// The README's own example, run as it says: a pack's assets/minecraft, its
+// sounds/custom holding rain.ogg and thunder.ogg, gives the file that the
+// README shows, and not a word on standard error.
+TEST(KestrimoReadme, TheExampleFolderGivesTheFileThatTheReadmeShows) {
+  const std::string strReadme = readFile(fs::u8path(KESTRIMO_README));
+  ASSERT_FALSE(strReadme.empty()) << KESTRIMO_README;
+  const std::string strLead =
+      "For a folder holding `rain.ogg` and `thunder.ogg` it writes:\n\n```\n";
+  const size_t iLead = strReadme.find(strLead);
+  ASSERT_NE(iLead, std::string::npos) << "the README's example is gone or reworded";
+  const size_t iStart = iLead + strLead.size();
+  const size_t iEnd = strReadme.find("```\n", iStart);
+  ASSERT_NE(iEnd, std::string::npos);
+  const std::string strShown = strReadme.substr(iStart, iEnd - iStart);
+
+  const TempFolder folderHere;
+  const fs::path pathPack = folderHere.path() / "pack";
+  const fs::path pathHere = pathPack / "assets" / "minecraft";
+  fs::create_directories(pathHere / "sounds");
+  writeFile(pathPack / "pack.mcmeta",
+            "{\n  \"pack\": {\n    \"pack_format\": 15,\n    \"description\": \"Rain\"\n  }\n}\n");
+  const fs::path pathSounds =
+      makeSoundsIn(pathHere / "sounds" / "custom", {"rain.ogg", "thunder.ogg"});
+  const ProgramRun run = runProgram(g_strProgram, withSeparator(pathSounds) + "\n", pathHere);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), lines(strShown));
+  EXPECT_EQ(run.strErrorOutput, "");
 }
 
 }  // namespace

@@ -130,6 +130,35 @@ INSTANTIATE_TEST_SUITE_P(Encoders, SoundFilesFromEncoders, ::testing::ValuesIn(e
 // An encoder's own Vorbis file, cut at every length up to where its second page
 // begins: each is told without a read past its end (AddressSanitizer watches the
 // heap block of exactly that size), and none is taken for a good file.
+// Real stereo files from the encoder: 30 s and more is music, which the game
+// rightly plays at the listener; less is an effect or a voice, to make mono.
+TEST(SoundFilesStereo, MusicOf30SecondsIsToldApartFromEffects) {
+  if (!haveProgram("sox") || !haveProgram("oggenc"))
+    GTEST_SKIP() << "no sox or oggenc to make the file (see tools/debian-packages)";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const fs::path path = pathHere / "Sounds";
+  fs::create_directory(path);
+  ASSERT_TRUE(runIn(path, makeTone(2, 8000, "30") + " && oggenc -Q -o theme.ogg in.wav && " +
+                              makeTone(2, 8000, "29.5") + " && oggenc -Q -o voice.ogg in.wav && " +
+                              makeTone(1, 8000, "40") + " && oggenc -Q -o rain.ogg in.wav && " +
+                              "rm in.wav"));
+  const ProgramRun run = runProgram(g_strProgram, path.string() + "/\n", pathHere);
+  ASSERT_EQ(run.strError, "");
+  const std::string& strErrors = run.strErrorOutput;
+  EXPECT_NE(strErrors.find("Make a sound mono to place it in the world:\n"
+                           "  voice.ogg\n"
+                           "Note: these stereo sounds (30 s or more) play at the listener, as "
+                           "music should.\n"
+                           "Keep music and ambience stereo; only a sound placed in the world "
+                           "wants mono:\n"
+                           "  theme.ogg\n"),
+            std::string::npos)
+      << strErrors;
+  EXPECT_EQ(strErrors.find("rain.ogg"), std::string::npos) << strErrors;
+  EXPECT_EQ(strErrors.find("Warning: "), std::string::npos) << strErrors;
+}
+
 TEST(SoundFilesCut, EveryCutOfARealVorbisFileIsTold) {
   if (!haveProgram("sox") || !haveProgram("oggenc"))
     GTEST_SKIP() << "no sox or oggenc to make the file (see tools/debian-packages)";

@@ -177,17 +177,19 @@ TEST(SoundFilesTogether, WarningsKeepTheListingsOrder) {
         std::string(vCases[iCase].szExpectedLine).find("   (") != std::string::npos)
       vstrSilent.push_back(strKey);
   }
-  ASSERT_GT(vstrSilent.size(), 10u);
+  // Each list shows a thousand names and counts the rest.
+  constexpr size_t kcShown = 1000;
+  ASSERT_GT(vstrSilent.size(), kcShown);
   const size_t ichWarning = strErrors.find("Warning: the game will not play these .ogg files:");
   ASSERT_NE(ichWarning, std::string::npos) << strErrors;
   size_t ich = ichWarning;
-  for (size_t i = 0; i < 10; ++i) {
+  for (size_t i = 0; i < kcShown; ++i) {
     ich = strErrors.find("\n  " + vstrSilent[i] + ".ogg   (", ich);
     EXPECT_NE(ich, std::string::npos) << vstrSilent[i] << " in\n" << strErrors;
   }
-  EXPECT_NE(
-      strErrors.find("  and " + std::to_string(vstrSilent.size() - 10) + " more\n", ichWarning),
-      std::string::npos)
+  EXPECT_NE(strErrors.find("  and " + std::to_string(vstrSilent.size() - kcShown) + " more\n",
+                           ichWarning),
+            std::string::npos)
       << strErrors;
   EXPECT_EQ(strErrors.find("Loud.ogg   (empty)"), std::string::npos) << strErrors;
   EXPECT_EQ(strErrors.find("notes.txt   (empty)"), std::string::npos) << strErrors;

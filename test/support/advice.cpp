@@ -78,3 +78,18 @@ std::vector<std::string> linesPastColumn79(const std::string& strText) {
   }
   return vstrLong;
 }
+
+std::vector<std::string> putBackCommands(const std::string& strErrors) {
+  std::vector<std::string> vstrCommands;
+  bool fInSteps = false;
+  for (const std::string& strLine : linesOf(strErrors)) {
+    if (strLine == "that changes sounds.json replaces it:") {
+      fInSteps = true;
+    } else if (fInSteps && strLine.rfind("  ", 0) == 0) {
+      vstrCommands.push_back(strLine.substr(2));
+    } else {
+      fInSteps = false;
+    }
+  }
+  return vstrCommands;
+}

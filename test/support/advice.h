@@ -27,6 +27,10 @@ struct AdviceFollowed {
 AdviceFollowed followAdvice(const std::string& strErrors, const std::filesystem::path& pathSounds,
                             const FnConvert& fnConvert);
 
+// The commands that the note of a kept backup gives to put it back, one a line,
+// without their indent; none where the text has no such note.
+std::vector<std::string> putBackCommands(const std::string& strErrors);
+
 // Whether a line of the text begins so.
 bool hasLineStarting(const std::string& strText, const std::string& strStart);
 

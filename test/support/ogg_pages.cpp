@@ -1,5 +1,7 @@
 #include "ogg_pages.h"
 
+#include <utility>
+
 namespace {
 
 void putLittleEndian32(std::string* pstr, size_t ich, uint32_t u) {
@@ -94,10 +96,16 @@ std::string vorbisSetupHeader() {
   return std::string("\x05vorbis\0\0\0\0\0\x80", 13);
 }
 
-std::string vorbisFile(uint8_t cChannels, uint32_t uRate) {
+std::string vorbisFile(uint8_t cChannels, uint32_t uRate, uint64_t cSamples) {
   return oggPageOf({vorbisIdHeader(cChannels, uRate)}, 2, 0) +
          oggPageOf({vorbisCommentHeader(), vorbisSetupHeader()}, 0, 1) +
-         oggPageOf({std::string(1, '\0')}, 4, 2);
+         withGranule(oggPageOf({std::string(1, '\0')}, 4, 2), cSamples);
+}
+
+std::string withGranule(std::string strPage, uint64_t uGranule) {
+  for (size_t i = 0; i < 8; ++i)
+    strPage[6 + i] = static_cast<char>(uGranule >> (8 * i) & 0xff);
+  return withChecksum(std::move(strPage));
 }
 
 std::vector<std::string> oggPagesOf(std::string_view svFile) {

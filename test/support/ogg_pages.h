@@ -33,8 +33,12 @@ std::string vorbisSetupHeader();
 
 // A whole small Ogg Vorbis file that the program finds good: the three headers
 // on pages 0 and 1, and one audio packet (mode 0, short block) on page 2, the
-// stream's last.
-std::string vorbisFile(uint8_t cChannels = 1, uint32_t uRate = 44100);
+// stream's last, whose granule position is cSamples: the length that the
+// file tells, in samples.
+std::string vorbisFile(uint8_t cChannels = 1, uint32_t uRate = 44100, uint64_t cSamples = 0);
+
+// The page with this granule position, its checksum made right.
+std::string withGranule(std::string strPage, uint64_t uGranule);
 
 // The pages of an Ogg file, each whole, as far as they go on whole; what
 // follows the last whole page is left out.

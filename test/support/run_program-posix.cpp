@@ -156,6 +156,22 @@ ProgramRun runProgramWith(const std::string& strProgram, const std::string& strI
   return run;
 }
 
+int runAsTyped(const std::string& strLine, const std::filesystem::path& pathFolder) {
+  const pid_t pid = fork();
+  if (pid < 0)
+    return -1;
+  if (pid == 0) {
+    if (chdir(pathFolder.c_str()) != 0)
+      _exit(126);
+    execlp("bash", "bash", "-c", strLine.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int iStatus = 0;
+  while (waitpid(pid, &iStatus, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+}
+
 std::string typedHomeFolder(const std::filesystem::path& pathHome) {
   setenv("HOME", pathHome.c_str(), 1);
   return "~";

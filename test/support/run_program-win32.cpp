@@ -81,6 +81,23 @@ ProgramRun runProgram(const std::string& strProgram, const std::string& strInput
   return run;
 }
 
+int runAsTyped(const std::string& strLine, const std::filesystem::path& pathFolder) {
+  // The line is UTF-8, as the notes are; cmd takes it as UTF-16.
+  std::wstring wstrCommand = L"cmd /c " + std::filesystem::u8path(strLine).wstring();
+  STARTUPINFOW si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessW(nullptr, &wstrCommand[0], nullptr, nullptr, FALSE, 0, nullptr,
+                      pathFolder.wstring().c_str(), &si, &pi))
+    return -1;
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD dwExit = 0;
+  GetExitCodeProcess(pi.hProcess, &dwExit);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  return static_cast<int>(dwExit);
+}
+
 std::string typedHomeFolder(const std::filesystem::path& pathHome) {
   SetEnvironmentVariableW(L"USERPROFILE", pathHome.wstring().c_str());
   return "%USERPROFILE%";

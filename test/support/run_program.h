@@ -32,6 +32,11 @@ extern const bool kfCanLimitFileSize;
 ProgramRun runProgram(const std::string& strProgram, const std::string& strInput,
                       const std::filesystem::path& pathFolder, long cbFileSizeLimit = 0);
 
+// Runs one line as a map maker types it into this platform's shell, in the
+// folder: bash -c on POSIX, cmd /c on Windows. Returns its exit status, or -1
+// where the shell could not be started.
+int runAsTyped(const std::string& strLine, const std::filesystem::path& pathFolder);
+
 // Makes the folder the user's home folder for the programs started after, and
 // returns it as a user types it for a shell to expand: "~" on POSIX,
 // "%USERPROFILE%" on Windows.

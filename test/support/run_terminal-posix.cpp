@@ -35,7 +35,7 @@ void writeLine(int fd, const std::string& str) {
 // the end of fdGo, the test giving up, kills the job.
 [[noreturn]] void leadSession(const char* szTerminal, const std::string& strProgram,
                               const std::filesystem::path& pathFolder, bool fControlling,
-                              int fdReport, int fdGo) {
+                              bool fNonBlocking, int fdReport, int fdGo) {
   setsid();
   const int fdTerminal = open(szTerminal, O_RDWR);  // becomes the controlling terminal
   if (fdTerminal < 0)
@@ -58,6 +58,8 @@ void writeLine(int fd, const std::string& str) {
     close(fdGo);
     if (!fControlling)
       ioctl(STDIN_FILENO, TIOCNOTTY);
+    if (fNonBlocking)
+      fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
     resetSignalsToDefault();
     if (chdir(pathFolder.c_str()) != 0)
       _exit(126);
@@ -125,7 +127,8 @@ std::string fromHex(const std::string& strHex) {
 }  // namespace
 
 TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::path& pathFolder,
-                          const std::vector<TerminalStep>& vSteps, bool fControlling) {
+                          const std::vector<TerminalStep>& vSteps, bool fControlling,
+                          bool fNonBlocking) {
   TerminalRun run;
   const int fdMaster = posix_openpt(O_RDWR | O_NOCTTY);
   int fdsReport[2];
@@ -141,7 +144,8 @@ TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::
     close(fdMaster);
     close(fdsReport[0]);
     close(fdsGo[1]);
-    leadSession(strTerminal.c_str(), strProgram, pathFolder, fControlling, fdsReport[1], fdsGo[0]);
+    leadSession(strTerminal.c_str(), strProgram, pathFolder, fControlling, fNonBlocking,
+                fdsReport[1], fdsGo[0]);
   }
   close(fdsReport[1]);
   close(fdsGo[0]);

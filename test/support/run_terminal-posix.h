@@ -40,7 +40,10 @@ struct TerminalRun {
 
 // fControlling false: the terminal is the program's input and output but not its
 // controlling terminal (it was opened from elsewhere), so no job control applies.
+// fNonBlocking: the terminal is handed over in non-blocking mode, as a program
+// that ran before on it may leave it.
 TerminalRun runOnTerminal(const std::string& strProgram, const std::filesystem::path& pathFolder,
-                          const std::vector<TerminalStep>& vSteps, bool fControlling = true);
+                          const std::vector<TerminalStep>& vSteps, bool fControlling = true,
+                          bool fNonBlocking = false);
 
 #endif  // KESTRIMO_TEST_RUN_TERMINAL_POSIX_H_
