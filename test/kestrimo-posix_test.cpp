@@ -1111,6 +1111,9 @@ const DeepCase kaDeepCases[] = {
     {"in a pack, listing another folder", "pack/assets/minecraft", "Sounds/",
      "the game will look for these sounds in another folder.",
      "/pack/assets/minecraft/sounds/custom/"},
+    // The pack.mcmeta written here holds no "pack": it is read, and named.
+    {"in a pack, whose pack.mcmeta is read", "pack/assets/minecraft", "Sounds/",
+     "pack.mcmeta has no \"pack\".", "/pack/pack.mcmeta"},
 };
 
 class DeepWorkingDirectory : public ::testing::TestWithParam<DeepCase> {};
