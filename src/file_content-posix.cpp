@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "error_code.h"
 #include "file_content.h"
 #include "whole_file-posix.h"
 
@@ -103,4 +105,65 @@ bool haveSameContent(const std::string& strPathA, const std::string& strPathB) {
   close(fdB);
   close(fdA);
   return fSame;
+}
+
+SmallFile readSmallFile(const std::string& strPath, size_t cbMost) {
+  SmallFile file;
+  struct stat st;
+  if (lstat(strPath.c_str(), &st) != 0) {
+    file.outcome = errno == ENOENT || errno == ENOTDIR ? SmallFileOutcome::kMissing
+                                                       : SmallFileOutcome::kFailed;
+    file.e = systemError(errno);
+    return file;
+  }
+  const bool fLink = S_ISLNK(st.st_mode);
+  if (stat(strPath.c_str(), &st) != 0) {
+    file.outcome = fLink && (errno == ENOENT || errno == ENOTDIR) ? SmallFileOutcome::kDanglingLink
+                                                                  : SmallFileOutcome::kFailed;
+    file.e = systemError(errno);
+    return file;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    file.outcome = SmallFileOutcome::kFolder;
+    return file;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    file.outcome = SmallFileOutcome::kNotRegular;
+    return file;
+  }
+  file.cb = static_cast<int64_t>(st.st_size);
+  if (static_cast<uint64_t>(st.st_size) > cbMost) {
+    file.outcome = SmallFileOutcome::kTooBig;
+    return file;
+  }
+  const int fd = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    file.outcome = SmallFileOutcome::kFailed;
+    file.e = systemError(errno);
+    return file;
+  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    file.outcome = SmallFileOutcome::kNotRegular;
+    return file;
+  }
+  // One byte more than the most, to tell a file that grew since.
+  file.strBytes.resize(cbMost + 1);
+  const FullRead got = readFull(fd, &file.strBytes[0], file.strBytes.size());
+  close(fd);
+  if (got.e) {
+    file = SmallFile();
+    file.outcome = SmallFileOutcome::kFailed;
+    file.e = got.e;
+    return file;
+  }
+  file.cb = static_cast<int64_t>(got.cb);
+  if (got.cb > cbMost) {
+    file.strBytes.clear();
+    file.outcome = SmallFileOutcome::kTooBig;
+    return file;
+  }
+  file.strBytes.resize(got.cb);
+  file.outcome = SmallFileOutcome::kRead;
+  return file;
 }

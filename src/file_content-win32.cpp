@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "error_code.h"
 #include "file_content.h"
 #include "text-win32.h"
 #include "whole_file-win32.h"
@@ -74,4 +75,71 @@ bool haveSameContent(const std::string& strPathA, const std::string& strPathB) {
   }
   CloseHandle(hA);
   return fSame;
+}
+
+SmallFile readSmallFile(const std::string& strPath, size_t cbMost) {
+  SmallFile file;
+  const std::wstring wstrPath = literalPath(strPath);
+  if (wstrPath.empty()) {
+    file.outcome = SmallFileOutcome::kFailed;
+    file.e = systemError(ERROR_INVALID_NAME);
+    return file;
+  }
+  // The attributes of the entry itself: a link is not followed here.
+  const DWORD ufAttributes = GetFileAttributesW(wstrPath.c_str());
+  if (ufAttributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD dwError = GetLastError();
+    file.outcome = dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND
+                       ? SmallFileOutcome::kMissing
+                       : SmallFileOutcome::kFailed;
+    file.e = systemError(static_cast<int>(dwError));
+    return file;
+  }
+  if (ufAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    file.outcome = SmallFileOutcome::kFolder;
+    return file;
+  }
+  const HANDLE hFile = CreateFileW(wstrPath.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) {
+    const DWORD dwError = GetLastError();
+    file.outcome = (ufAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                           (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND)
+                       ? SmallFileOutcome::kDanglingLink
+                       : SmallFileOutcome::kFailed;
+    file.e = systemError(static_cast<int>(dwError));
+    return file;
+  }
+  LARGE_INTEGER liSize;
+  if (GetFileType(hFile) != FILE_TYPE_DISK || !GetFileSizeEx(hFile, &liSize)) {
+    CloseHandle(hFile);
+    file.outcome = SmallFileOutcome::kNotRegular;
+    return file;
+  }
+  file.cb = static_cast<int64_t>(liSize.QuadPart);
+  if (static_cast<uint64_t>(liSize.QuadPart) > cbMost) {
+    CloseHandle(hFile);
+    file.outcome = SmallFileOutcome::kTooBig;
+    return file;
+  }
+  // One byte more than the most, to tell a file that grew since.
+  file.strBytes.resize(cbMost + 1);
+  const FullRead got = readFull(hFile, &file.strBytes[0], file.strBytes.size());
+  CloseHandle(hFile);
+  if (got.e) {
+    file = SmallFile();
+    file.outcome = SmallFileOutcome::kFailed;
+    file.e = got.e;
+    return file;
+  }
+  file.cb = static_cast<int64_t>(got.cb);
+  if (got.cb > cbMost) {
+    file.strBytes.clear();
+    file.outcome = SmallFileOutcome::kTooBig;
+    return file;
+  }
+  file.strBytes.resize(got.cb);
+  file.outcome = SmallFileOutcome::kRead;
+  return file;
 }

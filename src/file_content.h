@@ -6,8 +6,10 @@
 #ifndef KESTRIMO_FILE_CONTENT_H_
 #define KESTRIMO_FILE_CONTENT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 // The size in bytes of the regular file at the path (UTF-8 on Windows), or -1
 // when it is no regular file or cannot be looked at.
@@ -17,5 +19,25 @@ int64_t regularFileSize(const std::string& strPath);
 // be read to its end. Where the process has no second descriptor left (ulimit
 // -n), the two are read a piece at a time, one open at once.
 bool haveSameContent(const std::string& strPathA, const std::string& strPathB);
+
+// What reading a small file of the pack (its pack.mcmeta) found. The file is
+// read only when it is a regular file of at most cbMost bytes, so that a huge
+// file under that name is told by its size, never read long.
+enum class SmallFileOutcome {
+  kRead,          // strBytes holds the whole file
+  kMissing,       // no entry of that name
+  kFolder,        // a folder of that name
+  kDanglingLink,  // a link to nothing that is there
+  kNotRegular,    // a device, FIFO or socket, never opened
+  kTooBig,        // more than cbMost bytes: cb holds its size
+  kFailed,        // could not be opened or read: e says why
+};
+struct SmallFile {
+  SmallFileOutcome outcome = SmallFileOutcome::kMissing;
+  std::string strBytes;
+  int64_t cb = 0;
+  std::error_code e;
+};
+SmallFile readSmallFile(const std::string& strPath, size_t cbMost);
 
 #endif  // KESTRIMO_FILE_CONTENT_H_

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console.h"
@@ -60,8 +61,130 @@ bool isAssetsName(const std::string& strName) {
   return lowerAscii(strName) == "assets";
 }
 
-// Where the working directory and the listed folder stand in a pack.
-PackLayout lookAtLayout(const std::string& strFolderpath) {
+// The pack's pack.mcmeta, read and judged, or the file beside it that was
+// meant to be it. The pack's folder is listed, so that the name is compared
+// exactly, as the game and a zip compare it, also where the file system takes
+// Pack.mcmeta for pack.mcmeta. strPackOpen is the pack's folder as it is
+// opened (from the working directory up), strPack its full path as it is told.
+PackMetaFacts lookAtPackMeta(const std::string& strPack, const std::string& strPackOpen) {
+  PackMetaFacts meta;
+  const std::string strSep(1, kszPathSeparators[0]);
+  meta.strPath = strPack + strSep + "pack.mcmeta";
+  const FoundEntries found = findEntries((strPackOpen + strSep + "*").c_str());
+  bool fExact = !!found.eRead;  // a folder that cannot be listed is read by the name alone
+  forEachEntryName(found.mszNames, [&](std::string_view svName) {
+    const std::string strName(svName);
+    if (strName == "pack.mcmeta")
+      fExact = true;
+    else if (meta.strMisnamed.empty() && isMisnamedPackMeta(strName))
+      meta.strMisnamed = strName;
+  });
+  if (!fExact) {
+    meta.file.outcome = SmallFileOutcome::kMissing;
+    if (!meta.strMisnamed.empty())
+      meta.strMisnamedPath = strPack + strSep + meta.strMisnamed;
+    return meta;
+  }
+  meta.strMisnamed.clear();
+  meta.file = readSmallFile(strPackOpen + strSep + "pack.mcmeta", kcbMostPackMeta);
+  if (meta.file.outcome == SmallFileOutcome::kRead) {
+    meta.vFindings = judgePackMeta(meta.file.strBytes);
+    meta.file.strBytes = std::string();
+  }
+  return meta;
+}
+
+// Whether the name is one the game takes for a namespace: a-z, 0-9, _, - and .
+bool isNamespaceName(const std::string& strName) {
+  for (char ch : strName) {
+    if (!((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' ||
+          ch == '.'))
+      return false;
+  }
+  return !strName.empty();
+}
+
+// The name made into one the game takes for a namespace: small letters, and
+// each run of other characters one "_".
+std::string namespaceNameFor(const std::string& strName) {
+  std::string str;
+  for (char ch : lowerAscii(strName)) {
+    const bool fTaken =
+        (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' || ch == '.';
+    if (fTaken)
+      str += ch;
+    else if (str.empty() || str.back() != '_')
+      str += '_';
+  }
+  return str;
+}
+
+// The name of the folder in strParent that is strName in any letter case, as
+// the file system holds it: strName itself where that is there, else the first
+// other spelling; empty where there is none.
+std::string folderNameAnyCase(const std::string& strParent, const std::string& strName) {
+  const std::string strSep(1, kszPathSeparators[0]);
+  const FoundEntries found = findEntries((strParent + strSep + "*").c_str());
+  std::string strFound;
+  size_t i = 0;
+  forEachEntryName(found.mszNames, [&](std::string_view svName) {
+    const bool fFolder = i < found.vfFolders.size() && found.vfFolders[i];
+    ++i;
+    if (!fFolder || lowerAscii(svName) != strName)
+      return;
+    if (svName == strName || strFound.empty())
+      strFound = std::string(svName);
+  });
+  return strFound;
+}
+
+// The pack's folders whose names the game does not take as they are: "assets"
+// and the namespace of the working directory, then assets/minecraft/sounds/
+// custom, as far as each is there in some letter case. Each folder is listed
+// under strPackOpen (the pack's folder from the working directory up) and told
+// under strPack (its full path). *pstrNamespace becomes the namespace's name as
+// the file system holds it, *pstrCustomOpen the path of the custom folder as
+// it is spelt on the disk, from the working directory up, where it is there.
+std::vector<PackLayout::FolderRename> folderRenames(
+    const std::string& strPack, const std::string& strPackOpen, const PathParts& assets,
+    const PathParts& namespaceFolder, std::string* pstrNamespace, std::string* pstrCustomOpen) {
+  const std::string strSep(1, kszPathSeparators[0]);
+  std::vector<PackLayout::FolderRename> vRenames;
+  // The names as the file system holds them, which on Windows may be another
+  // letter case than the working directory's path shows.
+  std::string strAssets = folderNameAnyCase(strPackOpen, lowerAscii(assets.strName));
+  if (strAssets.empty())
+    strAssets = assets.strName;
+  if (strAssets != "assets")
+    vRenames.push_back({strPack + strSep + strAssets, "assets"});
+  std::string strNamespace =
+      folderNameAnyCase(strPackOpen + strSep + strAssets, lowerAscii(namespaceFolder.strName));
+  if (strNamespace.empty())
+    strNamespace = namespaceFolder.strName;
+  *pstrNamespace = strNamespace;
+  if (!isNamespaceName(strNamespace))
+    vRenames.push_back(
+        {strPack + strSep + strAssets + strSep + strNamespace, namespaceNameFor(strNamespace)});
+  // The path below the pack's folder.
+  std::string strInPack = strAssets;
+  for (const char* szName : {"minecraft", "sounds", "custom"}) {
+    const std::string strFound = folderNameAnyCase(strPackOpen + strSep + strInPack, szName);
+    if (strFound.empty())
+      return vRenames;
+    strInPack += strSep + strFound;
+    const std::string strPath = strPack + strSep + strInPack;
+    if (strFound != szName && (vRenames.empty() || vRenames.back().strPath != strPath))
+      vRenames.push_back({strPath, szName});
+  }
+  *pstrCustomOpen = strPackOpen + strSep + strInPack;
+  return vRenames;
+}
+
+// Where the working directory and the listed folder stand in a pack, and the
+// pack's pack.mcmeta. A pack.mcmeta of any kind, or a file meant to be it,
+// makes the folder a pack: what is wrong with it is told, and sounds.json is
+// where it belongs.
+PackLayout lookAtLayout(const std::string& strFolderpath, PackMetaFacts* pMeta) {
   PackLayout layout;
   layout.strWorking = workingFolderPath();
   const PathParts namespaceFolder = splitLast(layout.strWorking);
@@ -70,18 +193,28 @@ PackLayout lookAtLayout(const std::string& strFolderpath) {
       !isAssetsName(assets.strName))
     return layout;
   // The files of the pack are looked at from the working directory up, as a
-  // full path deeper than PATH_MAX could not be.
+  // full path deeper than PATH_MAX could not be, and told by their full paths.
   const std::string strSep(1, kszPathSeparators[0]);
   const std::string strUp = ".." + strSep;
-  if (regularFileSize(strUp + strUp + "pack.mcmeta") < 0)
+  const std::string strPackOpen = strUp + "..";
+  PackMetaFacts meta = lookAtPackMeta(assets.strFolder, strPackOpen);
+  if (meta.file.outcome == SmallFileOutcome::kMissing && meta.strMisnamed.empty())
     return layout;
+  meta.fLooked = true;
+  *pMeta = std::move(meta);
   layout.fInPack = true;
   layout.strCustom = namespaceFolder.strFolder + strSep + "minecraft" + strSep + "sounds" + strSep +
                      "custom" + strSep;
+  std::string strCustomAsSpelt;
+  layout.vRenames = folderRenames(assets.strFolder, strPackOpen, assets, namespaceFolder,
+                                  &layout.strNamespace, &strCustomAsSpelt);
+  // The custom folder under another spelling is the one its renames tell of.
   const std::string strListed = folderPartOf(strFolderpath);
+  const FileIdentity idListed = identityOf(strListed.empty() ? "." : strListed);
   layout.fListedIsCustom =
-      isSameFile(identityOf(strListed.empty() ? "." : strListed),
-                 identityOf(strUp + "minecraft" + strSep + "sounds" + strSep + "custom"));
+      isSameFile(idListed,
+                 identityOf(strUp + "minecraft" + strSep + "sounds" + strSep + "custom")) ||
+      (!strCustomAsSpelt.empty() && isSameFile(idListed, identityOf(strCustomAsSpelt)));
   return layout;
 }
 
@@ -107,7 +240,7 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
                                      sizesToMatch(strFolderpath, vsvRenamed));
     facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
     facts.fOnlyOwnFiles = holdsOnlyOwnFiles(facts.listing.mszNames, facts.own);
-    facts.layout = lookAtLayout(strFolderpath);
+    facts.layout = lookAtLayout(strFolderpath, &facts.meta);
     facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames, vsvRenamed, &facts.looks);
     facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());
     facts.strOutputAway = outputFolderAwayFromProgram();

@@ -14,6 +14,7 @@
 #include "typed_path.h"
 #include "warn_layout.h"
 #include "warn_names.h"
+#include "warn_pack_meta.h"
 
 struct RunFacts {
   TypedPathFacts typed;   // the line as typed, and what the paths it could mean name
@@ -24,7 +25,8 @@ struct RunFacts {
   // Something was listed, and all of it is Kestrimo's own (its files and the
   // ones it writes): no sound, as an Enter by mistake lists the working directory.
   bool fOnlyOwnFiles = false;
-  PackLayout layout;  // where the game will look for sounds.json and the sounds
+  PackLayout layout;   // where the game will look for sounds.json and the sounds
+  PackMetaFacts meta;  // the pack's pack.mcmeta, when the working directory is in a pack
   // Where sounds.json goes: the working directory's full path when it is not the
   // program's own folder; empty when it is.
   std::string strOutputAway;

@@ -7,6 +7,7 @@
 #include "warn_hearing.h"
 #include "warn_layout.h"
 #include "warn_names.h"
+#include "warn_pack_meta.h"
 #include "warn_sound_files.h"
 #include "warn_summary.h"
 #include "warn_text.h"
@@ -27,9 +28,11 @@ RunTexts makeRunTexts(const RunFacts& facts) {
         warnAboutTypedPath(facts.typed, !mszNames.empty() && !facts.fOnlyOwnFiles,
                            facts.listing.report, facts.fOnlyOwnFiles);
     texts.strWarnings =
-        names.strText + sounds.strText + warnAboutHearing(mszNames, facts.looks) + strTypedPath +
+        warnAboutPackMeta(facts.meta) + names.strText + sounds.strText +
+        warnAboutHearing(mszNames, facts.looks) + strTypedPath +
         warnAboutLayout(facts.layout, facts.typed.strTyped, !mszNames.empty(),
-                        facts.listing.report.vstrSubfolders, facts.listing.report.cSubfolders);
+                        facts.listing.report.vstrSubfolders, facts.listing.report.cSubfolders) +
+        warnAboutNamespace(facts.layout, mszNames);
     // The summary is made from what the game will find, not from the words
     // above: the keys of the document (the names' counts), the files, and
     // whether the document holds a sound at all.
@@ -40,6 +43,10 @@ RunTexts makeRunTexts(const RunFacts& facts) {
     // A slip that listed only the working directory's own files (sounds.json,
     // Kestrimo itself) holds none of the map maker's sounds either.
     counts.fNoSound = mszNames.empty() || facts.fOnlyOwnFiles;
+    // The pack's own warnings: its pack.mcmeta, and the folders to rename
+    // (told only when something was listed).
+    counts.fPackRefused = packRefused(facts.meta);
+    counts.fFoldersMisnamed = !facts.layout.vRenames.empty() && !mszNames.empty();
     texts.strSummary = warnSummary(counts);
     // Double-clicked, the program runs in its own folder, and the line says so;
     // started from anywhere else, it names the folder where the file goes.

@@ -1,6 +1,9 @@
 #include "warn_layout.h"
 
+#include <string_view>
+
 #include "find.h"
+#include "sound_name.h"
 #include "warn_text.h"
 
 namespace {
@@ -20,6 +23,14 @@ std::string warnAboutLayout(const PackLayout& layout, const std::string& strType
     return std::string();
   const std::string strSep(1, kszPathSeparators[0]);
   std::string str;
+  WarningList renames;
+  for (const PackLayout::FolderRename& rename : layout.vRenames)
+    addWarningLine(&renames, [&] { return shownName(rename.strPath) + " -> " + rename.strName; });
+  str += warningText("the game will not find these folders of the pack.",
+                     "It takes their names exactly, capitals apart from small letters, on\n"
+                     "every system and in a zip, and a namespace only of a-z, 0-9, _, - and\n"
+                     ". (dot). Rename each folder as shown:\n",
+                     renames);
   if (!layout.strWorking.empty() && !layout.fInPack)
     str += noteText("the game reads sounds.json only in assets" + strSep + "<namespace> of a pack.",
                     "Move it into assets" + strSep +
@@ -48,4 +59,29 @@ std::string warnAboutLayout(const PackLayout& layout, const std::string& strType
                   "out of each subfolder into the folder, and run Kestrimo again:\n",
                   subfolders);
   return str;
+}
+
+std::string warnAboutNamespace(const PackLayout& layout, const PackedNames& mszNames) {
+  if (!layout.fInPack || mszNames.empty() || layout.strNamespace == "minecraft" ||
+      layout.strNamespace.empty() || !hasOnlyGameCharacters(layout.strNamespace) ||
+      lowerAscii(layout.strNamespace) != layout.strNamespace)
+    return std::string();
+  std::string strFirst;
+  forEachEntryName(mszNames, [&](std::string_view svName) {
+    if (strFirst.empty() && isGameSafeSound(svName))
+      strFirst = std::string(svName.substr(0, svName.size() - 4));
+  });
+  if (strFirst.empty())
+    strFirst = "<name>";
+  const std::string strSep(1, kszPathSeparators[0]);
+  WarningList list;
+  addWarningLine(&list, [&] {
+    return "/playsound " + shownName(layout.strNamespace) + ":" + shownName(strFirst) +
+           " master @s";
+  });
+  return noteText("the game names these sounds after the namespace, not minecraft:.",
+                  "sounds.json is in assets" + strSep + shownName(layout.strNamespace) +
+                      ", so each sound is " + shownName(layout.strNamespace) +
+                      ":<name>.\nPlay one in the game with:\n",
+                  list);
 }

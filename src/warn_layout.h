@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "listing.h"
+
 // The layout as the file system tells it.
 struct PackLayout {
   // The full path of the working directory, where sounds.json goes; empty
@@ -23,6 +25,18 @@ struct PackLayout {
   // file system knows it (through a link, or another spelling, it still is).
   std::string strCustom;
   bool fListedIsCustom = false;
+  // With fInPack: the pack's folders on the way to sounds.json and to the
+  // sounds whose names are not exactly the ones the game looks for ("Assets",
+  // "Minecraft", "Sounds", "Custom", a namespace with a capital or a space),
+  // from the pack's root down: each folder's full path and its right name.
+  struct FolderRename {
+    std::string strPath;
+    std::string strName;
+  };
+  std::vector<FolderRename> vRenames;
+  // With fInPack: the name of the namespace folder that sounds.json is in, as
+  // the file system holds it.
+  std::string strNamespace;
 };
 
 // The notes, each line ended by a line feed; empty when the layout is right.
@@ -33,5 +47,12 @@ struct PackLayout {
 // the whole of one folder was listed (else the subfolders were beside it).
 std::string warnAboutLayout(const PackLayout& layout, const std::string& strTyped, bool fListedAny,
                             const std::vector<std::string>& vstrSubfolders, size_t cSubfolders);
+
+// The note that the events of a sounds.json in assets/<namespace>, with a
+// namespace other than minecraft, are <namespace>:<name>, with a /playsound of
+// the first listed sound the game takes; empty for minecraft, outside a pack,
+// for a namespace the game refuses (which the renames tell of) and when
+// nothing was listed.
+std::string warnAboutNamespace(const PackLayout& layout, const PackedNames& mszNames);
 
 #endif  // KESTRIMO_WARN_LAYOUT_H_

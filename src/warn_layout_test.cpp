@@ -98,6 +98,27 @@ const LayoutCase kLayoutCases[] = {
      "Move it into assets/minecraft of the pack (the folder that holds\n"
      "pack.mcmeta and assets), or start Kestrimo from there. It is now in:\n"
      "  /maps/sounds\n"},
+    {"folders of the pack to rename, before what else the layout tells",
+     [] {
+       PackLayout layout = inPack(false);
+       layout.vRenames = {{native("/maps/pack/Assets"), "assets"},
+                          {native("/maps/pack/Assets/My Maps"), "my_maps"}};
+       return layout;
+     }(),
+     native("/maps/sounds/"),
+     true,
+     {},
+     0,
+     "Warning: the game will not find these folders of the pack.\n"
+     "It takes their names exactly, capitals apart from small letters, on\n"
+     "every system and in a zip, and a namespace only of a-z, 0-9, _, - and\n"
+     ". (dot). Rename each folder as shown:\n"
+     "  /maps/pack/Assets -> assets\n"
+     "  /maps/pack/Assets/My Maps -> my_maps\n"
+     "Note: the game will look for these sounds in another folder.\n"
+     "It looks for custom/<name> in assets/minecraft/sounds/custom of the pack,\n"
+     "whatever the namespace. Move the sound files into:\n"
+     "  /maps/pack/assets/minecraft/sounds/custom/\n"},
     {"a working directory that could not be told: nothing to say",
      PackLayout(),
      native("sounds/"),
@@ -138,5 +159,29 @@ const LayoutCase kLayoutCases[] = {
      ""},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutLayout, ::testing::ValuesIn(kLayoutCases), ByLabel());
+
+// The note names the namespace once, with the first listed sound that the game
+// takes; nothing is said of minecraft, of a namespace the game refuses, or
+// outside a pack.
+TEST(WarnAboutNamespace, ShowsOnePlaysoundOfTheNamespace) {
+  PackLayout layout = inPack(true);
+  layout.strNamespace = "my_maps";
+  const std::string strNames = std::string("Door Creak.ogg\0bell.ogg\0wind.ogg\0", 33);
+  const PackedNames mszNames = strNames;
+  EXPECT_EQ(warnAboutNamespace(layout, mszNames),
+            "Note: the game names these sounds after the namespace, not minecraft:.\n"
+            "sounds.json is in assets" +
+                kstrSep +
+                "my_maps, so each sound is my_maps:<name>.\n"
+                "Play one in the game with:\n"
+                "  /playsound my_maps:bell master @s\n");
+  for (const char* szNamespace : {"minecraft", "My Maps", "Maps"}) {
+    layout.strNamespace = szNamespace;
+    EXPECT_EQ(warnAboutNamespace(layout, mszNames), "") << szNamespace;
+  }
+  layout.strNamespace = "my_maps";
+  EXPECT_EQ(warnAboutNamespace(outsidePack(), mszNames), "");
+  EXPECT_EQ(warnAboutNamespace(layout, PackedNames()), "");
+}
 
 }  // namespace

@@ -10,13 +10,26 @@ std::string counted(size_t c, const char* szThing) {
 }  // namespace
 
 std::string warnSummary(const WarnCounts& counts) {
+  const bool fDrop = counts.cDropNames > 0;
+  const std::string strDropBesides = fDrop ? "Besides, it would drop the whole sounds.json, for " +
+                                                 counted(counts.cDropNames, "name") + ".\n"
+                                           : std::string();
+  // A pack that is not loaded has none of its sounds played, whatever
+  // sounds.json holds; what else is wrong is in the details.
+  if (counts.fPackRefused)
+    return "Summary: the game will not load the pack, for its pack.mcmeta.\n" +
+           (counts.fNoSound ? "Besides, sounds.json holds no sound.\n" : strDropBesides) +
+           "The details are above.\n";
   if (counts.fNoSound)
     return "Summary: sounds.json holds no sound.\n"
+           "The details are above.\n";
+  // Nor does a pack whose folders are not found.
+  if (counts.fFoldersMisnamed)
+    return "Summary: the game will not find the pack's folders named above.\n" + strDropBesides +
            "The details are above.\n";
   if (counts.cDropNames == 0 && counts.cNotFound == 0 && counts.cNotPlayed == 0 &&
       counts.cOtherWarnings == 0)
     return std::string();
-  const bool fDrop = counts.cDropNames > 0;
   std::string str = fDrop ? "Summary: the game will drop the whole sounds.json, for " +
                                 counted(counts.cDropNames, "name") + ".\n"
                           : "Summary: the game will read sounds.json.\n";

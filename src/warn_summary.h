@@ -19,7 +19,9 @@ struct WarnCounts {
   // Warnings that count none of the above: the typed path's, the files that
   // could not be read.
   size_t cOtherWarnings = 0;
-  bool fNoSound = false;  // sounds.json holds no sound at all
+  bool fNoSound = false;          // sounds.json holds no sound at all
+  bool fPackRefused = false;      // it will not load the pack at all, for its pack.mcmeta
+  bool fFoldersMisnamed = false;  // it will not find folders of the pack by their names
 };
 
 // The block, at most three lines of at most 79 characters, each ended by a line

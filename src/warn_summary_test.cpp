@@ -28,18 +28,40 @@ TEST_P(WarnSummary, SaysInAFewLinesWhatTheGameWillMakeOfTheFile) {
 }
 
 WarnCounts counts(size_t cDropNames, size_t cNotFound, size_t cNotPlayed, size_t cOtherWarnings = 0,
-                  bool fNoSound = false) {
+                  bool fNoSound = false, bool fPackRefused = false, bool fFoldersMisnamed = false) {
   WarnCounts counts;
   counts.cDropNames = cDropNames;
   counts.cNotFound = cNotFound;
   counts.cNotPlayed = cNotPlayed;
   counts.cOtherWarnings = cOtherWarnings;
   counts.fNoSound = fNoSound;
+  counts.fPackRefused = fPackRefused;
+  counts.fFoldersMisnamed = fFoldersMisnamed;
   return counts;
 }
 
 const SummaryCase kSummaryCases[] = {
     {"nothing warned about", {}, ""},
+    {"a pack the game does not load, whatever else is wrong", counts(2, 1, 3, 1, false, true, true),
+     "Summary: the game will not load the pack, for its pack.mcmeta.\n"
+     "Besides, it would drop the whole sounds.json, for 2 names.\n"
+     "The details are above.\n"},
+    {"a pack the game does not load, and nothing else wrong", counts(0, 0, 0, 0, false, true),
+     "Summary: the game will not load the pack, for its pack.mcmeta.\n"
+     "The details are above.\n"},
+    {"a pack the game does not load, and a document without a sound",
+     counts(0, 0, 0, 1, true, true),
+     "Summary: the game will not load the pack, for its pack.mcmeta.\n"
+     "Besides, sounds.json holds no sound.\n"
+     "The details are above.\n"},
+    {"folders of the pack to rename", counts(0, 0, 1, 0, false, false, true),
+     "Summary: the game will not find the pack's folders named above.\n"
+     "The details are above.\n"},
+    {"folders of the pack to rename, and a name that drops the file",
+     counts(1, 0, 0, 0, false, false, true),
+     "Summary: the game will not find the pack's folders named above.\n"
+     "Besides, it would drop the whole sounds.json, for 1 name.\n"
+     "The details are above.\n"},
     {"a warning that counts no name", counts(0, 0, 0, 1),
      "Summary: the game will read sounds.json.\n"
      "The details are above.\n"},

@@ -92,7 +92,8 @@ TEST_P(AdviceSettles, WithinThreeRunsAndEachLineFits) {
   const fs::path pathHere = folder.path() / "pack" / "assets" / "minecraft";
   const fs::path pathSounds = pathHere / "sounds" / "custom";
   fs::create_directories(pathSounds);
-  writeFile(folder.path() / "pack" / "pack.mcmeta", "{\"pack\": {\"pack_format\": 15}}\n");
+  writeFile(folder.path() / "pack" / "pack.mcmeta",
+            "{\"pack\": {\"pack_format\": 15, \"description\": \"Sounds\"}}\n");
   int iSound = 0;
   int iWave = 0;
   for (const PackFile& file : kvPack) {

@@ -1111,6 +1111,9 @@ const DeepCase kaDeepCases[] = {
     {"in a pack, listing another folder", "pack/assets/minecraft", "Sounds/",
      "the game will look for these sounds in another folder.",
      "/pack/assets/minecraft/sounds/custom/"},
+    // The pack.mcmeta written here holds no "pack": it is read, and named.
+    {"in a pack, whose pack.mcmeta is read", "pack/assets/minecraft", "Sounds/",
+     "pack.mcmeta has no \"pack\".", "/pack/pack.mcmeta"},
 };
 
 class DeepWorkingDirectory : public ::testing::TestWithParam<DeepCase> {};
@@ -1319,6 +1322,35 @@ TEST(KestrimoPosix, AFolderThatCannotBeFlushedIsToldAndTheStatusIsNotZero) {
 }
 
 // Keys typed before the prompt was shown do not answer it.
+// A pack.mcmeta that the map maker may not read, as another user whose file
+// it is leaves it: the game cannot read it either, and a line says so, with
+// the system's reason; the run goes on and writes sounds.json.
+TEST(KestrimoPosix, APackMetaThatMayNotBeReadIsToldInALine) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root, to run the program as another user";
+  const TempFolder folder;
+  const fs::path pathPack = folder.path() / "pack";
+  const fs::path pathNamespace = pathPack / "assets" / "minecraft";
+  fs::create_directories(pathNamespace / "sounds");
+  makeSoundsIn(pathNamespace / "sounds" / "custom", {"bell.ogg"});
+  writeFile(pathPack / "pack.mcmeta", R"({"pack": {"pack_format": 15, "description": ""}})");
+  chmod((pathPack / "pack.mcmeta").c_str(), 0600);
+  for (const fs::path& path : {folder.path(), pathPack, pathPack / "assets", pathNamespace})
+    chmod(path.c_str(), 0777);
+  ProgramStart start;
+  start.vstrPrefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  const ProgramRun run = runProgramWith(g_strProgram, "sounds/custom/\n", pathNamespace, start);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  EXPECT_TRUE(fs::is_regular_file(pathNamespace / "sounds.json"));
+  EXPECT_NE(run.strErrorOutput.find(
+                "Warning: the game may not load the pack: pack.mcmeta could not be read.\n"
+                "Check that it may be opened (Permission denied),\nthen run Kestrimo again:\n  " +
+                (pathPack / "pack.mcmeta").string() + "\n"),
+            std::string::npos)
+      << run.strErrorOutput;
+}
+
 TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
   const TempFolder folderHere;
   const fs::path& pathHere = folderHere.path();

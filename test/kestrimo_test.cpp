@@ -19,6 +19,7 @@
 #include "lines.h"
 #include "ogg_pages.h"
 #include "run_program.h"
+#include "warn_summary.h"
 
 std::string g_strProgram;
 const std::string kstrWelcome =
@@ -867,6 +868,8 @@ struct LayoutCase {
   // folder); empty: this system cannot make what the case needs.
   std::function<std::string(const fs::path& pathPack, const fs::path& pathOther)> fnTyped;
   std::vector<std::string> vstrNotes;  // a piece of each note, in order; none: no note
+  // Started from assets/<this> instead of assets/minecraft, where given.
+  const char* szNamespace = nullptr;
 };
 
 class KestrimoLayout : public ::testing::TestWithParam<LayoutCase> {};
@@ -877,14 +880,19 @@ TEST_P(KestrimoLayout, TellsWhereTheGameWillLookOnlyWhenItIsElsewhere) {
   const fs::path pathPack = folderHere.path() / "My Pack";
   const fs::path pathNamespace = pathPack / "assets" / "minecraft";
   fs::create_directories(pathNamespace / "sounds");
-  writeFile(pathPack / "pack.mcmeta", "{\"pack\": {\"pack_format\": 15}}\n");
+  writeFile(pathPack / "pack.mcmeta",
+            "{\"pack\": {\"pack_format\": 15, \"description\": \"Sounds\"}}\n");
   makeSoundsIn(pathNamespace / "sounds" / "custom", {"bell.ogg", "door.ogg"});
   const fs::path pathOther = makeSoundsIn(folderHere.path() / "Sounds", {"wind.ogg"});
   const std::string strTyped = c.fnTyped(pathPack, pathOther);
   if (strTyped.empty())
     GTEST_SKIP() << "this system cannot make a link to a folder here";
-  const ProgramRun run =
-      runProgram(g_strProgram, strTyped + "\n", c.fFromNamespace ? pathNamespace : pathPack);
+  fs::path pathHere = c.fFromNamespace ? pathNamespace : pathPack;
+  if (c.szNamespace != nullptr) {
+    pathHere = pathPack / "assets" / c.szNamespace;
+    fs::create_directories(pathHere);
+  }
+  const ProgramRun run = runProgram(g_strProgram, strTyped + "\n", pathHere);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
   const std::string strErrors = unlines(run.strErrorOutput);
@@ -939,6 +947,18 @@ const LayoutCase kLayoutCases[] = {
       "out of each subfolder into the folder, and run Kestrimo again:\n"
       "  ambient" +
       sep()}},
+    {"the pack's sound folder from the namespace of a map",
+     true,
+     [](const fs::path& pathPack, const fs::path&) {
+       return withSeparator(pathPack / "assets" / "minecraft" / "sounds" / "custom");
+     },
+     {"Note: the game names these sounds after the namespace, not minecraft:.\n"
+      "sounds.json is in assets" +
+      sep() +
+      "my_maps, so each sound is my_maps:<name>.\n"
+      "Play one in the game with:\n"
+      "  /playsound my_maps:"},
+     "my_maps"},
     {"another folder from assets/minecraft",
      true,
      [](const fs::path&, const fs::path& pathOther) { return withSeparator(pathOther); },
@@ -953,6 +973,230 @@ const LayoutCase kLayoutCases[] = {
       "Note: the game will find no sound in these subfolders."}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoLayout, ::testing::ValuesIn(kLayoutCases), ByLabel());
+
+// The pack's pack.mcmeta, which the game must read to load the pack at all:
+// each fault is told where it is, with what to change; a file meant to be it is
+// named to rename; and nothing is said of one the game takes. The program is
+// started from the pack's assets/minecraft, on the pack's sounds, as the map
+// maker would, and no file of the pack but sounds.json is written or changed.
+struct PackMetaCase {
+  const char* szLabel;
+  // Lays out the pack's root beside its assets; false: this system cannot
+  // make what the case needs.
+  std::function<bool(const fs::path& pathPack)> fnPrepare;
+  std::vector<std::string> vstrNotes;  // a piece of each warning and note, in order
+};
+
+// The bytes of each file in the folder, and its folders' names.
+std::vector<std::pair<std::string, std::string>> filesOf(const fs::path& path) {
+  std::vector<std::pair<std::string, std::string>> v;
+  for (const fs::directory_entry& entry : fs::directory_iterator(path)) {
+    std::error_code ec;
+    v.emplace_back(entry.path().filename().u8string(),
+                   fs::is_regular_file(entry.path(), ec) ? readFile(entry.path()) : "(not a file)");
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+class KestrimoPackMeta : public ::testing::TestWithParam<PackMetaCase> {};
+
+TEST_P(KestrimoPackMeta, TellsEachFaultThatStopsThePackFromLoading) {
+  const PackMetaCase& c = GetParam();
+  const TempFolder folderHere;
+  const fs::path pathPack = folderHere.path() / "My Pack";
+  const fs::path pathNamespace = pathPack / "assets" / "minecraft";
+  fs::create_directories(pathNamespace / "sounds");
+  makeSoundsIn(pathNamespace / "sounds" / "custom", {"bell.ogg", "door.ogg"});
+  if (!c.fnPrepare(pathPack))
+    GTEST_SKIP() << "this system cannot make a link here";
+  const auto vBefore = filesOf(pathPack);
+  const std::string strSep(1, static_cast<char>(fs::path::preferred_separator));
+  const ProgramRun run =
+      runProgram(g_strProgram, "sounds" + strSep + "custom" + strSep + "\n", pathNamespace);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  EXPECT_EQ(withBlocksInOrder(readFile(pathNamespace / "sounds.json")),
+            withBlocksInOrder(document({"bell", "door"})));
+  EXPECT_EQ(filesOf(pathPack), vBefore);
+  const std::string strErrors = unlines(run.strErrorOutput);
+  std::vector<std::string> vstrNotes;
+  for (const std::string& strLine : linesOf(strErrors)) {
+    if (strLine.rfind("Note: ", 0) == 0 || strLine.rfind("Warning: ", 0) == 0 ||
+        strLine.rfind("Summary: ", 0) == 0)
+      vstrNotes.push_back(strLine);
+    else if (!vstrNotes.empty())
+      vstrNotes.back() += "\n" + strLine;
+  }
+  // A warning is summed up last; a note alone is not.
+  const bool fWarned = std::any_of(vstrNotes.begin(), vstrNotes.end(), [](const std::string& str) {
+    return str.rfind("Warning: ", 0) == 0;
+  });
+  if (fWarned) {
+    ASSERT_FALSE(vstrNotes.empty());
+    EXPECT_EQ(vstrNotes.back(),
+              "Summary: the game will not load the pack, for its pack.mcmeta.\n"
+              "The details are above.");
+    vstrNotes.pop_back();
+  }
+  ASSERT_EQ(vstrNotes.size(), c.vstrNotes.size()) << strErrors;
+  for (size_t i = 0; i < vstrNotes.size(); ++i)
+    EXPECT_NE(vstrNotes[i].find(c.vstrNotes[i]), std::string::npos) << vstrNotes[i];
+  // sounds.json is where it belongs, whatever is wrong with pack.mcmeta.
+  EXPECT_EQ(strErrors.find("Move it into"), std::string::npos) << strErrors;
+  expectEachLineFits(strErrors, folderHere.path().u8string());
+}
+
+// Writes pack.mcmeta, or a file of another name, into the pack's root.
+std::function<bool(const fs::path&)> packFile(const std::string& strName,
+                                              const std::string& strBytes) {
+  return [strName, strBytes](const fs::path& pathPack) {
+    writeFile(exactPath(pathPack / fs::u8path(strName)), strBytes);
+    return true;
+  };
+}
+
+const std::string kstrRightMeta = R"({"pack": {"pack_format": 15, "description": "Sounds"}})";
+const char* const kszRefused =
+    "Warning: the game will not load the pack, so none of its sounds play.\n";
+
+const PackMetaCase kPackMetaCases[] = {
+    {"a right pack.mcmeta", packFile("pack.mcmeta", kstrRightMeta + "\n"), {}},
+    {"a byte-order mark, CRLF and the other members the game takes",
+     packFile("pack.mcmeta",
+              "\xef\xbb\xbf{\r\n  \"pack\": {\"pack_format\": 15, \"description\": [\"Sounds\"]},"
+              "\r\n  \"filter\": {\"block\": []},\r\n  \"overlays\": {\"entries\": []},\r\n"
+              "  \"language\": {}\r\n}\r\n"),
+     {}},
+    {"a comma after the last member",
+     packFile("pack.mcmeta",
+              "{\n  \"pack\": {\n    \"pack_format\": 15,\n    \"description\": \"Sounds\",\n  "
+              "}\n}\n"),
+     {std::string(kszRefused) + "pack.mcmeta is no JSON the game reads, at line 5, column 3:\n"
+                                "a comma just before } or ]. Remove that comma:\n"}},
+    {"a comment",
+     packFile("pack.mcmeta", "// my pack\n" + kstrRightMeta),
+     {std::string(kszRefused) + "pack.mcmeta is no JSON the game reads, at line 1, column 1:\n"
+                                "a comment, which JSON does not allow. Remove the comment:\n"}},
+    {"single quotes",
+     packFile("pack.mcmeta", "{'pack': {'pack_format': 15, 'description': 'Sounds'}}"),
+     {"at line 1, column 2:\nsingle quotes. Put every name and text in double quotes"}},
+    {"a pack_format in quotes",
+     packFile("pack.mcmeta", R"({"pack": {"pack_format": "15", "description": "Sounds"}})"),
+     {std::string(kszRefused) +
+      "\"pack_format\" is \"15\", at line 1, column 26, which is no number.\n"
+      "Write the number without quotes, such as \"pack_format\": 15:\n"}},
+    {"no description and a pack_format of 15.5",
+     packFile("pack.mcmeta", R"({"pack": {"pack_format": 15.5}})"),
+     {std::string(kszRefused) + "\"pack\" at line 1, column 10 has no \"description\".",
+      "Note: the game reads pack_format only as a whole number.\n"
+      "pack.mcmeta has 15.5, at line 1, column 26. Write the whole number\n"}},
+    {"a pack that is a list",
+     packFile("pack.mcmeta", "{\"pack\": [" + kstrRightMeta + "]}"),
+     {"\"pack\" is no object in { }, at line 1, column 10. Write it as:\n"
+      "  {\"pack\": {\"pack_format\": 15, \"description\": \"My sounds\"}}\n"}},
+    {"an empty pack.mcmeta", packFile("pack.mcmeta", ""), {"pack.mcmeta is empty. Write in it:\n"}},
+    {"a pack.mcmeta in UTF-16",
+     packFile("pack.mcmeta", std::string("\xff\xfe{\0}\0", 6)),
+     {"pack.mcmeta is saved as UTF-16. Save it again as UTF-8:\n"}},
+    {"pack.mcmeta.txt, as Notepad saves it",
+     packFile("pack.mcmeta.txt", kstrRightMeta),
+     {
+         std::string(kszRefused) + "It reads only a file named exactly pack.mcmeta",
+     }},
+    {"pack.mcmeta.json",
+     packFile("pack.mcmeta.json", kstrRightMeta),
+     {"pack.mcmeta.json -> pack.mcmeta"}},
+    {"Pack.mcmeta", packFile("Pack.mcmeta", kstrRightMeta), {"Pack.mcmeta -> pack.mcmeta"}},
+    {"pack.mcmeta with a space at the end",
+     packFile("pack.mcmeta ", kstrRightMeta),
+     {"pack.mcmeta \" -> pack.mcmeta"}},
+    {"a folder named pack.mcmeta",
+     [](const fs::path& pathPack) { return fs::create_directory(pathPack / "pack.mcmeta"); },
+     {std::string(kszRefused) +
+      "pack.mcmeta is a folder. Put the file pack.mcmeta in its place:\n"}},
+    {"a pack.mcmeta that leads nowhere",
+     [](const fs::path& pathPack) {
+       std::error_code ec;
+       fs::create_symlink(pathPack / "gone.mcmeta", pathPack / "pack.mcmeta", ec);
+       return !ec;
+     },
+     {std::string(kszRefused) + "pack.mcmeta is a link to nothing."}},
+    {"a pack.mcmeta of 3 MB",
+     packFile("pack.mcmeta", kstrRightMeta + std::string(3 << 20, ' ')),
+     {"Note: pack.mcmeta is 3 MB: Kestrimo did not read it.\n"}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, KestrimoPackMeta, ::testing::ValuesIn(kPackMetaCases), ByLabel());
+
+// The pack's folders spelt in another letter case, or a namespace the game
+// refuses: the game, like a zip, takes the names exactly on every system, so
+// each is named with its right name, from the pack's root down, whether the
+// system here tells the letter cases apart or not.
+struct FolderNamesCase {
+  const char* szLabel;
+  // The folders as spelt: assets, the namespace started from, and the way from
+  // assets to the sounds (minecraft, sounds, custom).
+  std::vector<std::string> vstrFolders;
+  // Each folder to rename, as a path below the pack, and its right name.
+  std::vector<std::pair<std::string, std::string>> vRenames;
+};
+
+class KestrimoFolderNames : public ::testing::TestWithParam<FolderNamesCase> {};
+
+TEST_P(KestrimoFolderNames, NamesEachFolderToRenameWithItsRightName) {
+  const FolderNamesCase& c = GetParam();
+  const TempFolder folderHere;
+  const fs::path pathPack = folderHere.path() / "pack";
+  const fs::path pathAssets = pathPack / fs::u8path(c.vstrFolders[0]);
+  const fs::path pathNamespace = pathAssets / fs::u8path(c.vstrFolders[1]);
+  const fs::path pathSounds = pathAssets / fs::u8path(c.vstrFolders[2]) /
+                              fs::u8path(c.vstrFolders[3]) / fs::u8path(c.vstrFolders[4]);
+  fs::create_directories(pathNamespace);
+  fs::create_directories(pathSounds.parent_path());
+  makeSoundsIn(pathSounds, {"bell.ogg"});
+  writeFile(pathPack / "pack.mcmeta", R"({"pack": {"pack_format": 15, "description": "x"}})");
+  const ProgramRun run = runProgram(g_strProgram, withSeparator(pathSounds) + "\n", pathNamespace);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  const std::string strErrors = unlines(run.strErrorOutput);
+  std::string strExpected =
+      "Warning: the game will not find these folders of the pack.\n"
+      "It takes their names exactly, capitals apart from small letters, on\n"
+      "every system and in a zip, and a namespace only of a-z, 0-9, _, - and\n"
+      ". (dot). Rename each folder as shown:\n";
+  for (const auto& rename : c.vRenames)
+    strExpected +=
+        "  " + (pathPack / fs::u8path(rename.first)).u8string() + " -> " + rename.second + "\n";
+  EXPECT_EQ(strErrors.substr(0, strExpected.size()), strExpected) << strErrors;
+  // The sounds are where the renames put them: no note says to move them.
+  EXPECT_EQ(strErrors.find("Note: the game will look for these sounds in another folder."),
+            std::string::npos)
+      << strErrors;
+  expectEachLineFits(strErrors, folderHere.path().u8string());
+}
+
+std::string below(std::initializer_list<const char*> lszNames) {
+  fs::path path;
+  for (const char* szName : lszNames)
+    path /= szName;
+  return path.u8string();
+}
+
+const FolderNamesCase kFolderNamesCases[] = {
+    {"capitals on the way to the sounds",
+     {"Assets", "minecraft", "minecraft", "Sounds", "Custom"},
+     {{"Assets", "assets"},
+      {below({"Assets", "minecraft", "Sounds"}), "sounds"},
+      {below({"Assets", "minecraft", "Sounds", "Custom"}), "custom"}}},
+    {"a namespace of capitals, the minecraft folder itself",
+     {"assets", "Minecraft", "Minecraft", "sounds", "custom"},
+     {{below({"assets", "Minecraft"}), "minecraft"}}},
+    {"a namespace with a space beside the right minecraft folder",
+     {"assets", "My Maps", "minecraft", "sounds", "custom"},
+     {{below({"assets", "My Maps"}), "my_maps"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, KestrimoFolderNames, ::testing::ValuesIn(kFolderNamesCases),
+                         ByLabel());
 
 // One short name of each kind that warns: each line fits an 80-column console,
 // and no character of a name steers the terminal.
