@@ -7,6 +7,20 @@ void putLittleEndian32(std::string* pstr, size_t ich, uint32_t u) {
     (*pstr)[ich + static_cast<size_t>(iByte)] = static_cast<char>(u >> (8 * iByte) & 0xff);
 }
 
+// Fields packed least significant bit first, as Vorbis packs them.
+struct BitWriter {
+  std::string str;
+  size_t cBits = 0;
+  void put(uint32_t u, unsigned cBitsOfField) {
+    for (unsigned i = 0; i < cBitsOfField; ++i, ++cBits) {
+      if (cBits % 8 == 0)
+        str += '\0';
+      if ((u >> i & 1) != 0)
+        str.back() = static_cast<char>(str.back() | 1 << (cBits % 8));
+    }
+  }
+};
+
 }  // namespace
 
 uint32_t oggChecksum(std::string_view svPage) {
@@ -87,11 +101,32 @@ std::string vorbisCommentHeader() {
   return std::string("\x03vorbis\0\0\0\0\0\0\0\0\x01", 16);
 }
 
-std::string vorbisSetupHeader() {
-  // After "\x05vorbis": the mode count less one (6 bits, 0), the mode (block
-  // flag 0, window and transform types 0, mapping 0: 41 bits), the framing bit.
-  // 47 zero bits and a one fill six bytes.
-  return std::string("\x05vorbis\0\0\0\0\0\x80", 13);
+std::string vorbisSetupHeader(const std::vector<bool>& vfLongModes) {
+  BitWriter bits;
+  bits.put(0, 8);          // one codebook:
+  bits.put(0x564342, 24);  // its sync pattern,
+  bits.put(1, 16);         // one dimension,
+  bits.put(2, 24);         // two entries,
+  bits.put(0, 2);          // not ordered, not sparse,
+  bits.put(0, 10);         // each one bit long,
+  bits.put(0, 4);          // no lookup
+  bits.put(0, 6 + 16);     // one time placeholder, 0
+  bits.put(0, 6);          // one floor:
+  bits.put(1, 16);         // of type 1, no partitions, multiplier 1,
+  bits.put(0, 5 + 2);
+  bits.put(7, 4);  // a range of 128
+  bits.put(0, 6);  // one residue: type 0, nothing coded, one class
+  bits.put(0, 16 + 24 * 3 + 6 + 8 + 4);
+  bits.put(0, 6);  // one mapping: type 0, one submap, no coupling
+  bits.put(0, 16 + 1 + 1 + 2);
+  bits.put(0, 8 * 3);  // the submap's floor 0 and residue 0
+  bits.put(static_cast<uint32_t>(vfLongModes.size() - 1), 6);
+  for (const bool fLong : vfLongModes) {
+    bits.put(fLong ? 1 : 0, 1);
+    bits.put(0, 16 + 16 + 8);  // window and transform 0, mapping 0
+  }
+  bits.put(1, 1);  // framing bit
+  return "\x05vorbis" + bits.str;
 }
 
 std::string vorbisFile(uint8_t cChannels, uint32_t uRate) {

@@ -25,11 +25,12 @@ std::string vorbisFirstPage(uint8_t cChannels = 1);
 std::string oggPageOf(const std::vector<std::string>& vstrPackets, uint8_t uHeaderType,
                       uint32_t iPage, uint32_t uSerial = 0x4b455354);
 
-// The Vorbis comment header with no comments, and a setup header that holds
-// only what the program reads of one: the end of it, with one mode of short
-// blocks and the framing bit.
+// The Vorbis comment header with no comments, and the smallest setup header
+// that the game's decoder takes: one codebook of two entries, one floor 1 with
+// no partitions, one residue that codes nothing, one mapping, and a mode for
+// each flag, set for a long block (by default one mode of short blocks).
 std::string vorbisCommentHeader();
-std::string vorbisSetupHeader();
+std::string vorbisSetupHeader(const std::vector<bool>& vfLongModes = {false});
 
 // A whole small Ogg Vorbis file that the program finds good: the three headers
 // on pages 0 and 1, and one audio packet (mode 0, short block) on page 2, the
