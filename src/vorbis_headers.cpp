@@ -81,32 +81,44 @@ uint64_t latticeValues(uint32_t cEntries, uint32_t cDimensions) {
   return u;
 }
 
+// How full a code of so many bits fills the code space, which 2^32 fills
+// exactly: 2^(32 - length) for each entry of a length from 1 to 32.
+uint64_t spaceOf(uint32_t cLength) {
+  return cLength == 0 || cLength > 32 ? 0 : uint64_t{1} << (32 - cLength);
+}
+
 bool readCodebook(Bits* p) {
   if (take(p, 24) != kuCodebookSync)
     return false;
   const uint32_t cDimensions = take(p, 16);
   const uint32_t cEntries = take(p, 24);
+  // The entries' code lengths, summed as the space of codes they take.
+  uint64_t uSpace = 0;
+  bool fTooLong = false;
   if (take(p, 1) == 0) {
     // Each entry's length in 5 bits, or, sparse, a flag first and the length
     // only where it is set.
-    if (take(p, 1) == 0) {
-      pass(p, uint64_t{cEntries} * 5);
-    } else {
-      for (uint32_t i = 0; i < cEntries && !p->fPast; ++i) {
-        if (take(p, 1) != 0)
-          pass(p, 5);
-      }
+    const bool fSparse = take(p, 1) != 0;
+    if (bitsLeft(*p) < uint64_t{cEntries} * (fSparse ? 1 : 5))
+      return false;
+    for (uint32_t i = 0; i < cEntries && !p->fPast; ++i) {
+      if (!fSparse || take(p, 1) != 0)
+        uSpace += spaceOf(take(p, 5) + 1);
     }
   } else {
     // Ordered: from a first length up, how many entries have each length.
-    take(p, 5);
-    for (uint32_t iEntry = 0; iEntry < cEntries && !p->fPast;) {
+    uint32_t cLength = take(p, 5) + 1;
+    for (uint32_t iEntry = 0; iEntry < cEntries && !p->fPast; ++cLength) {
       const uint32_t c = take(p, bitsFor(cEntries - iEntry));
       if (c > cEntries - iEntry)
         return false;
+      fTooLong = fTooLong || (c != 0 && cLength > 32);
+      uSpace += spaceOf(cLength) * c;
       iEntry += c;
     }
   }
+  if (fTooLong || uSpace > uint64_t{1} << 32)
+    return false;
   const uint32_t uLookup = take(p, 4);
   if (uLookup > 2)
     return false;

@@ -1,5 +1,7 @@
 #include "ogg_pages.h"
 
+#include <algorithm>
+
 namespace {
 
 void putLittleEndian32(std::string* pstr, size_t ich, uint32_t u) {
@@ -148,6 +150,62 @@ std::vector<std::string> oggPagesOf(std::string_view svFile) {
     svFile.remove_prefix(cbPage);
   }
   return vstrPages;
+}
+
+std::vector<std::string> oggPacketsOf(std::string_view svFile) {
+  std::vector<std::string> vstrPackets;
+  std::string strPacket;
+  for (const std::string& strPage : oggPagesOf(svFile)) {
+    const size_t cSegments = static_cast<unsigned char>(strPage[26]);
+    size_t ich = 27 + cSegments;
+    for (size_t i = 0; i < cSegments; ++i) {
+      const size_t cb = static_cast<unsigned char>(strPage[27 + i]);
+      strPacket.append(strPage, ich, cb);
+      ich += cb;
+      if (cb < 255) {
+        vstrPackets.push_back(strPacket);
+        strPacket.clear();
+      }
+    }
+  }
+  return vstrPackets;
+}
+
+std::string oggPagesLaid(const std::vector<std::string>& vstrPackets,
+                         const std::vector<size_t>& vcSegments, uint32_t iFirstPage) {
+  std::string strLacing;
+  std::string strBody;
+  for (const std::string& strPacket : vstrPackets) {
+    strLacing += std::string(strPacket.size() / 255, '\xff');
+    strLacing += static_cast<char>(strPacket.size() % 255);
+    strBody += strPacket;
+  }
+  std::string strFile;
+  size_t iSegment = 0;
+  size_t ichBody = 0;
+  bool fContinued = false;
+  for (size_t iPage = 0; iSegment < strLacing.size() || iPage == 0; ++iPage) {
+    size_t cSegments = strLacing.size() - iSegment;
+    if (iPage < vcSegments.size())
+      cSegments = std::min(cSegments, vcSegments[iPage]);
+    cSegments = std::min<size_t>(cSegments, 255);
+    const std::string strSegments = strLacing.substr(iSegment, cSegments);
+    size_t cbBody = 0;
+    for (const char ch : strSegments)
+      cbBody += static_cast<unsigned char>(ch);
+    std::string strPage("OggS\0", 5);
+    strPage += static_cast<char>((iPage == 0 ? 2 : 0) | (fContinued ? 1 : 0));
+    strPage += std::string(8 + 12, '\0');
+    putLittleEndian32(&strPage, 14, 0x4b455354);
+    putLittleEndian32(&strPage, 18, iFirstPage + static_cast<uint32_t>(iPage));
+    strPage += static_cast<char>(cSegments);
+    strPage += strSegments + strBody.substr(ichBody, cbBody);
+    strFile += withChecksum(strPage);
+    fContinued = !strSegments.empty() && strSegments.back() == '\xff';
+    iSegment += cSegments;
+    ichBody += cbBody;
+  }
+  return strFile;
 }
 
 std::string withChecksum(std::string strPage) {

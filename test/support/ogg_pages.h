@@ -41,6 +41,16 @@ std::string vorbisFile(uint8_t cChannels = 1, uint32_t uRate = 44100);
 // follows the last whole page is left out.
 std::vector<std::string> oggPagesOf(std::string_view svFile);
 
+// The packets of an Ogg file's one stream, as far as they come whole.
+std::vector<std::string> oggPacketsOf(std::string_view svFile);
+
+// Packets laid on pages as a page holds them (255 segments at most, a packet
+// continued only after a full segment): the i-th page takes vcSegments[i]
+// segments, the last page whatever is left. The first page has the first-page
+// flag; the pages are numbered from iFirstPage, serial number 0x4b455354.
+std::string oggPagesLaid(const std::vector<std::string>& vstrPackets,
+                         const std::vector<size_t>& vcSegments, uint32_t iFirstPage = 0);
+
 // The page with its checksum made right again after a change.
 std::string withChecksum(std::string strPage);
 
