@@ -172,7 +172,7 @@ std::vector<std::string> oggPacketsOf(std::string_view svFile) {
 }
 
 std::string oggPagesLaid(const std::vector<std::string>& vstrPackets,
-                         const std::vector<size_t>& vcSegments, uint32_t iFirstPage) {
+                         const std::vector<size_t>& vcSegments, uint32_t uSerial) {
   std::string strLacing;
   std::string strBody;
   for (const std::string& strPacket : vstrPackets) {
@@ -196,8 +196,8 @@ std::string oggPagesLaid(const std::vector<std::string>& vstrPackets,
     std::string strPage("OggS\0", 5);
     strPage += static_cast<char>((iPage == 0 ? 2 : 0) | (fContinued ? 1 : 0));
     strPage += std::string(8 + 12, '\0');
-    putLittleEndian32(&strPage, 14, 0x4b455354);
-    putLittleEndian32(&strPage, 18, iFirstPage + static_cast<uint32_t>(iPage));
+    putLittleEndian32(&strPage, 14, uSerial);
+    putLittleEndian32(&strPage, 18, static_cast<uint32_t>(iPage));
     strPage += static_cast<char>(cSegments);
     strPage += strSegments + strBody.substr(ichBody, cbBody);
     strFile += withChecksum(strPage);

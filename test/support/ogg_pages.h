@@ -47,9 +47,9 @@ std::vector<std::string> oggPacketsOf(std::string_view svFile);
 // Packets laid on pages as a page holds them (255 segments at most, a packet
 // continued only after a full segment): the i-th page takes vcSegments[i]
 // segments, the last page whatever is left. The first page has the first-page
-// flag; the pages are numbered from iFirstPage, serial number 0x4b455354.
+// flag; the pages are numbered from 0, of this serial number.
 std::string oggPagesLaid(const std::vector<std::string>& vstrPackets,
-                         const std::vector<size_t>& vcSegments, uint32_t iFirstPage = 0);
+                         const std::vector<size_t>& vcSegments, uint32_t uSerial = 0x4b455354);
 
 // The page with its checksum made right again after a change.
 std::string withChecksum(std::string strPage);
