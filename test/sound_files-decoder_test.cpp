@@ -551,9 +551,16 @@ TEST_P(SoundFilesAsTheDecoderJudges, AgreeWithTheGamesDecoder) {
         << strErrors;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SoundFilesAsTheDecoderJudges, ::testing::ValuesIn(decoderCases()),
+// The files made by the tools and damaged as files get damaged, then the
+// field edits; all under one name, which the Windows suite runs through Wine.
+std::vector<DecoderCase> allCases() {
+  std::vector<DecoderCase> vCases = decoderCases();
+  for (DecoderCase& c : fieldCases())
+    vCases.push_back(std::move(c));
+  return vCases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SoundFilesAsTheDecoderJudges, ::testing::ValuesIn(allCases()),
                          ByLabel());
-INSTANTIATE_TEST_SUITE_P(FieldEdits, SoundFilesAsTheDecoderJudges,
-                         ::testing::ValuesIn(fieldCases()), ByLabel());
 
 }  // namespace
