@@ -87,7 +87,9 @@ uint64_t spaceOf(uint32_t cLength) {
   return cLength == 0 || cLength > 32 ? 0 : uint64_t{1} << (32 - cLength);
 }
 
-bool readCodebook(Bits* p) {
+// A codebook; *pfValues tells whether it has values to look up, as a
+// residue's books must.
+bool readCodebook(Bits* p, bool* pfValues) {
   if (take(p, 24) != kuCodebookSync)
     return false;
   const uint32_t cDimensions = take(p, 16);
@@ -122,6 +124,7 @@ bool readCodebook(Bits* p) {
   const uint32_t uLookup = take(p, 4);
   if (uLookup > 2)
     return false;
+  *pfValues = uLookup != 0;
   if (uLookup != 0) {
     take(p, 32);  // the least value
     take(p, 32);  // the step between values
@@ -185,12 +188,22 @@ bool readFloor1(Bits* p, unsigned cCodebooks, uint8_t* pcRangeBits) {
   return !p->fPast;
 }
 
-bool readResidue(Bits* p, unsigned cCodebooks) {
-  if (take(p, 16) > 2)
+// A residue's facts that the modes are checked against: how far into a block's
+// values it reaches.
+struct Residue {
+  uint32_t uType;
+  uint32_t uBegin;
+  uint32_t uEnd;
+  uint32_t cbPartition;
+};
+
+bool readResidue(Bits* p, unsigned cCodebooks, const bool* afValues, Residue* pResidue) {
+  pResidue->uType = take(p, 16);
+  if (pResidue->uType > 2)
     return false;
-  take(p, 24);  // begin
-  take(p, 24);  // end
-  take(p, 24);  // partition size less one
+  pResidue->uBegin = take(p, 24);
+  pResidue->uEnd = take(p, 24);
+  pResidue->cbPartition = take(p, 24) + 1;
   const unsigned cClassifications = take(p, 6) + 1;
   if (take(p, 8) >= cCodebooks)
     return false;
@@ -202,16 +215,32 @@ bool readResidue(Bits* p, unsigned cCodebooks) {
     for (; uCascade != 0; uCascade &= uCascade - 1)
       ++cBooks;
   }
+  // The decoder fails on a residue book without values.
   for (unsigned i = 0; i < cBooks; ++i) {
-    if (take(p, 8) >= cCodebooks)
+    const uint32_t iBook = take(p, 8);
+    if (iBook >= cCodebooks || !afValues[iBook])
       return false;
   }
   return !p->fPast;
 }
 
-// A mapping; the floors that its submaps use go to *pufFloors (bit f: floor f).
-bool readMapping(Bits* p, uint8_t cChannels, unsigned cFloors, unsigned cResidues,
-                 uint64_t* pufFloors) {
+// Whether the residue stays within a block of 2^uExponent samples: its
+// partitions, from its beginning on, end within the block's samples (in each
+// channel; all channels' together for type 2). The decoder keeps that much
+// room: a residue that reaches past it fails as soon as its last partitions
+// hold values.
+bool isResidueWithin(const Residue& r, unsigned uExponent, uint8_t cChannels) {
+  const uint64_t cValues = (uint64_t{1} << uExponent) * (r.uType == 2 ? cChannels : 1);
+  if (r.uEnd <= r.uBegin)
+    return true;
+  const uint64_t uReach = r.uBegin + uint64_t{(r.uEnd - r.uBegin) / r.cbPartition} * r.cbPartition;
+  return uReach <= cValues;
+}
+
+// A mapping; the floors and residues that its submaps use go to *pufFloors and
+// *pufResidues (bit f: floor f).
+bool readMapping(Bits* p, uint8_t cChannels, unsigned cTimes, unsigned cFloors, unsigned cResidues,
+                 uint64_t* pufFloors, uint64_t* pufResidues) {
   if (take(p, 16) != 0)
     return false;
   const unsigned cSubmaps = take(p, 1) != 0 ? take(p, 4) + 1 : 1;
@@ -234,12 +263,18 @@ bool readMapping(Bits* p, uint8_t cChannels, unsigned cFloors, unsigned cResidue
     }
   }
   *pufFloors = 0;
+  *pufResidues = 0;
   for (unsigned i = 0; i < cSubmaps; ++i) {
-    take(p, 8);  // unused
+    // A time placeholder's number, unused by the format, yet one of them for
+    // the decoder.
+    if (take(p, 8) >= cTimes)
+      return false;
     const uint32_t iFloor = take(p, 8);
-    if (iFloor >= cFloors || take(p, 8) >= cResidues)
+    const uint32_t iResidue = take(p, 8);
+    if (iFloor >= cFloors || iResidue >= cResidues)
       return false;
     *pufFloors |= uint64_t{1} << iFloor;
+    *pufResidues |= uint64_t{1} << iResidue;
   }
   return !p->fPast;
 }
@@ -309,8 +344,9 @@ bool readVorbisSetup(std::string_view sv, uint8_t cChannels, uint8_t uBlockExpon
   Bits bits{reinterpret_cast<const uint8_t*>(sv.data()) + 7, (sv.size() - 7) * 8};
   Bits* const p = &bits;
   const unsigned cCodebooks = take(p, 8) + 1;
+  bool afValues[256];
   for (unsigned i = 0; i < cCodebooks; ++i) {
-    if (!readCodebook(p))
+    if (!readCodebook(p, &afValues[i]))
       return false;
   }
   // Placeholders of a time domain transform that Vorbis I does not have: 0.
@@ -328,14 +364,17 @@ bool readVorbisSetup(std::string_view sv, uint8_t cChannels, uint8_t uBlockExpon
       return false;
   }
   const unsigned cResidues = take(p, 6) + 1;
+  Residue aResidues[64];
   for (unsigned i = 0; i < cResidues; ++i) {
-    if (!readResidue(p, cCodebooks))
+    if (!readResidue(p, cCodebooks, afValues, &aResidues[i]))
       return false;
   }
   uint64_t aufFloorsOfMapping[64];
+  uint64_t aufResiduesOfMapping[64];
   const unsigned cMappings = take(p, 6) + 1;
   for (unsigned i = 0; i < cMappings; ++i) {
-    if (!readMapping(p, cChannels, floors.c, cResidues, &aufFloorsOfMapping[i]))
+    if (!readMapping(p, cChannels, cTimes, floors.c, cResidues, &aufFloorsOfMapping[i],
+                     &aufResiduesOfMapping[i]))
       return false;
   }
   VorbisModes modes;
@@ -348,10 +387,15 @@ bool readVorbisSetup(std::string_view sv, uint8_t cChannels, uint8_t uBlockExpon
     if (iMapping >= cMappings)
       return false;
     // The decoder fails on a block narrower than the range of a floor 1 that
-    // draws it.
+    // draws it, or than a residue that codes it.
     const unsigned uExponent = uLong != 0 ? uBlockExponents >> 4 : uBlockExponents & 0x0f;
     for (unsigned f = 0; f < floors.c; ++f) {
       if ((aufFloorsOfMapping[iMapping] >> f & 1) != 0 && floors.acRangeBits[f] > uExponent)
+        return false;
+    }
+    for (unsigned r = 0; r < cResidues; ++r) {
+      if ((aufResiduesOfMapping[iMapping] >> r & 1) != 0 &&
+          !isResidueWithin(aResidues[r], uExponent, cChannels))
         return false;
     }
     modes.ufLongModes |= uint64_t{uLong} << m;

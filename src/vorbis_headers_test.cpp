@@ -16,7 +16,7 @@ namespace {
 struct SetupFields {
   uint32_t uSync = 0x564342;
   std::vector<uint32_t> vcLengths = {1, 1};  // the codebook's entries; 0: unused (sparse)
-  uint32_t uLookup = 0;
+  uint32_t uLookup = 1;
   uint32_t cDimensions = 1;
   uint32_t uTime = 0;
   uint32_t uFloorType = 1;
@@ -24,11 +24,13 @@ struct SetupFields {
   uint32_t uFloorBook = 0;  // floor 0's book, floor 1's first subclass book
   uint32_t uResidueType = 2;
   uint32_t uClassbook = 0;
+  uint32_t uResidueEnd = 0;
   uint32_t uMappingType = 0;
   bool fCoupling = false;
   uint32_t iMagnitude = 0;
   uint32_t iAngle = 1;
   uint32_t uReserved = 0;
+  uint32_t iTime = 0;
   uint32_t iFloor = 0;
   uint32_t iResidue = 0;
   std::vector<bool> vfLongModes = {false, true};
@@ -69,7 +71,8 @@ std::string setupOf(const SetupFields& f, uint8_t cChannels = 2) {
     b.put(0, 32 + 32);
     b.put(3, 4);  // 4 bits a value
     b.put(0, 1);
-    const size_t cValues = f.uLookup == 1 ? 2 : f.vcLengths.size() * f.cDimensions;
+    // Of one dimension, a lattice has a value for each entry.
+    const size_t cValues = f.vcLengths.size() * (f.uLookup == 1 ? 1 : f.cDimensions);
     b.put(0, static_cast<unsigned>(cValues * 4));
   }
   b.put(0, 6);
@@ -97,7 +100,8 @@ std::string setupOf(const SetupFields& f, uint8_t cChannels = 2) {
   }
   b.put(0, 6);
   b.put(f.uResidueType, 16);
-  b.put(0, 24 * 2);
+  b.put(0, 24);
+  b.put(f.uResidueEnd, 24);
   b.put(31, 24);
   b.put(1, 6);  // two classifications, the second coded in passes 0 and 4
   b.put(f.uClassbook, 8);
@@ -117,7 +121,7 @@ std::string setupOf(const SetupFields& f, uint8_t cChannels = 2) {
     b.put(f.iAngle, cChannelBits);
   }
   b.put(f.uReserved, 2);
-  b.put(0, 8);
+  b.put(f.iTime, 8);
   b.put(f.iFloor, 8);
   b.put(f.iResidue, 8);
   b.put(static_cast<uint32_t>(f.vfLongModes.size() - 1), 6);
@@ -164,7 +168,7 @@ std::vector<SetupCase> setupCases() {
          p->vcLengths = {1, 32, 32};
        }),
        true},
-      {"lookup type 1", with([](SetupFields* p) { p->uLookup = 1; }), true},
+      {"lookup type 0 in a residue's book", with([](SetupFields* p) { p->uLookup = 0; }), false},
       {"lookup type 2", with([](SetupFields* p) { p->uLookup = 2; }), true},
       {"lookup type 3", with([](SetupFields* p) { p->uLookup = 3; }), false},
       {"lookup type 1 of no dimensions", with([](SetupFields* p) {
@@ -194,6 +198,19 @@ std::vector<SetupCase> setupCases() {
       {"residue type 0", with([](SetupFields* p) { p->uResidueType = 0; }), true},
       {"residue type 3", with([](SetupFields* p) { p->uResidueType = 3; }), false},
       {"a residue's class book past the codebooks", with([](SetupFields* p) { p->uClassbook = 1; }),
+       false},
+      {"a residue that reaches to the short block's end",
+       with([](SetupFields* p) { p->uResidueEnd = 2 * 256 + 31; }), true},
+      {"a residue that reaches past the short block's end",
+       with([](SetupFields* p) { p->uResidueEnd = 2 * 256 + 32; }), false},
+      {"a residue of type 1 that reaches past the short block's end", with([](SetupFields* p) {
+         p->uResidueType = 1;
+         p->uResidueEnd = 256 + 32;
+       }),
+       false},
+      {"a residue that ends before it begins", with([](SetupFields* p) { p->uResidueEnd = 0; }),
+       true},
+      {"a submap's time number past the placeholders", with([](SetupFields* p) { p->iTime = 1; }),
        false},
       {"mapping type 1", with([](SetupFields* p) { p->uMappingType = 1; }), false},
       {"coupling of two channels", with([](SetupFields* p) { p->fCoupling = true; }), true},
