@@ -1,10 +1,10 @@
 // A whole Ogg Vorbis file judged as the game's decoder judges it while it loads
 // the sound: page by page, each page's checksum, one stream from the first page
-// to the last with no page number skipped, the three Vorbis headers whole, and
-// each audio packet as the decoder first reads it (its type bit, its mode and
-// window bits). The file is fed in pieces of any size; no more than one page is
-// kept between them, and the setup header whole, so a file of any length takes
-// the same small memory.
+// to the last with no page number skipped, the three Vorbis headers field by
+// field (vorbis_headers.h), and each audio packet as the decoder first reads it
+// (its type bit, its mode and window bits). The file is fed in pieces of any
+// size; no more than one page is kept between them, and the setup header
+// whole, so a file of any length takes the same small memory.
 #ifndef KESTRIMO_OGG_CHECK_H_
 #define KESTRIMO_OGG_CHECK_H_
 
