@@ -47,7 +47,7 @@ struct BitWriter {
     for (unsigned i = 0; i < cBitsOfField; ++i, ++cBits) {
       if (cBits % 8 == 0)
         str += '\0';
-      if ((u >> i & 1) != 0)
+      if (i < 32 && (u >> i & 1) != 0)
         str.back() = static_cast<char>(str.back() | 1 << (cBits % 8));
     }
   }
