@@ -64,6 +64,21 @@ bool isAudioPacketTaken(const OggCheck& c) {
   return (modes.ufLongModes >> uMode & 1) == 0 || cBits >= 3 + size_t{modes.cModeBits};
 }
 
+// The setup header read, or its verdict taken from the last file's when the
+// header and what it depends on are the same.
+bool isSetupTaken(OggCheck* p) {
+  OggCheck::LastSetup& last = p->last;
+  if (last.str != p->strSetup || last.cChannels != p->verdict.cChannels ||
+      last.uBlockExponents != p->uBlockExponents) {
+    last.str = p->strSetup;
+    last.cChannels = p->verdict.cChannels;
+    last.uBlockExponents = p->uBlockExponents;
+    last.fTaken = readVorbisSetup(last.str, last.cChannels, last.uBlockExponents, &last.modes);
+  }
+  p->modes = last.modes;
+  return last.fTaken;
+}
+
 void endPacket(OggCheck* p) {
   p->fInPacket = false;
   const std::string_view svStart(p->achPacketStart, std::min<size_t>(p->cbPacket, 32));
@@ -81,7 +96,7 @@ void endPacket(OggCheck* p) {
         decide(p, OggFinding::kChannels);
         return;
       }
-      fTaken = readVorbisSetup(p->strSetup, p->verdict.cChannels, p->uBlockExponents, &p->modes);
+      fTaken = isSetupTaken(p);
       break;
     default: fTaken = isAudioPacketTaken(*p); break;
   }
@@ -197,11 +212,13 @@ void takeUnit(OggCheck* p, std::string_view sv) {
 void startOggCheck(OggCheck* p) {
   std::string strCarry = std::move(p->strCarry);
   std::string strSetup = std::move(p->strSetup);
+  OggCheck::LastSetup last = std::move(p->last);
   strCarry.clear();
   strSetup.clear();
   *p = OggCheck();
   p->strCarry = std::move(strCarry);
   p->strSetup = std::move(strSetup);
+  p->last = std::move(last);
 }
 
 void feedOggCheck(OggCheck* p, std::string_view sv) {

@@ -59,6 +59,15 @@ struct OggCheck {
   CommentReader comment;
   std::string strSetup;  // the setup header, whole; its memory kept for the next file
   VorbisModes modes;
+  // The last setup header read, kept from file to file: files of one encoder
+  // and setting share it, and it is read once for them all.
+  struct LastSetup {
+    std::string str;
+    uint8_t cChannels = 0;
+    uint8_t uBlockExponents = 0;
+    bool fTaken = false;
+    VorbisModes modes;
+  } last;
 };
 
 void startOggCheck(OggCheck* pCheck);

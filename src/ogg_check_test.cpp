@@ -207,3 +207,21 @@ TEST(OggCheck, TellsTheChannelsAndStartsAgainClean) {
 }
 
 }  // namespace
+
+namespace {
+
+// A check used for file after file reads each setup header that differs from
+// the last one, and takes the last one's verdict only for the same header.
+TEST(OggCheck, ReadsEachSetupHeaderThatDiffersFromTheLast) {
+  const std::string strGood = joined(pagesOf(1, setupWithModes(2, 1)));
+  const std::string strModesCut = joined(pagesOf(1, setupWithModes(2, 1).substr(0, 30)));
+  OggCheck check;
+  for (const std::string* pstr : {&strGood, &strGood, &strModesCut, &strModesCut, &strGood}) {
+    startOggCheck(&check);
+    feedOggCheck(&check, *pstr);
+    EXPECT_EQ(endOggCheck(check).finding,
+              pstr == &strGood ? OggFinding::kPlays : OggFinding::kDamaged);
+  }
+}
+
+}  // namespace

@@ -13,43 +13,58 @@ constexpr uint32_t kuCodebookSync = 0x564342;
 enum CommentPart : uint8_t { kVendorLength, kCount, kCommentLength, kFraming, kRead };
 
 // A packet read bit by bit, least significant bit first, as Vorbis packs its
-// fields. A read past the end gives 0 and marks the packet short: the decoder
-// refuses a header whose fields run past its end.
+// fields: the bytes go into a window of up to 64 bits, from which the fields
+// are taken. A read past the end gives 0 and marks the packet short: the
+// decoder refuses a header whose fields run past its end.
 struct Bits {
   const uint8_t* pb;
-  size_t cBits;
-  size_t iBit = 0;
+  size_t cb;
+  size_t ib = 0;         // the next byte to go into the window
+  uint64_t uWindow = 0;  // the bits not yet taken, the next one lowest
+  unsigned cInWindow = 0;
   bool fPast = false;
 };
 
-size_t bitsLeft(const Bits& bits) {
-  return bits.cBits - bits.iBit;
+uint64_t bitsLeft(const Bits& bits) {
+  return bits.cInWindow + uint64_t{bits.cb - bits.ib} * 8;
+}
+
+void markPast(Bits* p) {
+  p->fPast = true;
+  p->ib = p->cb;
+  p->uWindow = 0;
+  p->cInWindow = 0;
 }
 
 uint32_t take(Bits* p, unsigned cBits) {
-  if (bitsLeft(*p) < cBits) {
-    p->fPast = true;
-    p->iBit = p->cBits;
-    return 0;
+  if (p->cInWindow < cBits) {
+    while (p->cInWindow <= 56 && p->ib < p->cb) {
+      p->uWindow |= uint64_t{p->pb[p->ib++]} << p->cInWindow;
+      p->cInWindow += 8;
+    }
+    if (p->cInWindow < cBits) {
+      markPast(p);
+      return 0;
+    }
   }
-  uint32_t u = 0;
-  for (unsigned i = 0; i < cBits;) {
-    const unsigned uShift = p->iBit % 8;
-    const unsigned cTaken = cBits - i < 8 - uShift ? cBits - i : 8 - uShift;
-    u |= static_cast<uint32_t>(p->pb[p->iBit / 8] >> uShift & ((1u << cTaken) - 1)) << i;
-    i += cTaken;
-    p->iBit += cTaken;
-  }
+  const uint32_t u = static_cast<uint32_t>(p->uWindow & ((uint64_t{1} << cBits) - 1));
+  p->uWindow >>= cBits;
+  p->cInWindow -= cBits;
   return u;
 }
 
 // Passes over so many bits, or marks the packet short.
 void pass(Bits* p, uint64_t cBits) {
   if (bitsLeft(*p) < cBits) {
-    p->fPast = true;
-    p->iBit = p->cBits;
+    markPast(p);
+  } else if (cBits <= p->cInWindow) {
+    take(p, static_cast<unsigned>(cBits));
   } else {
-    p->iBit += static_cast<size_t>(cBits);
+    cBits -= p->cInWindow;
+    p->uWindow = 0;
+    p->cInWindow = 0;
+    p->ib += static_cast<size_t>(cBits / 8);
+    take(p, static_cast<unsigned>(cBits % 8));
   }
 }
 
@@ -103,9 +118,15 @@ bool readCodebook(Bits* p, bool* pfValues) {
     const bool fSparse = take(p, 1) != 0;
     if (bitsLeft(*p) < uint64_t{cEntries} * (fSparse ? 1 : 5))
       return false;
-    for (uint32_t i = 0; i < cEntries && !p->fPast; ++i) {
-      if (!fSparse || take(p, 1) != 0)
-        uSpace += spaceOf(take(p, 5) + 1);
+    // Lengths of 5 bits are 1 to 32: each takes 2^(31 - its bits) of the space.
+    if (fSparse) {
+      for (uint32_t i = 0; i < cEntries && !p->fPast; ++i) {
+        if (take(p, 1) != 0)
+          uSpace += uint64_t{1} << (31 - take(p, 5));
+      }
+    } else {
+      for (uint32_t i = 0; i < cEntries; ++i)
+        uSpace += uint64_t{1} << (31 - take(p, 5));
     }
   } else {
     // Ordered: from a first length up, how many entries have each length.
@@ -341,7 +362,7 @@ bool readVorbisSetup(std::string_view sv, uint8_t cChannels, uint8_t uBlockExpon
                      VorbisModes* pModes) {
   if (sv.substr(0, 7) != std::string_view("\x05vorbis", 7))
     return false;
-  Bits bits{reinterpret_cast<const uint8_t*>(sv.data()) + 7, (sv.size() - 7) * 8};
+  Bits bits{reinterpret_cast<const uint8_t*>(sv.data()) + 7, sv.size() - 7};
   Bits* const p = &bits;
   const unsigned cCodebooks = take(p, 8) + 1;
   bool afValues[256];
