@@ -10,7 +10,6 @@ namespace {
 
 constexpr size_t kcbPageHeader = 27;
 constexpr size_t kcbId3Header = 10;
-constexpr size_t kcbVorbisId = 30;
 
 enum Stage : uint8_t { kAtStart, kAfterTag, kAmongPages };
 
@@ -50,58 +49,34 @@ bool isVideoStart(std::string_view svPacket) {
                     "daala");
 }
 
-uint32_t bitsAt(const char* pch, size_t iBit, unsigned cBits) {
-  uint32_t u = 0;
-  for (unsigned i = 0; i < cBits; ++i, ++iBit)
-    u |= static_cast<uint32_t>(static_cast<uint8_t>(pch[iBit / 8]) >> (iBit % 8) & 1) << i;
-  return u;
-}
-
-// The modes, the last thing in the setup header, read back from its framing
-// bit: each mode is a block flag, two 16-bit zeros and a mapping number below
-// 64, and before them stands their count less one in 6 bits. The largest count
-// that fits is taken. False when none does.
-bool readModes(OggCheck* p) {
-  const char* pch = p->achSetupTail;
-  const size_t cb = p->cbSetupTail;
-  if (cb == 0 || pch[cb - 1] == 0)
-    return false;
-  size_t iFraming = cb * 8 - 1;
-  while ((static_cast<uint8_t>(pch[iFraming / 8]) >> (iFraming % 8) & 1) == 0)
-    --iFraming;
-  unsigned cModes = 0;
-  for (unsigned k = 1; k <= 64 && iFraming >= 41 * k + 6; ++k) {
-    const size_t iMode = iFraming - 41 * k;
-    if (bitsAt(pch, iMode + 1, 16) != 0 || bitsAt(pch, iMode + 17, 16) != 0 ||
-        bitsAt(pch, iMode + 33, 8) >= 64)
-      break;
-    if (bitsAt(pch, iMode - 6, 6) + 1 == k)
-      cModes = k;
-  }
-  if (cModes == 0)
-    return false;
-  p->cModes = static_cast<uint8_t>(cModes);
-  p->cModeBits = 0;
-  while ((cModes - 1) >> p->cModeBits != 0)
-    ++p->cModeBits;
-  p->ufLongModes = 0;
-  for (unsigned m = 0; m < cModes; ++m)
-    p->ufLongModes |= static_cast<uint64_t>(bitsAt(pch, iFraming - 41 * (cModes - m), 1)) << m;
-  return true;
-}
-
 // An audio packet as the decoder starts on it: the type bit clear, the mode
 // number there and one of the setup's, the two window bits of a long block.
 bool isAudioPacketTaken(const OggCheck& c) {
   const size_t cBits = size_t{c.cbPacket} * 8;
   const uint32_t u = static_cast<uint8_t>(c.achPacketStart[0]) |
                      static_cast<uint32_t>(static_cast<uint8_t>(c.achPacketStart[1])) << 8;
-  if (cBits < 1 + size_t{c.cModeBits} || (u & 1) != 0)
+  const VorbisModes& modes = c.modes;
+  if (cBits < 1 + size_t{modes.cModeBits} || (u & 1) != 0)
     return false;
-  const uint32_t uMode = u >> 1 & ((1u << c.cModeBits) - 1);
-  if (uMode >= c.cModes)
+  const uint32_t uMode = u >> 1 & ((1u << modes.cModeBits) - 1);
+  if (uMode >= modes.cModes)
     return false;
-  return (c.ufLongModes >> uMode & 1) == 0 || cBits >= 3 + size_t{c.cModeBits};
+  return (modes.ufLongModes >> uMode & 1) == 0 || cBits >= 3 + size_t{modes.cModeBits};
+}
+
+// The setup header read, or its verdict taken from the last file's when the
+// header and what it depends on are the same.
+bool isSetupTaken(OggCheck* p) {
+  OggCheck::LastSetup& last = p->last;
+  if (last.str != p->strSetup || last.cChannels != p->verdict.cChannels ||
+      last.uBlockExponents != p->uBlockExponents) {
+    last.str = p->strSetup;
+    last.cChannels = p->verdict.cChannels;
+    last.uBlockExponents = p->uBlockExponents;
+    last.fTaken = readVorbisSetup(last.str, last.cChannels, last.uBlockExponents, &last.modes);
+  }
+  p->modes = last.modes;
+  return last.fTaken;
 }
 
 void endPacket(OggCheck* p) {
@@ -111,18 +86,19 @@ void endPacket(OggCheck* p) {
   switch (p->iPacket) {
     case 0:
       p->verdict.cChannels = vorbisChannelsOf(svStart);
+      p->uBlockExponents = vorbisBlockExponentsOf(svStart);
       fTaken = p->verdict.cChannels != 0;
       if (fTaken)
         p->verdict.uRate = littleEndian32(svStart, 12);
       break;
-    case 1: fTaken = startsWith(svStart, "\x03vorbis"); break;
+    case 1: fTaken = startsWith(svStart, "\x03vorbis") && isCommentTaken(p->comment); break;
     case 2:
       // More than two channels never play, whatever the setup holds.
       if (startsWith(svStart, "\x05vorbis") && p->verdict.cChannels > 2) {
         decide(p, OggFinding::kChannels);
         return;
       }
-      fTaken = startsWith(svStart, "\x05vorbis") && readModes(p);
+      fTaken = isSetupTaken(p);
       break;
     default: fTaken = isAudioPacketTaken(*p); break;
   }
@@ -136,26 +112,16 @@ void addToPacket(OggCheck* p, std::string_view sv, uint64_t cbPageAt) {
     p->fInPacket = true;
     p->cbPacket = 0;
     p->cbPacketAt = cbPageAt;
-    p->cbSetupTail = 0;
   }
   if (p->cbPacket < sizeof p->achPacketStart) {
     const size_t cb = std::min(sv.size(), sizeof p->achPacketStart - p->cbPacket);
     std::memcpy(p->achPacketStart + p->cbPacket, sv.data(), cb);
   }
   p->cbPacket += static_cast<uint32_t>(std::min<size_t>(sv.size(), UINT32_MAX - p->cbPacket));
-  if (p->iPacket == 2) {
-    // Only the end of the setup header is read, where the modes are.
-    constexpr size_t kcbTail = sizeof p->achSetupTail;
-    if (sv.size() >= kcbTail) {
-      std::memcpy(p->achSetupTail, sv.data() + sv.size() - kcbTail, kcbTail);
-      p->cbSetupTail = kcbTail;
-    } else {
-      const size_t cbKeep = std::min<size_t>(p->cbSetupTail, kcbTail - sv.size());
-      std::memmove(p->achSetupTail, p->achSetupTail + p->cbSetupTail - cbKeep, cbKeep);
-      std::memcpy(p->achSetupTail + cbKeep, sv.data(), sv.size());
-      p->cbSetupTail = static_cast<uint16_t>(cbKeep + sv.size());
-    }
-  }
+  if (p->iPacket == 1)
+    feedComment(&p->comment, sv);
+  else if (p->iPacket == 2)
+    p->strSetup.append(sv.data(), sv.size());
 }
 
 // Whether the page belongs to the one stream, in its place; decides if not.
@@ -181,7 +147,10 @@ bool isPageOfTheStream(OggCheck* p, std::string_view svPage, std::string_view sv
     p->uSerial = uSerial;
     if (p->fDone || p->fVideoFirst)
       return false;
-  } else if (uSerial != p->uSerial || fBos) {
+  } else if (uSerial != p->uSerial || (fBos && littleEndian32(svPage, 18) != p->iNextPage)) {
+    // The first-page flag again, on the page that comes next in the stream,
+    // is passed over as the decoder passes over it; on a page numbered from
+    // the start again, it begins another sound.
     decide(p, fBos && isVideoStart(svFirstPacket) ? OggFinding::kVideoInside : OggFinding::kJoined);
     return false;
   }
@@ -247,27 +216,20 @@ void takeUnit(OggCheck* p, std::string_view sv) {
 
 }  // namespace
 
-uint8_t vorbisChannelsOf(std::string_view sv) {
-  if (sv.size() < kcbVorbisId || !startsWith(sv, "\x01vorbis"))
-    return 0;
-  const uint8_t cChannels = byteAt(sv, 11);
-  const uint8_t uSmall = byteAt(sv, 28) & 0x0f;
-  const uint8_t uLarge = byteAt(sv, 28) >> 4;
-  if (littleEndian32(sv, 7) != 0 || littleEndian32(sv, 12) == 0 || uSmall < 6 || uLarge > 13 ||
-      uSmall > uLarge || (byteAt(sv, 29) & 1) == 0)
-    return 0;
-  return cChannels;
-}
-
 uint64_t secondsOf(const OggVerdict& verdict) {
   return verdict.uRate == 0 ? 0 : verdict.cSamples / verdict.uRate;
 }
 
 void startOggCheck(OggCheck* p) {
   std::string strCarry = std::move(p->strCarry);
+  std::string strSetup = std::move(p->strSetup);
+  OggCheck::LastSetup last = std::move(p->last);
   strCarry.clear();
+  strSetup.clear();
   *p = OggCheck();
   p->strCarry = std::move(strCarry);
+  p->strSetup = std::move(strSetup);
+  p->last = std::move(last);
 }
 
 void feedOggCheck(OggCheck* p, std::string_view sv) {

@@ -1,9 +1,10 @@
 // A whole Ogg Vorbis file judged as the game's decoder judges it while it loads
 // the sound: page by page, each page's checksum, one stream from the first page
-// to the last with no page number skipped, the three Vorbis headers whole, and
-// each audio packet as the decoder first reads it (its type bit, its mode and
-// window bits). The file is fed in pieces of any size; no more than one page is
-// kept between them, so a file of any length takes the same small memory.
+// to the last with no page number skipped, the three Vorbis headers field by
+// field (vorbis_headers.h), and each audio packet as the decoder first reads it
+// (its type bit, its mode and window bits). The file is fed in pieces of any
+// size; no more than one page is kept between them, and the setup header
+// whole, so a file of any length takes the same small memory.
 #ifndef KESTRIMO_OGG_CHECK_H_
 #define KESTRIMO_OGG_CHECK_H_
 
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "vorbis_headers.h"
 
 enum class OggFinding : uint8_t {
   kPlays,         // every page taken; mono or stereo
@@ -60,11 +63,19 @@ struct OggCheck {
   uint32_t cbPacket = 0;
   uint64_t cbPacketAt = 0;
   char achPacketStart[32] = {};
-  uint16_t cbSetupTail = 0;
-  char achSetupTail[512] = {};
-  uint8_t cModes = 0;
-  uint8_t cModeBits = 0;
-  uint64_t ufLongModes = 0;  // bit m: mode m uses the long block
+  uint8_t uBlockExponents = 0;  // of the identification header
+  CommentReader comment;
+  std::string strSetup;  // the setup header, whole; its memory kept for the next file
+  VorbisModes modes;
+  // The last setup header read, kept from file to file: files of one encoder
+  // and setting share it, and it is read once for them all.
+  struct LastSetup {
+    std::string str;
+    uint8_t cChannels = 0;
+    uint8_t uBlockExponents = 0;
+    bool fTaken = false;
+    VorbisModes modes;
+  } last;
 };
 
 void startOggCheck(OggCheck* pCheck);
@@ -74,10 +85,5 @@ void feedOggCheck(OggCheck* pCheck, std::string_view svPiece);
 
 // The verdict once the whole file was fed (or fDone).
 OggVerdict endOggCheck(const OggCheck& check);
-
-// The channel count of a Vorbis identification header, or 0 when it is none the
-// decoder takes (version 0, channels and rate not zero, block sizes from 64 to
-// 8192 with the first no larger, the framing bit).
-uint8_t vorbisChannelsOf(std::string_view svIdHeader);
 
 #endif  // KESTRIMO_OGG_CHECK_H_

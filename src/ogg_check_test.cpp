@@ -10,29 +10,12 @@
 
 namespace {
 
-// A setup header whose end holds so many modes, the last ones long-block
-// (block flag 1) from iFirstLong on, each mapping 0, then the framing bit.
+// A setup header of so many modes, the last ones long-block from iFirstLong on.
 std::string setupWithModes(unsigned cModes, unsigned iFirstLong) {
-  std::vector<bool> vfBits;
-  const auto put = [&](uint32_t u, unsigned cBits) {
-    for (unsigned i = 0; i < cBits; ++i)
-      vfBits.push_back((u >> i & 1) != 0);
-  };
-  put(cModes - 1, 6);
-  for (unsigned m = 0; m < cModes; ++m) {
-    put(m >= iFirstLong ? 1 : 0, 1);
-    put(0, 32);
-    put(0, 8);
-  }
-  put(1, 1);
-  std::string str("\x05vorbis");
-  for (size_t i = 0; i < vfBits.size(); i += 8) {
-    unsigned u = 0;
-    for (size_t iBit = i; iBit < vfBits.size() && iBit < i + 8; ++iBit)
-      u |= (vfBits[iBit] ? 1u : 0u) << (iBit - i);
-    str += static_cast<char>(u);
-  }
-  return str;
+  std::vector<bool> vfLong(cModes);
+  for (unsigned m = iFirstLong; m < cModes; ++m)
+    vfLong[m] = true;
+  return vorbisSetupHeader(vfLong);
 }
 
 // A file of five pages: the identification header, the comment and setup
@@ -244,6 +227,24 @@ TEST(OggCheck, TellsTheChannelsAndStartsAgainClean) {
   feedOggCheck(&check, joined(pagesOf(2)));
   EXPECT_EQ(endOggCheck(check).finding, OggFinding::kPlays);
   EXPECT_EQ(endOggCheck(check).cChannels, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A check used for file after file reads each setup header that differs from
+// the last one, and takes the last one's verdict only for the same header.
+TEST(OggCheck, ReadsEachSetupHeaderThatDiffersFromTheLast) {
+  const std::string strGood = joined(pagesOf(1, setupWithModes(2, 1)));
+  const std::string strModesCut = joined(pagesOf(1, setupWithModes(2, 1).substr(0, 30)));
+  OggCheck check;
+  for (const std::string* pstr : {&strGood, &strGood, &strModesCut, &strModesCut, &strGood}) {
+    startOggCheck(&check);
+    feedOggCheck(&check, *pstr);
+    EXPECT_EQ(endOggCheck(check).finding,
+              pstr == &strGood ? OggFinding::kPlays : OggFinding::kDamaged);
+  }
 }
 
 }  // namespace

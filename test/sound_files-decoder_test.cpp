@@ -214,6 +214,265 @@ std::vector<DecoderCase> decoderCases() {
   };
 }
 
+// The file's pages and packets, edited field by field. A real file's three
+// headers are taken from it, changed, laid on pages (as oggenc lays them,
+// or another legal way), and its audio pages follow, numbered on.
+using Packets = std::vector<std::string>;
+using Layout = std::function<std::vector<size_t>(const Packets&)>;
+
+size_t segmentsOf(const std::string& strPacket) {
+  return strPacket.size() / 255 + 1;
+}
+
+std::vector<size_t> oggencLayout(const Packets& vstr) {
+  return {1, segmentsOf(vstr[1]) + segmentsOf(vstr[2])};
+}
+
+uint32_t serialOf(const std::string& strPage) {
+  uint32_t u = 0;
+  for (size_t i = 4; i-- > 0;)
+    u = u << 8 | static_cast<unsigned char>(strPage[14 + i]);
+  return u;
+}
+
+void putNumber(std::string* pstr, size_t ich, uint64_t u, size_t cb) {
+  for (size_t i = 0; i < cb; ++i)
+    (*pstr)[ich + i] = static_cast<char>(u >> (8 * i) & 0xff);
+}
+
+Edit headersChanged(std::function<void(Packets*)> change, Layout layout = oggencLayout) {
+  return [change, layout](const std::string& strFile) {
+    const std::vector<std::string> vstrPages = oggPagesOf(strFile);
+    Packets vstrHeaders = oggPacketsOf(strFile);
+    vstrHeaders.resize(3);
+    change(&vstrHeaders);
+    std::string strOut = oggPagesLaid(vstrHeaders, layout(vstrHeaders), serialOf(vstrPages[0]));
+    size_t iPage = oggPagesOf(strOut).size();
+    for (size_t i = 2; i < vstrPages.size(); ++i) {
+      std::string strPage = vstrPages[i];
+      putNumber(&strPage, 18, iPage++, 4);
+      strOut += withChecksum(strPage);
+    }
+    return strOut;
+  };
+}
+
+// Header iPacket with a byte set to another value.
+Edit headerByte(size_t iPacket, size_t ich, uint8_t u) {
+  return headersChanged(
+      [iPacket, ich, u](Packets* pv) { (*pv)[iPacket][ich] = static_cast<char>(u); });
+}
+
+Edit headerNumber(size_t iPacket, size_t ich, uint32_t u) {
+  return headersChanged([iPacket, ich, u](Packets* pv) { putNumber(&(*pv)[iPacket], ich, u, 4); });
+}
+
+Edit headerAppended(size_t iPacket, std::string strTail) {
+  return headersChanged([iPacket, strTail](Packets* pv) { (*pv)[iPacket] += strTail; });
+}
+
+Edit headerReplaced(size_t iPacket, std::string strPacket) {
+  return headersChanged([iPacket, strPacket](Packets* pv) { (*pv)[iPacket] = strPacket; });
+}
+
+Layout segmentsPerPage(std::vector<size_t> vcSegments) {
+  return [vcSegments](const Packets&) { return vcSegments; };
+}
+
+Edit laidAs(Layout layout) {
+  return headersChanged([](Packets*) {}, std::move(layout));
+}
+
+// The setup header's framing bit: its last bit set. The modes stand before it,
+// 41 bits each: the block flag, the window and transform types (16 bits each),
+// the mapping number (8 bits).
+size_t framingBitOf(const std::string& strSetup) {
+  size_t iBit = strSetup.size() * 8 - 1;
+  while ((static_cast<unsigned char>(strSetup[iBit / 8]) >> (iBit % 8) & 1) == 0)
+    --iBit;
+  return iBit;
+}
+
+void flipBit(std::string* pstr, size_t iBit) {
+  (*pstr)[iBit / 8] = static_cast<char>((*pstr)[iBit / 8] ^ 1 << (iBit % 8));
+}
+
+// The setup header with the bit so far before its framing bit flipped.
+Edit setupBitFlipped(size_t cbBitsBeforeFraming) {
+  return headersChanged([cbBitsBeforeFraming](Packets* pv) {
+    flipBit(&(*pv)[2], framingBitOf((*pv)[2]) - cbBitsBeforeFraming);
+  });
+}
+
+std::string le32(uint32_t u) {
+  std::string str(4, '\0');
+  putNumber(&str, 0, u, 4);
+  return str;
+}
+
+// A comment header: the vendor's length and string, the count, each comment's
+// length and string, the framing byte; any length may be told wrong.
+std::string commentHeader(uint32_t cbVendor, uint32_t cComments, uint32_t cbComment,
+                          const std::string& strEnd = "\x01") {
+  return "\x03vorbis" + le32(cbVendor) + "Kestrimo" + le32(cComments) + le32(cbComment) +
+         "TITLE=Door" + strEnd;
+}
+
+// Page iPage (the last at most) with its flags or granule position changed,
+// the checksum made right.
+Edit pageChanged(size_t iPage, std::function<void(std::string*)> change) {
+  return [iPage, change](const std::string& strFile) {
+    std::vector<std::string> vstrPages = oggPagesOf(strFile);
+    std::string& strPage = vstrPages.at(std::min(iPage, vstrPages.size() - 1));
+    change(&strPage);
+    strPage = withChecksum(strPage);
+    return joined(vstrPages);
+  };
+}
+
+Edit flagsChanged(size_t iPage, uint8_t uSet, uint8_t uClear = 0) {
+  return pageChanged(iPage, [uSet, uClear](std::string* p) {
+    (*p)[5] = static_cast<char>(((*p)[5] | uSet) & ~uClear);
+  });
+}
+
+Edit granuleSet(size_t iPage, uint64_t u) {
+  return pageChanged(iPage, [u](std::string* p) { putNumber(p, 6, u, 8); });
+}
+
+// The block size exponents of the identification header: the short block's,
+// the long block's.
+Edit blockSizes(unsigned uShort, unsigned uLong) {
+  return headerByte(0, 28, static_cast<uint8_t>(uLong << 4 | uShort));
+}
+
+// The files made from a real one by changing single fields, each with the
+// page checksum made right: every header field at its edges and past them,
+// bytes after each header, the stream's flags on other pages, the headers laid
+// on pages in other legal ways, granule positions at the 32-bit edges.
+std::vector<DecoderCase> fieldCases() {
+  const char* const kszDamaged = "   (damaged at ";
+  std::vector<DecoderCase> vCases = {
+      {"identification version 1", kvstrOggenc, kstrMono, headerByte(0, 7, 1), kszDamaged},
+      {"identification version 2^24", kvstrOggenc, kstrMono, headerByte(0, 10, 1), kszDamaged},
+      {"identification of no channels", kvstrOggenc, kstrMono, headerByte(0, 11, 0), kszDamaged},
+      {"identification rate 0", kvstrOggenc, kstrMono, headerNumber(0, 12, 0), kszDamaged},
+      {"identification rate 1", kvstrOggenc, kstrMono, headerNumber(0, 12, 1), nullptr},
+      {"identification rate 2^31 - 1", kvstrOggenc, kstrMono, headerNumber(0, 12, 0x7fffffff),
+       nullptr},
+      {"identification rate 2^31", kvstrOggenc, kstrMono, headerNumber(0, 12, 0x80000000u),
+       kszDamaged},
+      {"identification bitrates all ones", kvstrOggenc, kstrMono,
+       headersChanged([](Packets* pv) { (*pv)[0].replace(16, 12, 12, '\xff'); }), nullptr},
+      {"identification framing bit clear", kvstrOggenc, kstrMono, headerByte(0, 29, 0xfe),
+       kszDamaged},
+      {"identification framing byte 3", kvstrOggenc, kstrMono, headerByte(0, 29, 3), nullptr},
+      {"identification cut before its framing byte", kvstrOggenc, kstrMono,
+       headersChanged([](Packets* pv) { (*pv)[0].resize(29); }), kszDamaged},
+      {"identification padded", kvstrOggenc, kstrMono, headerAppended(0, std::string(3, '\xff')),
+       nullptr},
+      {"block sizes the wrong way round", kvstrOggenc, kstrMono, blockSizes(9, 8), kszDamaged},
+      {"block sizes 2^2 and 2^11", kvstrOggenc, kstrMono, blockSizes(2, 11), kszDamaged},
+      {"comment vendor length past the packet", kvstrOggenc, kstrMono,
+       headerReplaced(1, commentHeader(40, 1, 10)), kszDamaged},
+      {"comment vendor length 2^31", kvstrOggenc, kstrMono,
+       headerReplaced(1, commentHeader(0x80000000u, 1, 10)), kszDamaged},
+      {"comment count past the packet", kvstrOggenc, kstrMono,
+       headerReplaced(1, commentHeader(8, 2, 10)), kszDamaged},
+      {"comment count 2^32 - 1", kvstrOggenc, kstrMono,
+       headerReplaced(1, commentHeader(8, 0xffffffffu, 10)), kszDamaged},
+      {"comment length past the packet", kvstrOggenc, kstrMono,
+       headerReplaced(1, commentHeader(8, 1, 11)), kszDamaged},
+      {"comment length 2^31", kvstrOggenc, kstrMono,
+       headerReplaced(1, commentHeader(8, 1, 0x80000000u)), kszDamaged},
+      {"comment framing bit missing", kvstrOggenc, kstrMono,
+       headerReplaced(1, commentHeader(8, 1, 10, "")), kszDamaged},
+      {"comment framing bit clear", kvstrOggenc, kstrMono,
+       headerReplaced(1, commentHeader(8, 1, 10, "\xfe")), kszDamaged},
+      {"comment padded", kvstrOggenc, kstrMono,
+       headerReplaced(1, commentHeader(8, 1, 10, std::string("\x01\0\xff", 3))), nullptr},
+      {"comment of no vendor and no comments", kvstrOggenc, kstrMono,
+       headerReplaced(1, "\x03vorbis" + le32(0) + le32(0) + "\x01"), nullptr},
+      {"setup padded with a zero byte", kvstrOggenc, kstrMono,
+       headerAppended(2, std::string(1, '\0')), nullptr},
+      {"setup padded with a byte of ones", kvstrOggenc, kstrMono, headerAppended(2, "\xff"),
+       nullptr},
+      {"setup padded with 100 bytes", kvstrOggenc, kstrMono,
+       headerAppended(2, std::string(100, '\x55')), nullptr},
+      {"setup codebook count one more", kvstrOggenc, kstrMono,
+       headersChanged([](Packets* pv) { ++(*pv)[2][7]; }), kszDamaged},
+      {"setup codebook sync pattern", kvstrOggenc, kstrMono, headerByte(2, 8, 0x43), kszDamaged},
+      {"setup framing bit clear", kvstrOggenc, kstrMono, setupBitFlipped(0), kszDamaged},
+      {"setup cut by a byte", kvstrOggenc, kstrMono,
+       headersChanged([](Packets* pv) { (*pv)[2].pop_back(); }), kszDamaged},
+      {"setup last mode's mapping number", kvstrOggenc, kstrMono, setupBitFlipped(3), kszDamaged},
+      {"setup last mode's transform type", kvstrOggenc, kstrMono, setupBitFlipped(9), kszDamaged},
+      {"setup last mode's window type", kvstrOggenc, kstrMono, setupBitFlipped(25), kszDamaged},
+      // The long block's mode made short: its floor's range is wider than a
+      // short block.
+      {"setup last mode's block flag", kvstrOggenc, kstrMono, setupBitFlipped(41), kszDamaged},
+      {"identification and comment on the first page", kvstrOggenc, kstrMono,
+       laidAs(segmentsPerPage({2, 255})), nullptr},
+      {"all three headers on the first page", kvstrOggenc, kstrMono, laidAs(segmentsPerPage({255})),
+       nullptr},
+      {"each header on a page of its own", kvstrOggenc, kstrMono, laidAs([](const Packets& v) {
+         return std::vector<size_t>{1, segmentsOf(v[1]), segmentsOf(v[2])};
+       }),
+       nullptr},
+      {"setup over four pages", kvstrOggenc, kstrMono, laidAs([](const Packets& v) {
+         return std::vector<size_t>{1, segmentsOf(v[1]) + 1, 1, 2};
+       }),
+       nullptr},
+      {"an empty page among the headers", kvstrOggenc, kstrMono,
+       laidAs(segmentsPerPage({1, 0, 255})), nullptr},
+      {"comment over two pages", kvstrOggenc, kstrMono,
+       headersChanged(
+           [](Packets* pv) { (*pv)[1] = commentHeader(8, 1, 1010).insert(37, 1000, 'x'); },
+           segmentsPerPage({1, 2, 255})),
+       nullptr},
+      {"identification over two pages", kvstrOggenc, kstrMono,
+       headersChanged([](Packets* pv) { (*pv)[0] += std::string(70000, '\0'); },
+                      segmentsPerPage({255, 255})),
+       nullptr},
+      {"first-page flag on page 1", kvstrOggenc, kstrLong, flagsChanged(1, 2), nullptr},
+      {"first-page flag on page 3", kvstrOggenc, kstrLong, flagsChanged(3, 2), nullptr},
+      {"first-page flag on the last page", kvstrOggenc, kstrLong, flagsChanged(SIZE_MAX, 2),
+       nullptr},
+      {"first-page flag missing", kvstrOggenc, kstrLong, flagsChanged(0, 0, 2), kszDamaged},
+      {"last-page flag on page 1", kvstrOggenc, kstrLong, flagsChanged(1, 4), nullptr},
+      {"last-page flag on page 3", kvstrOggenc, kstrLong, flagsChanged(3, 4), nullptr},
+      {"last-page flag missing", kvstrOggenc, kstrLong, flagsChanged(SIZE_MAX, 0, 4), "\n"},
+      {"continued flag on an audio page", kvstrOggenc, kstrLong, flagsChanged(3, 1), nullptr},
+  };
+  // Granule positions at the 32-bit edges (and the 64-bit ones), on the last
+  // page and on one in the middle.
+  static const char* const kaszGranules[] = {
+      "last granule 2^31 - 1", "last granule 2^31", "last granule 2^32 - 1", "last granule 2^32",
+      "last granule -1",       "middle granule 0",  "middle granule 2^32",   "middle granule -1"};
+  const uint64_t auGranules[] = {0x7fffffff, 0x80000000u, 0xffffffffu,  0x100000000u,
+                                 UINT64_MAX, 0,           0x100000000u, UINT64_MAX};
+  for (size_t i = 0; i < 8; ++i)
+    vCases.push_back({kaszGranules[i], kvstrOggenc, kstrLong,
+                      granuleSet(i < 5 ? SIZE_MAX : 3, auGranules[i]), nullptr});
+  // Block sizes from 2^6 to 2^13 of each kind, the other kind as oggenc has
+  // it where that may be: the decoder fails on a block narrower than its
+  // floor's range (oggenc's: 128 for short blocks, 1024 for long ones).
+  static const char* const kaszShort[] = {
+      "short blocks 2^6",  "short blocks 2^7",  "short blocks 2^8",  "short blocks 2^9",
+      "short blocks 2^10", "short blocks 2^11", "short blocks 2^12", "short blocks 2^13"};
+  static const char* const kaszLong[] = {"long blocks 2^6",  "long blocks 2^7",  "long blocks 2^8",
+                                         "long blocks 2^9",  "long blocks 2^10", "long blocks 2^11",
+                                         "long blocks 2^12", "long blocks 2^13", "long blocks 2^14",
+                                         "long blocks 2^15"};
+  for (unsigned u = 6; u <= 13; ++u)
+    vCases.push_back({kaszShort[u - 6], kvstrOggenc, kstrMono, blockSizes(u, std::max(u, 11u)),
+                      u < 7 ? kszDamaged : nullptr});
+  for (unsigned u = 6; u <= 15; ++u)
+    vCases.push_back({kaszLong[u - 6], kvstrOggenc, kstrMono, blockSizes(std::min(u, 8u), u),
+                      u < 10 ? kszDamaged : nullptr});
+  return vCases;
+}
+
 // The decoder's verdict: "plays <channels> ended|unended" or "fails <what>".
 std::string decoderVerdict(const fs::path& path) {
   std::string strOut;
@@ -292,7 +551,16 @@ TEST_P(SoundFilesAsTheDecoderJudges, AgreeWithTheGamesDecoder) {
         << strErrors;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SoundFilesAsTheDecoderJudges, ::testing::ValuesIn(decoderCases()),
+// The files made by the tools and damaged as files get damaged, then the
+// field edits; all under one name, which the Windows suite runs through Wine.
+std::vector<DecoderCase> allCases() {
+  std::vector<DecoderCase> vCases = decoderCases();
+  for (DecoderCase& c : fieldCases())
+    vCases.push_back(std::move(c));
+  return vCases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SoundFilesAsTheDecoderJudges, ::testing::ValuesIn(allCases()),
                          ByLabel());
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ogg_pages.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -8,6 +9,21 @@ void putLittleEndian32(std::string* pstr, size_t ich, uint32_t u) {
   for (int iByte = 0; iByte < 4; ++iByte)
     (*pstr)[ich + static_cast<size_t>(iByte)] = static_cast<char>(u >> (8 * iByte) & 0xff);
 }
+
+// Fields packed least significant bit first, as Vorbis packs them; a field of
+// more than 32 bits is zeros above them.
+struct BitWriter {
+  std::string str;
+  size_t cBits = 0;
+  void put(uint32_t u, unsigned cBitsOfField) {
+    for (unsigned i = 0; i < cBitsOfField; ++i, ++cBits) {
+      if (cBits % 8 == 0)
+        str += '\0';
+      if (i < 32 && (u >> i & 1) != 0)
+        str.back() = static_cast<char>(str.back() | 1 << (cBits % 8));
+    }
+  }
+};
 
 }  // namespace
 
@@ -89,11 +105,32 @@ std::string vorbisCommentHeader() {
   return std::string("\x03vorbis\0\0\0\0\0\0\0\0\x01", 16);
 }
 
-std::string vorbisSetupHeader() {
-  // After "\x05vorbis": the mode count less one (6 bits, 0), the mode (block
-  // flag 0, window and transform types 0, mapping 0: 41 bits), the framing bit.
-  // 47 zero bits and a one fill six bytes.
-  return std::string("\x05vorbis\0\0\0\0\0\x80", 13);
+std::string vorbisSetupHeader(const std::vector<bool>& vfLongModes) {
+  BitWriter bits;
+  bits.put(0, 8);          // one codebook:
+  bits.put(0x564342, 24);  // its sync pattern,
+  bits.put(1, 16);         // one dimension,
+  bits.put(2, 24);         // two entries,
+  bits.put(0, 2);          // not ordered, not sparse,
+  bits.put(0, 10);         // each one bit long,
+  bits.put(0, 4);          // no lookup
+  bits.put(0, 6 + 16);     // one time placeholder, 0
+  bits.put(0, 6);          // one floor:
+  bits.put(1, 16);         // of type 1, no partitions, multiplier 1,
+  bits.put(0, 5 + 2);
+  bits.put(7, 4);  // a range of 128
+  bits.put(0, 6);  // one residue: type 0, nothing coded, one class
+  bits.put(0, 16 + 24 * 3 + 6 + 8 + 4);
+  bits.put(0, 6);  // one mapping: type 0, one submap, no coupling
+  bits.put(0, 16 + 1 + 1 + 2);
+  bits.put(0, 8 * 3);  // the submap's floor 0 and residue 0
+  bits.put(static_cast<uint32_t>(vfLongModes.size() - 1), 6);
+  for (const bool fLong : vfLongModes) {
+    bits.put(fLong ? 1 : 0, 1);
+    bits.put(0, 16 + 16 + 8);  // window and transform 0, mapping 0
+  }
+  bits.put(1, 1);  // framing bit
+  return "\x05vorbis" + bits.str;
 }
 
 std::string vorbisFile(uint8_t cChannels, uint32_t uRate, uint64_t cSamples) {
@@ -121,6 +158,62 @@ std::vector<std::string> oggPagesOf(std::string_view svFile) {
     svFile.remove_prefix(cbPage);
   }
   return vstrPages;
+}
+
+std::vector<std::string> oggPacketsOf(std::string_view svFile) {
+  std::vector<std::string> vstrPackets;
+  std::string strPacket;
+  for (const std::string& strPage : oggPagesOf(svFile)) {
+    const size_t cSegments = static_cast<unsigned char>(strPage[26]);
+    size_t ich = 27 + cSegments;
+    for (size_t i = 0; i < cSegments; ++i) {
+      const size_t cb = static_cast<unsigned char>(strPage[27 + i]);
+      strPacket.append(strPage, ich, cb);
+      ich += cb;
+      if (cb < 255) {
+        vstrPackets.push_back(strPacket);
+        strPacket.clear();
+      }
+    }
+  }
+  return vstrPackets;
+}
+
+std::string oggPagesLaid(const std::vector<std::string>& vstrPackets,
+                         const std::vector<size_t>& vcSegments, uint32_t uSerial) {
+  std::string strLacing;
+  std::string strBody;
+  for (const std::string& strPacket : vstrPackets) {
+    strLacing += std::string(strPacket.size() / 255, '\xff');
+    strLacing += static_cast<char>(strPacket.size() % 255);
+    strBody += strPacket;
+  }
+  std::string strFile;
+  size_t iSegment = 0;
+  size_t ichBody = 0;
+  bool fContinued = false;
+  for (size_t iPage = 0; iSegment < strLacing.size() || iPage == 0; ++iPage) {
+    size_t cSegments = strLacing.size() - iSegment;
+    if (iPage < vcSegments.size())
+      cSegments = std::min(cSegments, vcSegments[iPage]);
+    cSegments = std::min<size_t>(cSegments, 255);
+    const std::string strSegments = strLacing.substr(iSegment, cSegments);
+    size_t cbBody = 0;
+    for (const char ch : strSegments)
+      cbBody += static_cast<unsigned char>(ch);
+    std::string strPage("OggS\0", 5);
+    strPage += static_cast<char>((iPage == 0 ? 2 : 0) | (fContinued ? 1 : 0));
+    strPage += std::string(8 + 12, '\0');
+    putLittleEndian32(&strPage, 14, uSerial);
+    putLittleEndian32(&strPage, 18, static_cast<uint32_t>(iPage));
+    strPage += static_cast<char>(cSegments);
+    strPage += strSegments + strBody.substr(ichBody, cbBody);
+    strFile += withChecksum(strPage);
+    fContinued = !strSegments.empty() && strSegments.back() == '\xff';
+    iSegment += cSegments;
+    ichBody += cbBody;
+  }
+  return strFile;
 }
 
 std::string withChecksum(std::string strPage) {

@@ -25,11 +25,12 @@ std::string vorbisFirstPage(uint8_t cChannels = 1);
 std::string oggPageOf(const std::vector<std::string>& vstrPackets, uint8_t uHeaderType,
                       uint32_t iPage, uint32_t uSerial = 0x4b455354);
 
-// The Vorbis comment header with no comments, and a setup header that holds
-// only what the program reads of one: the end of it, with one mode of short
-// blocks and the framing bit.
+// The Vorbis comment header with no comments, and the smallest setup header
+// that the game's decoder takes: one codebook of two entries, one floor 1 with
+// no partitions, one residue that codes nothing, one mapping, and a mode for
+// each flag, set for a long block (by default one mode of short blocks).
 std::string vorbisCommentHeader();
-std::string vorbisSetupHeader();
+std::string vorbisSetupHeader(const std::vector<bool>& vfLongModes = {false});
 
 // A whole small Ogg Vorbis file that the program finds good: the three headers
 // on pages 0 and 1, and one audio packet (mode 0, short block) on page 2, the
@@ -43,6 +44,16 @@ std::string withGranule(std::string strPage, uint64_t uGranule);
 // The pages of an Ogg file, each whole, as far as they go on whole; what
 // follows the last whole page is left out.
 std::vector<std::string> oggPagesOf(std::string_view svFile);
+
+// The packets of an Ogg file's one stream, as far as they come whole.
+std::vector<std::string> oggPacketsOf(std::string_view svFile);
+
+// Packets laid on pages as a page holds them (255 segments at most, a packet
+// continued only after a full segment): the i-th page takes vcSegments[i]
+// segments, the last page whatever is left. The first page has the first-page
+// flag; the pages are numbered from 0, of this serial number.
+std::string oggPagesLaid(const std::vector<std::string>& vstrPackets,
+                         const std::vector<size_t>& vcSegments, uint32_t uSerial = 0x4b455354);
 
 // The page with its checksum made right again after a change.
 std::string withChecksum(std::string strPage);
