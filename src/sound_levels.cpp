@@ -234,7 +234,11 @@ void feedSoundMeter(SoundMeter* pMeter, std::string_view svPiece) {
 }
 
 bool endSoundMeter(SoundMeter* pMeter, SoundLevels* pLevels) {
-  const bool fMeasured = pMeter->fMeasuring && pMeter->pDecoder != nullptr;
+  // A file of which the decoder gave no sample at all (its headers, and audio
+  // packets too few to make one) is not measured: nothing is known of how it
+  // would be heard, so nothing is claimed.
+  const bool fMeasured =
+      pMeter->fMeasuring && pMeter->pDecoder != nullptr && pMeter->sum.cFrames > 0;
   if (fMeasured)
     *pLevels = levelsOf(pMeter->sum, pMeter->uRate);
   stopMeasuring(pMeter);

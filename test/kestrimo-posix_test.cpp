@@ -1401,7 +1401,10 @@ TEST(KestrimoPosix, RunningOutOfMemoryAnywhereIsAnErrorThatKeepsTheEarlierFile) 
   const ProgramRun runWhole = runProgramWith(g_strProgram, strTyped, pathHere, {});
   ASSERT_EQ(runWhole.iExitStatus, 0) << runWhole.strErrorOutput;
   const std::string strWhole = readFile(pathHere / "sounds.json");
-  for (long cMiB = 6; cMiB <= 40; cMiB += 2) {
+  // From above the least that the C++ runtime needs to throw std::bad_alloc at
+  // all (about 6.2 MiB, and growing with the program; below it a run aborts
+  // before it reads the line).
+  for (long cMiB = 8; cMiB <= 40; cMiB += 2) {
     SCOPED_TRACE(std::to_string(cMiB) + " MiB");
     writeFile(pathHere / "sounds.json", kstrEarlierFile);
     fs::remove(pathHere / "sounds.json.bak");

@@ -508,6 +508,18 @@ std::string withoutCarriageReturns(std::string str) {
 
 class SoundFilesAsTheDecoderJudges : public ::testing::TestWithParam<DecoderCase> {};
 
+// Where the notes on how the sounds will be heard begin (they follow the
+// notes on whether they play), or the end.
+size_t firstHearingNote(const std::string& strErrors) {
+  size_t ich = strErrors.size();
+  for (const char* sz : {"Note: the game plays these sounds as silence",
+                         "Note: the game plays these sounds too quietly",
+                         "Note: the game plays these sounds with a crackle",
+                         "Note: the game decodes these sounds whole"})
+    ich = std::min(ich, strErrors.find(sz));
+  return ich;
+}
+
 TEST_P(SoundFilesAsTheDecoderJudges, AgreeWithTheGamesDecoder) {
   const DecoderCase& c = GetParam();
   if (std::string(KESTRIMO_JORBIS_COMMAND).empty())
@@ -544,10 +556,13 @@ TEST_P(SoundFilesAsTheDecoderJudges, AgreeWithTheGamesDecoder) {
   if (fPlays) {
     EXPECT_EQ(fEnded, strDecoder.find(" ended") != std::string::npos) << strDecoder << strErrors;
   }
+  // How a file the game plays will be heard is told apart, after the verdicts:
+  // a field edit may well make a sound long (its rate) or clipped (its blocks).
+  const std::string strVerdicts = strErrors.substr(0, firstHearingNote(strErrors));
   if (c.szExpected == nullptr)
-    EXPECT_EQ(strErrors.find("s.ogg"), std::string::npos) << strErrors;
+    EXPECT_EQ(strVerdicts.find("s.ogg"), std::string::npos) << strErrors;
   else
-    EXPECT_NE(strErrors.find(std::string("\n  s.ogg") + c.szExpected), std::string::npos)
+    EXPECT_NE(strVerdicts.find(std::string("\n  s.ogg") + c.szExpected), std::string::npos)
         << strErrors;
 }
 

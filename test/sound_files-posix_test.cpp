@@ -323,11 +323,12 @@ TEST(SoundFilesOutOfMemory, EveryRunEndsWithTheWholeFileOrAnErrorAndTheEarlierFi
   const std::string strWhole = readFile(pathHere / "sounds.json");
 
   // Finely where the issue was seen, coarsely below it, down to where threads
-  // can no longer be started. (Below about 6 MiB the program's image and its
+  // can no longer be started. (Below about 6.2 MiB the program's image and its
   // libraries leave the C++ runtime no room for the reserve it throws
-  // std::bad_alloc from, and any run aborts before it reads the line.)
+  // std::bad_alloc from, and any run aborts before it reads the line; the bound
+  // grows with the program, so the sweep starts a little above it.)
   std::vector<long> vcKiB;
-  for (long cKiB = 6144; cKiB < 12000; cKiB += 48)
+  for (long cKiB = 6400; cKiB < 12000; cKiB += 48)
     vcKiB.push_back(cKiB);
   for (long cKiB = 12000; cKiB <= 18000; cKiB += 16)
     vcKiB.push_back(cKiB);
