@@ -6,6 +6,7 @@
 #ifndef KESTRIMO_FILE_CONTENT_H_
 #define KESTRIMO_FILE_CONTENT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,5 +17,13 @@ int64_t regularFileSize(const std::string& strPath);
 // Whether the two regular files hold the same bytes; false when either cannot
 // be read to its end.
 bool haveSameContent(const std::string& strPathA, const std::string& strPathB);
+
+// The last bytes of a regular file, and its size as it was read.
+struct FileTail {
+  bool fRead = false;  // false when it is no regular file or could not be read
+  uint64_t cbFile = 0;
+  std::string strBytes;  // its last cbMost bytes, or all of it when it is shorter
+};
+FileTail regularFileTail(const std::string& strPath, size_t cbMost);
 
 #endif  // KESTRIMO_FILE_CONTENT_H_

@@ -81,6 +81,24 @@ PackLayout lookAtLayout(const std::string& strFolderpath) {
   return layout;
 }
 
+// What each zip among the shown names holds, from its central directory.
+std::vector<std::pair<uint32_t, ZipSounds>> lookIntoZips(const std::string& strFolderpath,
+                                                         const NamesSorted& sorted,
+                                                         const SoundLooks& looks) {
+  std::vector<std::pair<uint32_t, ZipSounds>> vZips;
+  const std::string strPrefix = folderPartOf(strFolderpath);
+  for (const TroubledName& shown : sorted.vShown) {
+    if (shown.iName >= looks.vLooks.size() ||
+        looks.vLooks[shown.iName].outcome != SoundLookOutcome::kRead ||
+        looks.vLooks[shown.iName].facts.kind != SoundKind::kZip)
+      continue;
+    const FileTail tail = regularFileTail(strPrefix + std::string(shown.svName), kcbZipTail);
+    vZips.emplace_back(shown.iName,
+                       tail.fRead ? zipSoundsOf(tail.strBytes, tail.cbFile) : ZipSounds());
+  }
+  return vZips;
+}
+
 }  // namespace
 
 RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
@@ -97,14 +115,15 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
   try {
     // Only the files that a warning would rename are looked into for copies,
     // and the sound files read meanwhile tell which have their sizes.
-    const std::vector<std::string_view> vsvRenamed =
-        namesToRename(sortNames(facts.listing.mszNames));
+    const NamesSorted sorted = sortNames(facts.listing.mszNames);
+    const std::vector<std::string_view> vsvRenamed = namesToRename(sorted);
     facts.looks = lookIntoSoundFiles(strFolderpath, facts.listing.mszNames,
                                      sizesToMatch(strFolderpath, vsvRenamed));
     facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
     facts.fOnlyOwnFiles = holdsOnlyOwnFiles(facts.listing.mszNames, facts.own);
     facts.layout = lookAtLayout(strFolderpath);
     facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames, vsvRenamed, &facts.looks);
+    facts.vZips = lookIntoZips(strFolderpath, sorted, facts.looks);
     facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());
     facts.strOutputAway = outputFolderAwayFromProgram();
   } catch (const std::bad_alloc&) {

@@ -4,13 +4,17 @@
 #define KESTRIMO_WARN_NAMES_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "copies.h"
 #include "listing.h"
+#include "sound_looks.h"
 #include "warn_summary.h"
+#include "zip_names.h"
 
 // The warnings about the listed names, each line ended by a line feed, and what
 // they count for the summary.
@@ -40,6 +44,7 @@ constexpr int kcNameTroubles = 5;
 struct TroubledName {
   NameTrouble trouble;
   std::string_view svName;
+  uint32_t iName;  // its place in the list
 };
 
 // The names sorted by what is wrong with them, in one look at each name: the
@@ -61,16 +66,28 @@ NamesSorted sortNames(const PackedNames& mszNames);
 // ones that may be copies (lookForCopies).
 std::vector<std::string_view> namesToRename(const NamesSorted& sorted);
 
+// What the files of the listed names hold, as their lines tell it: a file to
+// be renamed is judged by its content like any other. Null: not looked into.
+struct NameContents {
+  const SoundLooks* pLooks = nullptr;  // a look for each listed name
+  // The zips among the shown names, by their places in the list, in order.
+  const std::vector<std::pair<uint32_t, ZipSounds>>* pvZips = nullptr;
+};
+
 // The warnings are empty when there are none, as for a folder in which every
 // name is "<key>.ogg" with only a-z, 0-9, "_", "-" and "." in it. Each rename
 // shown, "  Old.ogg -> new.ogg", is to a name that gives no warning and that
 // neither another listed file nor another rename has. A file to be converted
 // whose name a listed sound already has is told that the sound is there; a
 // copy (copies, looked for in the same list) is told to be deleted; Kestrimo's
-// own files are told as its own, to be taken out. Linear in the total length
-// of the names.
+// own files are told as its own, to be taken out. With contents, a rename line
+// also says what else to do with the file (export it as Ogg Vorbis under its
+// new name, mix it down), and a file that is no sound at all (a text, an
+// image, a program) is told to be taken out, a zip to be unpacked, never to be
+// renamed to .ogg. Linear in the total length of the names.
 NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sorted,
-                            const Copies& copies, const OwnFiles& own);
+                            const Copies& copies, const OwnFiles& own,
+                            const NameContents& contents = NameContents());
 
 // The same for names not sorted yet.
 NameWarnings warnAboutNames(const PackedNames& mszNames, const Copies& copies,

@@ -250,6 +250,122 @@ const CopiesCase kCopiesCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNamesCopies, ::testing::ValuesIn(kCopiesCases), ByLabel());
 
+// A file to be renamed is judged by its content like any other: its line says
+// what else to do, and what is no sound is never told to become one.
+struct ContentCase {
+  const char* szLabel;
+  std::vector<std::string> vstrNames;
+  std::vector<std::pair<size_t, SoundLook>> vLooks;  // looks other than mono Vorbis
+  std::vector<std::pair<uint32_t, ZipSounds>> vZips;
+  std::string strExpected;
+  size_t cNotPlayed;
+};
+
+class WarnAboutNamesByContent : public ::testing::TestWithParam<ContentCase> {};
+
+TEST_P(WarnAboutNamesByContent, SaysWhatElseToDoWithTheFile) {
+  const ContentCase& c = GetParam();
+  const PackedNames mszNames = packEntryNames(c.vstrNames);
+  SoundLooks looks;
+  looks.vLooks.assign(c.vstrNames.size(), {SoundLookOutcome::kRead, {SoundKind::kVorbis, 1}});
+  for (const auto& [i, look] : c.vLooks)
+    looks.vLooks[i] = look;
+  const NameWarnings warnings =
+      warnAboutNames(mszNames, sortNames(mszNames), Copies(), OwnFiles(), {&looks, &c.vZips});
+  EXPECT_EQ(warnings.strText, c.strExpected);
+  EXPECT_EQ(warnings.counts.cNotPlayed, c.cNotPlayed);
+}
+
+SoundLook lookOf(SoundKind kind, uint8_t cChannels = 0) {
+  return {SoundLookOutcome::kRead, {kind, cChannels}};
+}
+
+ZipSounds zipHolding(size_t cSounds, std::vector<std::string> vstrSounds) {
+  ZipSounds zip;
+  zip.fRead = true;
+  zip.cSounds = cSounds;
+  zip.vstrSounds = std::move(vstrSounds);
+  return zip;
+}
+
+const ContentCase kContentCases[] = {
+    {"a stereo sound is renamed alone, and the notes name it",
+     {"Stereo Wind.ogg"},
+     {{0, lookOf(SoundKind::kVorbis, 2)}},
+     {},
+     std::string(kszRefused) + "  Stereo Wind.ogg -> stereo_wind.ogg\n",
+     0},
+    {"another format under a name to rename is exported under the new name",
+     {"Broken Door.ogg", "my.oggdoor.ogg", "Broken  Door.ogg"},
+     {{0, lookOf(SoundKind::kMp3)}, {1, lookOf(SoundKind::kOpus)}, {2, lookOf(SoundKind::kEmpty)}},
+     {},
+     std::string(kszRefused) +
+         "  Broken Door.ogg   (MP3: export it as Ogg Vorbis under broken_door.ogg)\n"
+         "  Broken  Door.ogg   (empty: export it as Ogg Vorbis under broken_door_2.ogg)"
+         "   (broken_door.ogg is taken)\n" +
+         kszNotFound + "  my.oggdoor.ogg   (Opus: export it as Ogg Vorbis under my_oggdoor.ogg)\n",
+     3},
+    {"more channels than the game plays are mixed down, numbered names too",
+     {"Surround Rain.ogg", "\xe9\x9b\xa8.ogg", "rain 51"},
+     {{0, lookOf(SoundKind::kVorbis, 6)},
+      {1, lookOf(SoundKind::kVorbis, 3)},
+      {2, lookOf(SoundKind::kVorbis, 6)}},
+     {},
+     std::string(kszRefused) +
+         "  Surround Rain.ogg -> surround_rain.ogg   (6 channels: mix it down to mono, or stereo "
+         "for music)\n"
+         "  \xe9\x9b\xa8.ogg -> sound_1.ogg   (3 channels: mix it down to mono, or stereo for "
+         "music)\n" +
+         kszNotSound +
+         "  rain 51 -> rain_51.ogg   (6 channels: mix it down to mono, or stereo for music)\n",
+     3},
+    // A WAV under its own name is converted, as the warning says.
+    {"no sound at all is taken out, never renamed to .ogg",
+     {"LICENSE.txt", "cover.PNG", "Setup.exe", "Notes.ogg", "scream.wav", "blank.wav", "pipe"},
+     {{0, lookOf(SoundKind::kNotAudio)},
+      {1, lookOf(SoundKind::kNotAudio)},
+      {2, lookOf(SoundKind::kNotAudio)},
+      {3, lookOf(SoundKind::kNotAudio)},
+      {4, lookOf(SoundKind::kWav)},
+      {5, lookOf(SoundKind::kEmpty)},
+      {6, {SoundLookOutcome::kNotRegular, {}}}},
+     {},
+     std::string(kszRefused) + "  Notes.ogg   (not a sound: take it out of the folder)\n" +
+         kszNotSound +
+         "  LICENSE.txt   (not a sound: take it out of the folder)\n"
+         "  cover.PNG   (not a sound: take it out of the folder)\n"
+         "  Setup.exe   (not a sound: take it out of the folder)\n"
+         "  scream.wav -> scream.ogg\n"
+         "  blank.wav   (empty: take it out of the folder)\n"
+         "  pipe   (not a file: take it out of the folder)\n",
+     7},
+    {"a zip is unpacked, its sounds named when they are few",
+     {"Sounds.zip", "More Sounds.zip", "Extras.zip", "Cover.zip", "Cut.zip", "rain.zip"},
+     {{0, lookOf(SoundKind::kZip)},
+      {1, lookOf(SoundKind::kZip)},
+      {2, lookOf(SoundKind::kZip)},
+      {3, lookOf(SoundKind::kZip)},
+      {4, lookOf(SoundKind::kZip)},
+      {5, lookOf(SoundKind::kZip)}},
+     {{0, zipHolding(2, {"rain.ogg", "Door Creak.wav"})},
+      {1, zipHolding(12, {"a.ogg", "b.ogg", "c.ogg", "d.ogg", "e.ogg"})},
+      {2, zipHolding(1, {"wind\x1b.ogg"})},
+      {3, zipHolding(0, {})},
+      {4, ZipSounds()}},
+     std::string(kszNotSound) +
+         "  Sounds.zip   (a zip: unpack its sounds into the folder, then take it out: rain.ogg, "
+         "Door Creak.wav)\n"
+         "  More Sounds.zip   (a zip: unpack its 12 sounds into the folder, then take it out)\n"
+         "  Extras.zip   (a zip: unpack its sound into the folder, then take it out: "
+         "wind\\x1b.ogg)\n"
+         "  Cover.zip   (a zip without a sound: take it out of the folder)\n"
+         "  Cut.zip   (a zip: unpack its sounds into the folder, then take it out)\n"
+         "  rain.zip   (a zip: unpack its sounds into the folder, then take it out)\n",
+     6},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNamesByContent, ::testing::ValuesIn(kContentCases),
+                         ByLabel());
+
 // What the summary is told, by what the game will do with each name.
 struct CountsCase {
   const char* szLabel;

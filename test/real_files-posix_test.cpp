@@ -1,0 +1,83 @@
+// A map maker's download folder of real files, made by Debian's encoders and
+// tools (sox, oggenc, lame, flac, zip): what the first run tells of each. With
+// KESTRIMO_TEST_EMULATOR set (to "wine"), the program is the Windows one, as
+// the Windows suite runs these (kestrimo-wine-decoder_test.sh), since only the
+// host has the encoders.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "dialogue.h"
+#include "folder.h"
+#include "run_program-posix.h"
+#include "sound_tools-posix.h"
+
+namespace {
+
+struct RealFilesCase {
+  const char* szLabel;
+  std::vector<std::string> vstrPrograms;  // what the commands need
+  std::string strCommand;                 // makes the files in Sounds/, in the shell
+  std::vector<std::string> vstrExpected;  // pieces of standard error, each there
+  std::vector<std::string> vstrAbsent;    // pieces that must not be there
+};
+
+// A tone of so many channels and seconds encoded as Ogg Vorbis under the name.
+std::string vorbisTone(int cChannels, const char* szSeconds, const std::string& strName) {
+  return makeTone(cChannels, 44100, szSeconds) + " && oggenc -Q -o '" + strName + "' in.wav";
+}
+
+std::vector<RealFilesCase> realFilesCases() {
+  return {
+      {"files to rename are judged by their content",
+       {"sox", "oggenc", "lame", "zip"},
+       vorbisTone(2, "0.5", "Stereo Wind.ogg") + " && " +
+           vorbisTone(6, "0.5", "Surround Rain.ogg") + " && " + makeTone(1) +
+           " && lame --quiet in.wav 'Broken Door.ogg'" +
+           " && printf 'Free to use in any map.\\n' > LICENSE.txt" +
+           " && cp in.wav 'Door Creak.wav' && oggenc -Q -o rain.ogg in.wav" +
+           " && zip -q Sounds.zip rain.ogg 'Door Creak.wav' && rm rain.ogg 'Door Creak.wav'",
+       {"  Stereo Wind.ogg -> stereo_wind.ogg\n",
+        "  Broken Door.ogg   (MP3: export it as Ogg Vorbis under broken_door.ogg)\n",
+        "  Surround Rain.ogg -> surround_rain.ogg   (6 channels: mix it down to mono, or stereo "
+        "for music)\n",
+        "  LICENSE.txt   (not a sound: take it out of the folder)\n",
+        "  Sounds.zip   (a zip: unpack its sounds into the folder, then take it out: rain.ogg, "
+        "Door Creak.wav)\n",
+        "Make a sound mono to place it in the world:\n  Stereo Wind.ogg\n",
+        "Besides, it will not play 4 files.\n"},
+       {"-> license.ogg", "-> sounds.ogg", "the game will not play these .ogg files"}},
+  };
+}
+
+class RealFiles : public ::testing::TestWithParam<RealFilesCase> {};
+
+TEST_P(RealFiles, TellEverythingInTheFirstRun) {
+  const RealFilesCase& c = GetParam();
+  for (const std::string& strProgram : c.vstrPrograms) {
+    if (!haveProgram(strProgram))
+      GTEST_SKIP() << "no " << strProgram << " to make the files (see tools/debian-packages)";
+  }
+  const TempFolder folder;
+  const fs::path& pathHere = folder.path();
+  const fs::path pathSounds = pathHere / "Sounds";
+  fs::create_directory(pathSounds);
+  ASSERT_TRUE(runIn(pathSounds, c.strCommand + " && rm -f in.wav")) << c.strCommand;
+
+  const ProgramRun run = runAsTheUserDoes(g_strProgram, pathSounds, pathHere);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  for (const std::string& strExpected : c.vstrExpected)
+    EXPECT_NE(run.strErrorOutput.find(strExpected), std::string::npos) << strExpected << "\n---\n"
+                                                                       << run.strErrorOutput;
+  for (const std::string& strAbsent : c.vstrAbsent)
+    EXPECT_EQ(run.strErrorOutput.find(strAbsent), std::string::npos) << strAbsent << "\n---\n"
+                                                                     << run.strErrorOutput;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, RealFiles, ::testing::ValuesIn(realFilesCases()), ByLabel());
+
+}  // namespace
