@@ -29,7 +29,7 @@ RunTexts makeRunTexts(const RunFacts& facts) {
     texts.strWarnings =
         names.strText + sounds.strText + strTypedPath +
         warnAboutLayout(facts.layout, facts.typed.strTyped, !mszNames.empty(),
-                        facts.listing.report.vstrSubfolders, facts.listing.report.cSubfolders);
+                        facts.listing.report.vSubfolders, facts.listing.report.cSubfoldersMet);
     // The summary is made from what the game will find, not from the words
     // above: the keys of the document (the names' counts), the files, and
     // whether the document holds a sound at all.

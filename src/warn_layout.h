@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "listing.h"
+
 // The layout as the file system tells it.
 struct PackLayout {
   // The full path of the working directory, where sounds.json goes; empty
@@ -27,11 +29,13 @@ struct PackLayout {
 
 // The notes, each line ended by a line feed; empty when the layout is right.
 // Nothing is said when the run listed no file (fListedAny false), since the
-// typed path's warning says what to do first. vstrSubfolders are the first
-// subfolders that the listing passed over, cSubfolders how many in all; they
-// are named only when the typed path ends in a separator or is empty, so that
-// the whole of one folder was listed (else the subfolders were beside it).
+// typed path's warning says what to do first. vSubfolders are the folders
+// below the listed one, at every depth, that the listing looked into, each
+// named with how many sound files it holds; cSubfolders how many it met in
+// all. They are named only when the typed path ends in a separator or is
+// empty, so that the whole of one folder was listed (else the subfolders were
+// beside it).
 std::string warnAboutLayout(const PackLayout& layout, const std::string& strTyped, bool fListedAny,
-                            const std::vector<std::string>& vstrSubfolders, size_t cSubfolders);
+                            const std::vector<Subfolder>& vSubfolders, size_t cSubfolders);
 
 #endif  // KESTRIMO_WARN_LAYOUT_H_

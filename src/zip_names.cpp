@@ -14,21 +14,11 @@ uint16_t littleEndian16(std::string_view sv, size_t ich) {
   return static_cast<uint16_t>(byteAt(sv, ich) | byteAt(sv, ich + 1) << 8);
 }
 
-// Whether the entry's name is that of a sound file, by its extension in any
-// letter case.
+// Whether the entry is a sound file, by its name's extension; macOS's copies
+// of the files' metadata are none.
 bool isSoundEntry(std::string_view svName) {
-  if (svName.empty() || svName.back() == '/' || svName.substr(0, 9) == "__MACOSX/")
-    return false;
-  const size_t ichDot = svName.rfind('.');
-  if (ichDot == std::string_view::npos)
-    return false;
-  const std::string strExtension = lowerAscii(svName.substr(ichDot + 1));
-  for (const char* szSound :
-       {"ogg", "oga", "wav", "mp3", "flac", "opus", "m4a", "aac", "aif", "aiff", "wma", "webm"}) {
-    if (strExtension == szSound)
-      return true;
-  }
-  return false;
+  return !svName.empty() && svName.back() != '/' && svName.substr(0, 9) != "__MACOSX/" &&
+         hasSoundExtension(svName);
 }
 
 }  // namespace
@@ -48,7 +38,7 @@ ZipSounds zipSoundsOf(std::string_view svTail, uint64_t cbFile) {
   const uint64_t cbTailAt = cbFile - svTail.size();
   if (cbAt == UINT32_MAX || cbAt < cbTailAt || cbAt - cbTailAt + cbDirectory > ichEnd)
     return sounds;
-  std::string_view svDirectory = svTail.substr(cbAt - cbTailAt, cbDirectory);
+  std::string_view svDirectory = svTail.substr(static_cast<size_t>(cbAt - cbTailAt), cbDirectory);
   for (uint16_t iEntry = 0; iEntry < cEntries; ++iEntry) {
     if (svDirectory.size() < kcbEntryHeader || svDirectory.substr(0, 4) != ksvEntry)
       return ZipSounds();

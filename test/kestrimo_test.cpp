@@ -430,6 +430,29 @@ std::vector<Case> cases() {
                })
           .writes(document({}))
           .warns({"only subfolders"}),
+      // A subfolder inside a subfolder is named in the first run, not once its
+      // parent is emptied.
+      dialogue("subfolders at every depth are named with their sound files",
+               [](const fs::path& p) {
+                 const fs::path path = makeFolderOf(p, {"rain.ogg"});
+                 makeSoundsIn(path / "extras", {"wind.ogg", "bell.ogg"});
+                 makeSoundsIn(path / "extras" / "old", {});
+                 makeSoundsIn(path / "extras" / "old" / "older", {"Door Creak.wav"});
+                 return withSeparator(path) + "\n";
+               })
+          .writes(document({"rain"}))
+          .notes([](const fs::path&) {
+            const std::string strSep(1, static_cast<char>(fs::path::preferred_separator));
+            return "out of each subfolder into the folder, and run Kestrimo again:\n"
+                   "  extras" +
+                   strSep +
+                   "   (2 sound files)\n"
+                   "  extras" +
+                   strSep + "old" + strSep +
+                   "   (no sound file)\n"
+                   "  extras" +
+                   strSep + "old" + strSep + "older" + strSep + "   (1 sound file)\n";
+          }),
       dialogue("an earlier sounds.json of other content is kept as sounds.json.bak",
                [](const fs::path& p) {
                  writeFile(p / "sounds.json", kstrEarlierFile);

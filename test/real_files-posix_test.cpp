@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,16 @@ std::vector<RealFilesCase> realFilesCases() {
         "Make a sound mono to place it in the world:\n  Stereo Wind.ogg\n",
         "Besides, it will not play 4 files.\n"},
        {"-> license.ogg", "-> sounds.ogg", "the game will not play these .ogg files"}},
+      // A link that leads back up is no loop: each folder is named once.
+      {"subfolders at every depth, a link back up among them",
+       {"sox", "oggenc"},
+       "mkdir -p extras/old/older && " + vorbisTone(1, "0.2", "rain.ogg") +
+           " && cp rain.ogg extras/wind.ogg && cp in.wav extras/old/older/Door.wav" +
+           " && ln -s ../.. extras/old/back",
+       {"Note: the game will find no sound in these subfolders.\n",
+        "  extras/   (1 sound file)\n  extras/old/   (no sound file)\n"
+        "  extras/old/older/   (1 sound file)\n"},
+       {"back"}},
   };
 }
 
@@ -68,11 +80,20 @@ TEST_P(RealFiles, TellEverythingInTheFirstRun) {
   ASSERT_TRUE(runIn(pathSounds, c.strCommand + " && rm -f in.wav")) << c.strCommand;
 
   const ProgramRun run = runAsTheUserDoes(g_strProgram, pathSounds, pathHere);
+  // The Windows program names a folder with its own separator.
+  const char* const szEmulator = std::getenv("KESTRIMO_TEST_EMULATOR");
+  const bool fWindows = szEmulator != nullptr && *szEmulator != '\0';
+  const auto onPlatform = [&](std::string str) {
+    if (fWindows)
+      std::replace(str.begin(), str.end(), '/', '\\');
+    return str;
+  };
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
   for (const std::string& strExpected : c.vstrExpected)
-    EXPECT_NE(run.strErrorOutput.find(strExpected), std::string::npos) << strExpected << "\n---\n"
-                                                                       << run.strErrorOutput;
+    EXPECT_NE(run.strErrorOutput.find(onPlatform(strExpected)), std::string::npos)
+        << strExpected << "\n---\n"
+        << run.strErrorOutput;
   for (const std::string& strAbsent : c.vstrAbsent)
     EXPECT_EQ(run.strErrorOutput.find(strAbsent), std::string::npos) << strAbsent << "\n---\n"
                                                                      << run.strErrorOutput;

@@ -323,9 +323,12 @@ TEST(SoundFilesOutOfMemory, EveryRunEndsWithTheWholeFileOrAnErrorAndTheEarlierFi
   const std::string strWhole = readFile(pathHere / "sounds.json");
 
   // Finely where the issue was seen, coarsely below it, down to where threads
-  // can no longer be started.
+  // can no longer be started. Not below 6144 KiB: a few KiB above where the
+  // program cannot even be loaded, the C++ runtime finds no room for the
+  // exception it would throw and aborts before any code of the program's can
+  // answer, and that band moves up with the program's size.
   std::vector<long> vcKiB;
-  for (long cKiB = 6000; cKiB < 12000; cKiB += 48)
+  for (long cKiB = 6144; cKiB < 12000; cKiB += 48)
     vcKiB.push_back(cKiB);
   for (long cKiB = 12000; cKiB <= 18000; cKiB += 16)
     vcKiB.push_back(cKiB);
