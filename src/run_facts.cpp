@@ -9,7 +9,9 @@
 #include "file_content.h"
 #include "file_identity.h"
 #include "find.h"
+#include "sound_length.h"
 #include "sound_name.h"
+#include "soundfile.h"
 
 namespace {
 
@@ -99,6 +101,38 @@ std::vector<std::pair<uint32_t, ZipSounds>> lookIntoZips(const std::string& strF
   return vZips;
 }
 
+// The length of the file in milliseconds, from its start and its end, or -1.
+int64_t lengthOfFile(const std::string& strPath) {
+  std::vector<char> vchStart(kcbLengthStart);
+  std::string strStart;
+  const SoundFileOutcome outcome =
+      readSoundFile(strPath, vchStart.data(), vchStart.size(), [&](std::string_view svPiece) {
+        strStart.assign(svPiece);
+        return false;
+      });
+  if (outcome.read != SoundFileRead::kRead)
+    return -1;
+  const FileTail tail = regularFileTail(strPath, kcbLengthEnd);
+  return tail.fRead ? millisecondsOf(strStart, tail.strBytes, tail.cbFile) : -1;
+}
+
+// The lengths of each file to convert and of the .ogg beside it under its name.
+std::vector<PairLengths> lookAtPairLengths(const std::string& strFolderpath,
+                                           const PackedNames& mszNames, const NamesSorted& sorted) {
+  std::vector<PairLengths> vLengths;
+  const std::vector<ConvertedBeside> vBeside = convertedBeside(mszNames, sorted);
+  if (vBeside.empty())
+    return vLengths;
+  const std::string strPrefix = folderPartOf(strFolderpath);
+  std::vector<std::string_view> vsvNames;
+  forEachEntryName(mszNames, [&](std::string_view svName) { vsvNames.push_back(svName); });
+  for (const ConvertedBeside& beside : vBeside) {
+    vLengths.push_back({beside.iName, lengthOfFile(strPrefix + std::string(vsvNames[beside.iName])),
+                        lengthOfFile(strPrefix + std::string(beside.svThere))});
+  }
+  return vLengths;
+}
+
 }  // namespace
 
 RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
@@ -124,6 +158,7 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
     facts.layout = lookAtLayout(strFolderpath);
     facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames, vsvRenamed, &facts.looks);
     facts.vZips = lookIntoZips(strFolderpath, sorted, facts.looks);
+    facts.vPairLengths = lookAtPairLengths(strFolderpath, facts.listing.mszNames, sorted);
     facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());
     facts.strOutputAway = outputFolderAwayFromProgram();
   } catch (const std::bad_alloc&) {

@@ -25,6 +25,9 @@ struct RunFacts {
   Copies copies;          // the files that the names' warnings would rename, found to be copies
   // The zips among the names that the warnings show, by their places, in order.
   std::vector<std::pair<uint32_t, ZipSounds>> vZips;
+  // The lengths of the files to convert beside an .ogg of the name they are to
+  // be converted to, and of those .ogg files, in list order.
+  std::vector<PairLengths> vPairLengths;
   OwnFiles own;  // Kestrimo's own files among the listed ones
   // Something was listed, and all of it is Kestrimo's own (its files and the
   // ones it writes): no sound, as an Enter by mistake lists the working directory.

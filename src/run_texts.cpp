@@ -20,8 +20,9 @@ RunTexts makeRunTexts(const RunFacts& facts) {
   try {
     const PackedNames& mszNames = facts.listing.mszNames;
     texts.strDocument = buildSoundDefinitions(mszNames);
-    const NameWarnings names = warnAboutNames(mszNames, sortNames(mszNames), facts.copies,
-                                              facts.own, {&facts.looks, &facts.vZips});
+    const NameWarnings names =
+        warnAboutNames(mszNames, sortNames(mszNames), facts.copies, facts.own,
+                       {&facts.looks, &facts.vZips, &facts.vPairLengths});
     const SoundFileWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);
     const std::string strTypedPath =
         warnAboutTypedPath(facts.typed, !mszNames.empty() && !facts.fOnlyOwnFiles,

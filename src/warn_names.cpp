@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "copies.h"
+#include "sound_length.h"
 #include "sound_name.h"
 #include "warn_keys_twice.h"
 #include "warn_text.h"
@@ -171,12 +172,9 @@ std::string zipNote(const NameContents& contents, uint32_t iName) {
   return str;
 }
 
-// The renames of the shown names, in list order, each to a name that no other
-// file has and that no earlier rename took; where the name that the file should
-// have is taken, the line says so.
-std::vector<std::string> renames(const PackedNames& mszNames,
-                                 const std::vector<TroubledName>& vShown, const Copies& copies,
-                                 const OwnFiles& own, const NameContents& contents) {
+// The listed names that the renames of the shown names could take (namesTaken).
+std::unordered_map<std::string, Taken> namesTakenByRenames(
+    const PackedNames& mszNames, const std::vector<TroubledName>& vShown) {
   std::vector<std::string> vstrWanted;
   vstrWanted.reserve(vShown.size());
   std::unordered_set<std::string_view> setStems;
@@ -192,7 +190,31 @@ std::vector<std::string> renames(const PackedNames& mszNames,
     setStems.insert(
         std::string_view(vstrWanted.back()).substr(0, vstrWanted.back().size() - ksvOgg.size()));
   }
-  const std::unordered_map<std::string, Taken> mapTaken = namesTaken(mszNames, setStems);
+  return namesTaken(mszNames, setStems);
+}
+
+// Whether the lengths of the file to convert and the .ogg of its name tell two
+// different sounds; false where either length is unknown, as the .ogg is most
+// likely the file converted.
+bool isAnotherSound(const NameContents& contents, uint32_t iName) {
+  if (contents.pvLengths == nullptr)
+    return false;
+  const auto it =
+      std::lower_bound(contents.pvLengths->begin(), contents.pvLengths->end(), iName,
+                       [](const PairLengths& lengths, uint32_t i) { return lengths.iName < i; });
+  if (it == contents.pvLengths->end() || it->iName != iName || it->msFile < 0 || it->msThere < 0)
+    return false;
+  const int64_t msDifference = it->msFile - it->msThere;
+  return msDifference > kcmsSameLength || -msDifference > kcmsSameLength;
+}
+
+// The renames of the shown names, in list order, each to a name that no other
+// file has and that no earlier rename took; where the name that the file should
+// have is taken, the line says so.
+std::vector<std::string> renames(const PackedNames& mszNames,
+                                 const std::vector<TroubledName>& vShown, const Copies& copies,
+                                 const OwnFiles& own, const NameContents& contents) {
+  const std::unordered_map<std::string, Taken> mapTaken = namesTakenByRenames(mszNames, vShown);
   std::unordered_set<std::string> setGiven;
   int iWordless = 1;
   std::vector<std::string> vstrLines;
@@ -256,8 +278,11 @@ std::vector<std::string> renames(const PackedNames& mszNames,
     // A sound beside the file under the name it is to be converted to is most
     // likely that file converted already: a numbered name would only ask for
     // the same sound once more, and again on the next run.
+    // A sound of another length is another sound: it keeps a name of its own.
     const auto itThere = mapTaken.find(strWanted);
-    if (shown.trouble == NameTrouble::kNotSound && itThere != mapTaken.end()) {
+    const bool fBeside = shown.trouble == NameTrouble::kNotSound && itThere != mapTaken.end();
+    const bool fAnother = fBeside && isAnotherSound(contents, shown.iName);
+    if (fBeside && !fAnother) {
       vstrLines.push_back(strLine + "   (" + shownName(itThere->second.svFirst) +
                           " is there: delete it if converted)");
       continue;
@@ -272,7 +297,9 @@ std::vector<std::string> renames(const PackedNames& mszNames,
       strLine += "   (" + note.strWhat + ": export it as Ogg Vorbis under " + strNew + ")";
     else
       strLine += " -> " + strNew;
-    if (strNew != strWanted)
+    if (fAnother)
+      strLine += "   (" + shownName(itThere->second.svFirst) + " is another sound)";
+    else if (strNew != strWanted)
       strLine += "   (" + strWanted + " is taken)";
     if (note.advice == ContentAdvice::kChannels)
       strLine += "   (" + note.strWhat + ": mix it down to mono, or stereo for music)";
@@ -320,6 +347,24 @@ NamesSorted sortNames(const PackedNames& mszNames) {
       sorted.vShown.push_back({trouble, svName, iName});
   });
   return sorted;
+}
+
+std::vector<ConvertedBeside> convertedBeside(const PackedNames& mszNames,
+                                             const NamesSorted& sorted) {
+  std::vector<ConvertedBeside> vBeside;
+  if (sorted.acAll[static_cast<int>(NameTrouble::kNotSound)] == 0)
+    return vBeside;
+  const std::unordered_map<std::string, Taken> mapTaken =
+      namesTakenByRenames(mszNames, sorted.vShown);
+  for (const TroubledName& shown : sorted.vShown) {
+    if (shown.trouble != NameTrouble::kNotSound || isEarlierRunsFile(shown.svName) ||
+        isWordlessName(renamedName(shown)))
+      continue;
+    const auto itThere = mapTaken.find(wantedName(shown));
+    if (itThere != mapTaken.end())
+      vBeside.push_back({shown.iName, itThere->second.svFirst});
+  }
+  return vBeside;
 }
 
 std::vector<std::string_view> namesToRename(const NamesSorted& sorted) {

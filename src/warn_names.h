@@ -66,19 +66,44 @@ NamesSorted sortNames(const PackedNames& mszNames);
 // ones that may be copies (lookForCopies).
 std::vector<std::string_view> namesToRename(const NamesSorted& sorted);
 
+// A file to be converted beside a listed .ogg that has the name it is to be
+// converted to ("Splash.wav" beside "splash.ogg"): the .ogg may be that file
+// converted already, or another sound.
+struct ConvertedBeside {
+  uint32_t iName;            // the file to convert, by its place in the list
+  std::string_view svThere;  // the .ogg under its name
+};
+
+// Those files among the shown names, in list order.
+std::vector<ConvertedBeside> convertedBeside(const PackedNames& mszNames,
+                                             const NamesSorted& sorted);
+
+// The lengths of such a pair, read from their headers (sound_length.h), in
+// milliseconds; -1 where a file's length could not be told.
+struct PairLengths {
+  uint32_t iName;  // the file to convert, by its place in the list
+  int64_t msFile = -1;
+  int64_t msThere = -1;
+};
+
 // What the files of the listed names hold, as their lines tell it: a file to
 // be renamed is judged by its content like any other. Null: not looked into.
 struct NameContents {
   const SoundLooks* pLooks = nullptr;  // a look for each listed name
   // The zips among the shown names, by their places in the list, in order.
   const std::vector<std::pair<uint32_t, ZipSounds>>* pvZips = nullptr;
+  // The lengths of the files to convert beside an .ogg of their name, in list
+  // order: only a pair of the same length is told "delete it if converted".
+  const std::vector<PairLengths>* pvLengths = nullptr;
 };
 
 // The warnings are empty when there are none, as for a folder in which every
 // name is "<key>.ogg" with only a-z, 0-9, "_", "-" and "." in it. Each rename
 // shown, "  Old.ogg -> new.ogg", is to a name that gives no warning and that
 // neither another listed file nor another rename has. A file to be converted
-// whose name a listed sound already has is told that the sound is there; a
+// whose name a listed sound already has is told that the sound is there, to be
+// deleted once converted, unless their lengths tell that the two are different
+// sounds (then it is given a free name); a
 // copy (copies, looked for in the same list) is told to be deleted; Kestrimo's
 // own files are told as its own, to be taken out. With contents, a rename line
 // also says what else to do with the file (export it as Ogg Vorbis under its

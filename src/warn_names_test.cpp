@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "sound_length.h"
 #include "sound_name.h"
 
 namespace {
@@ -365,6 +366,59 @@ const ContentCase kContentCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNamesByContent, ::testing::ValuesIn(kContentCases),
                          ByLabel());
+
+// A file to convert beside an .ogg of its name is told to be deleted once
+// converted only when the two are the same sound: of the same length, within
+// kcmsSameLength, or of a length not told; another sound gets a free name.
+struct BesideCase {
+  const char* szLabel;
+  std::vector<std::string> vstrNames;
+  std::vector<PairLengths> vLengths;
+  std::string strExpected;
+};
+
+class WarnAboutNamesBeside : public ::testing::TestWithParam<BesideCase> {};
+
+TEST_P(WarnAboutNamesBeside, DeletesAConvertedFileAndKeepsAnotherSound) {
+  const BesideCase& c = GetParam();
+  const PackedNames mszNames = packEntryNames(c.vstrNames);
+  const NamesSorted sorted = sortNames(mszNames);
+  NameContents contents;
+  contents.pvLengths = &c.vLengths;
+  EXPECT_EQ(warnAboutNames(mszNames, sorted, Copies(), OwnFiles(), contents).strText,
+            c.strExpected);
+  // The pairs whose lengths are asked for are those that the lines weigh.
+  std::vector<uint32_t> viPairs;
+  for (const ConvertedBeside& beside : convertedBeside(mszNames, sorted))
+    viPairs.push_back(beside.iName);
+  std::vector<uint32_t> viExpected;
+  for (const PairLengths& lengths : c.vLengths)
+    viExpected.push_back(lengths.iName);
+  EXPECT_EQ(viPairs, viExpected);
+}
+
+const BesideCase kBesideCases[] = {
+    {"the same length: converted already",
+     {"splash.ogg", "Splash.wav"},
+     {{1, 1500, 1500 + kcmsSameLength}},
+     std::string(kszNotSound) + "  Splash.wav   (splash.ogg is there: delete it if converted)\n"},
+    {"another length: another sound, under a free name",
+     {"splash.ogg", "Splash.wav", "splash_2.ogg"},
+     {{1, 1500, 1500 + kcmsSameLength + 1}},
+     std::string(kszNotSound) + "  Splash.wav -> splash_3.ogg   (splash.ogg is another sound)\n"},
+    {"a length not told: taken for the file converted",
+     {"Rain.mp3", "rain.ogg", "Wind.flac", "wind.ogg"},
+     {{0, -1, 2000}, {2, 4000, -1}},
+     std::string(kszNotSound) + "  Rain.mp3   (rain.ogg is there: delete it if converted)\n"
+                                "  Wind.flac   (wind.ogg is there: delete it if converted)\n"},
+    {"a shorter sound beside, and one with no .ogg beside",
+     {"Door.wav", "DOOR.OGG", "bell.wav"},
+     {{0, 900, 300}},
+     std::string(kszRefused) + "  DOOR.OGG -> door.ogg\n" + kszNotSound +
+         "  Door.wav -> door_2.ogg   (DOOR.OGG is another sound)\n"
+         "  bell.wav -> bell.ogg\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNamesBeside, ::testing::ValuesIn(kBesideCases), ByLabel());
 
 // What the summary is told, by what the game will do with each name.
 struct CountsCase {

@@ -19,6 +19,7 @@
 #include "lines.h"
 #include "ogg_pages.h"
 #include "run_program.h"
+#include "wav_bytes.h"
 #include "zip_bytes.h"
 
 std::string g_strProgram;
@@ -409,6 +410,20 @@ std::vector<Case> cases() {
           .sumsUp("Summary: the game will drop the whole sounds.json, for 5 names.\n"
                   "Besides, it will not play 4 files.\n" +
                   kstrSummaryEnd),
+      // The length tells a WAV converted already from another sound of the
+      // same name, which keeps a name of its own.
+      dialogue("a file to convert beside its .ogg goes only if they are the same sound",
+               [](const fs::path& p) {
+                 const fs::path path = makeFolderOf(p, {});
+                 writeFile(path / "Splash.wav", wavFile(22050, 1, 22050));
+                 writeFile(path / "splash.ogg", vorbisFile(1, 44100, 44100 + 2000));
+                 writeFile(path / "Thunder.wav", wavFile(44100, 2, 44100 * 3));
+                 writeFile(path / "thunder.ogg", vorbisFile(1, 44100, 44100));
+                 return withSeparator(path) + "\n";
+               })
+          .writes(document({"Splash.wav", "Thunder.wav", "splash", "thunder"}))
+          .warns({"  Splash.wav   (splash.ogg is there: delete it if converted)\n"
+                  "  Thunder.wav -> thunder_2.ogg   (thunder.ogg is another sound)\n"}),
       dialogue("the how-to text unpacked among the sounds drops the whole file",
                [](const fs::path& p) {
                  const fs::path path = makeFolderOf(p, {"rain.ogg"});

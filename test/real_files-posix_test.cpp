@@ -62,6 +62,28 @@ std::vector<RealFilesCase> realFilesCases() {
         "  extras/   (1 sound file)\n  extras/old/   (no sound file)\n"
         "  extras/old/older/   (1 sound file)\n"},
        {"back"}},
+      // The lengths of WAV, FLAC and MP3 from their headers, of Ogg Vorbis from
+      // its last page: the same sound converted goes, another keeps its own.
+      {"a file to convert beside its .ogg goes only if they are the same sound",
+       {"sox", "oggenc", "lame", "flac"},
+       makeTone(1, 44100, "1.5") +
+           " && mv in.wav Splash.wav && oggenc -Q -o splash.ogg Splash.wav" + " && " +
+           makeTone(2, 48000, "2") + " && flac -s -o Rain.flac in.wav" +
+           " && oggenc -Q -o rain.ogg in.wav && lame --quiet in.wav Wind.mp3" +
+           " && oggenc -Q -o wind.ogg in.wav && lame --quiet -t in.wav Drip.mp3" +
+           " && cp rain.ogg drip.ogg && lame --quiet -V 2 in.wav Step.mp3 && cp rain.ogg step.ogg" +
+           " && " + makeTone(1, 22050, "4") +
+           " && mv in.wav Thunder.wav && lame --quiet Thunder.wav Bell.mp3 && " +
+           vorbisTone(1, "1", "thunder.ogg") + " && cp thunder.ogg bell.ogg",
+       {"  Splash.wav   (splash.ogg is there: delete it if converted)\n",
+        "  Rain.flac   (rain.ogg is there: delete it if converted)\n",
+        "  Wind.mp3   (wind.ogg is there: delete it if converted)\n",
+        // Without a Xing header, the bitrate and the size; VBR, its Xing header.
+        "  Drip.mp3   (drip.ogg is there: delete it if converted)\n",
+        "  Step.mp3   (step.ogg is there: delete it if converted)\n",
+        "  Thunder.wav -> thunder_2.ogg   (thunder.ogg is another sound)\n",
+        "  Bell.mp3 -> bell_2.ogg   (bell.ogg is another sound)\n"},
+       {}},
   };
 }
 
