@@ -124,12 +124,21 @@ std::vector<PairLengths> lookAtPairLengths(const std::string& strFolderpath,
   if (vBeside.empty())
     return vLengths;
   const std::string strPrefix = folderPartOf(strFolderpath);
-  std::vector<std::string_view> vsvNames;
-  forEachEntryName(mszNames, [&](std::string_view svName) { vsvNames.push_back(svName); });
-  for (const ConvertedBeside& beside : vBeside) {
-    vLengths.push_back({beside.iName, lengthOfFile(strPrefix + std::string(vsvNames[beside.iName])),
-                        lengthOfFile(strPrefix + std::string(beside.svThere))});
-  }
+  // The names of the files to convert, found in one walk of the list: the
+  // pairs are in list order.
+  uint32_t iName = 0;
+  size_t iBeside = 0;
+  forEachEntryName(mszNames, [&](std::string_view svName) {
+    for (; iBeside < vBeside.size() && vBeside[iBeside].iName == iName; ++iBeside) {
+      // A file beside several numbered .ogg files is read once.
+      const int64_t msFile = !vLengths.empty() && vLengths.back().iName == iName
+                                 ? vLengths.back().msFile
+                                 : lengthOfFile(strPrefix + std::string(svName));
+      vLengths.push_back({iName, std::string(vBeside[iBeside].svThere), msFile,
+                          lengthOfFile(strPrefix + std::string(vBeside[iBeside].svThere))});
+    }
+    ++iName;
+  });
   return vLengths;
 }
 

@@ -193,19 +193,38 @@ std::unordered_map<std::string, Taken> namesTakenByRenames(
   return namesTaken(mszNames, setStems);
 }
 
-// Whether the lengths of the file to convert and the .ogg of its name tell two
-// different sounds; false where either length is unknown, as the .ogg is most
-// likely the file converted.
-bool isAnotherSound(const NameContents& contents, uint32_t iName) {
-  if (contents.pvLengths == nullptr)
+// Whether two lengths tell two different sounds; not where either is unknown,
+// as the .ogg is most likely the file converted.
+bool areOtherSounds(const PairLengths& lengths) {
+  if (lengths.msFile < 0 || lengths.msThere < 0)
     return false;
-  const auto it =
+  const int64_t msDifference = lengths.msFile - lengths.msThere;
+  return msDifference > kcmsSameLength || -msDifference > kcmsSameLength;
+}
+
+// What the lengths tell of a file to convert beside .ogg files of its name:
+// the one that is the same sound (null when every one is another sound), and
+// the first of them. Both null where no lengths were read.
+struct BesideVerdict {
+  const PairLengths* pSame = nullptr;
+  const PairLengths* pFirst = nullptr;
+};
+BesideVerdict besideVerdict(const NameContents& contents, uint32_t iName) {
+  BesideVerdict verdict;
+  if (contents.pvLengths == nullptr)
+    return verdict;
+  auto it =
       std::lower_bound(contents.pvLengths->begin(), contents.pvLengths->end(), iName,
                        [](const PairLengths& lengths, uint32_t i) { return lengths.iName < i; });
-  if (it == contents.pvLengths->end() || it->iName != iName || it->msFile < 0 || it->msThere < 0)
-    return false;
-  const int64_t msDifference = it->msFile - it->msThere;
-  return msDifference > kcmsSameLength || -msDifference > kcmsSameLength;
+  for (; it != contents.pvLengths->end() && it->iName == iName; ++it) {
+    if (verdict.pFirst == nullptr)
+      verdict.pFirst = &*it;
+    if (!areOtherSounds(*it)) {
+      verdict.pSame = &*it;
+      break;
+    }
+  }
+  return verdict;
 }
 
 // The renames of the shown names, in list order, each to a name that no other
@@ -279,12 +298,15 @@ std::vector<std::string> renames(const PackedNames& mszNames,
     // likely that file converted already: a numbered name would only ask for
     // the same sound once more, and again on the next run.
     // A sound of another length is another sound: it keeps a name of its own.
+    // Converted under that name, it is the same sound as its .ogg.
     const auto itThere = mapTaken.find(strWanted);
     const bool fBeside = shown.trouble == NameTrouble::kNotSound && itThere != mapTaken.end();
-    const bool fAnother = fBeside && isAnotherSound(contents, shown.iName);
+    const BesideVerdict beside = fBeside ? besideVerdict(contents, shown.iName) : BesideVerdict();
+    const bool fAnother = beside.pFirst != nullptr && beside.pSame == nullptr;
     if (fBeside && !fAnother) {
-      vstrLines.push_back(strLine + "   (" + shownName(itThere->second.svFirst) +
-                          " is there: delete it if converted)");
+      const std::string strThere = beside.pSame != nullptr ? shownName(beside.pSame->strThere)
+                                                           : shownName(itThere->second.svFirst);
+      vstrLines.push_back(strLine + "   (" + strThere + " is there: delete it if converted)");
       continue;
     }
     std::string strNew = strWanted;
@@ -298,7 +320,7 @@ std::vector<std::string> renames(const PackedNames& mszNames,
     else
       strLine += " -> " + strNew;
     if (fAnother)
-      strLine += "   (" + shownName(itThere->second.svFirst) + " is another sound)";
+      strLine += "   (" + shownName(beside.pFirst->strThere) + " is another sound)";
     else if (strNew != strWanted)
       strLine += "   (" + strWanted + " is taken)";
     if (note.advice == ContentAdvice::kChannels)
@@ -360,9 +382,12 @@ std::vector<ConvertedBeside> convertedBeside(const PackedNames& mszNames,
     if (shown.trouble != NameTrouble::kNotSound || isEarlierRunsFile(shown.svName) ||
         isWordlessName(renamedName(shown)))
       continue;
-    const auto itThere = mapTaken.find(wantedName(shown));
-    if (itThere != mapTaken.end())
+    for (int iNumber = 1; iNumber <= kcNumberedBesideMost; ++iNumber) {
+      const auto itThere = mapTaken.find(wantedName(shown, iNumber));
+      if (itThere == mapTaken.end())
+        break;
       vBeside.push_back({shown.iName, itThere->second.svFirst});
+    }
   }
   return vBeside;
 }

@@ -67,21 +67,27 @@ NamesSorted sortNames(const PackedNames& mszNames);
 std::vector<std::string_view> namesToRename(const NamesSorted& sorted);
 
 // A file to be converted beside a listed .ogg that has the name it is to be
-// converted to ("Splash.wav" beside "splash.ogg"): the .ogg may be that file
-// converted already, or another sound.
+// converted to ("Splash.wav" beside "splash.ogg"), or a numbered one of that
+// name ("splash_2.ogg", as an earlier run's advice gave it): the .ogg may be
+// that file converted already, or another sound.
 struct ConvertedBeside {
   uint32_t iName;            // the file to convert, by its place in the list
   std::string_view svThere;  // the .ogg under its name
 };
 
-// Those files among the shown names, in list order.
+// How many numbered names of a file to convert are looked at at most.
+constexpr int kcNumberedBesideMost = 8;
+
+// Those files among the shown names, in list order, and for each the .ogg
+// files of its name and of its numbered names up to the first one missing.
 std::vector<ConvertedBeside> convertedBeside(const PackedNames& mszNames,
                                              const NamesSorted& sorted);
 
 // The lengths of such a pair, read from their headers (sound_length.h), in
 // milliseconds; -1 where a file's length could not be told.
 struct PairLengths {
-  uint32_t iName;  // the file to convert, by its place in the list
+  uint32_t iName;        // the file to convert, by its place in the list
+  std::string strThere;  // the .ogg beside it
   int64_t msFile = -1;
   int64_t msThere = -1;
 };
@@ -93,7 +99,8 @@ struct NameContents {
   // The zips among the shown names, by their places in the list, in order.
   const std::vector<std::pair<uint32_t, ZipSounds>>* pvZips = nullptr;
   // The lengths of the files to convert beside an .ogg of their name, in list
-  // order: only a pair of the same length is told "delete it if converted".
+  // order: only a pair of the same length is told "delete it if converted";
+  // where every .ogg of the name is another sound, the file gets a free name.
   const std::vector<PairLengths>* pvLengths = nullptr;
 };
 

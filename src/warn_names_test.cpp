@@ -388,32 +388,42 @@ TEST_P(WarnAboutNamesBeside, DeletesAConvertedFileAndKeepsAnotherSound) {
   EXPECT_EQ(warnAboutNames(mszNames, sorted, Copies(), OwnFiles(), contents).strText,
             c.strExpected);
   // The pairs whose lengths are asked for are those that the lines weigh.
-  std::vector<uint32_t> viPairs;
+  std::vector<std::string> vstrPairs;
   for (const ConvertedBeside& beside : convertedBeside(mszNames, sorted))
-    viPairs.push_back(beside.iName);
-  std::vector<uint32_t> viExpected;
+    vstrPairs.push_back(std::to_string(beside.iName) + " " + std::string(beside.svThere));
+  std::vector<std::string> vstrExpected;
   for (const PairLengths& lengths : c.vLengths)
-    viExpected.push_back(lengths.iName);
-  EXPECT_EQ(viPairs, viExpected);
+    vstrExpected.push_back(std::to_string(lengths.iName) + " " + lengths.strThere);
+  EXPECT_EQ(vstrPairs, vstrExpected);
 }
 
 const BesideCase kBesideCases[] = {
     {"the same length: converted already",
      {"splash.ogg", "Splash.wav"},
-     {{1, 1500, 1500 + kcmsSameLength}},
+     {{1, "splash.ogg", 1500, 1500 + kcmsSameLength}},
      std::string(kszNotSound) + "  Splash.wav   (splash.ogg is there: delete it if converted)\n"},
     {"another length: another sound, under a free name",
+     {"splash.ogg", "Splash.wav", "splash_3.ogg"},
+     {{1, "splash.ogg", 1500, 1500 + kcmsSameLength + 1}},
+     std::string(kszNotSound) + "  Splash.wav -> splash_2.ogg   (splash.ogg is another sound)\n"},
+    // The advice of the run before, followed: the numbered .ogg is the file
+    // converted, and the file goes; a gap ends the numbered names looked at.
+    {"converted under the free name the run before gave",
+     {"splash.ogg", "Splash.wav", "splash_2.ogg", "splash_4.ogg"},
+     {{1, "splash.ogg", 1500, 900}, {1, "splash_2.ogg", 1500, 1500}},
+     std::string(kszNotSound) + "  Splash.wav   (splash_2.ogg is there: delete it if converted)\n"},
+    {"every numbered .ogg another sound",
      {"splash.ogg", "Splash.wav", "splash_2.ogg"},
-     {{1, 1500, 1500 + kcmsSameLength + 1}},
+     {{1, "splash.ogg", 1500, 900}, {1, "splash_2.ogg", 1500, 3000}},
      std::string(kszNotSound) + "  Splash.wav -> splash_3.ogg   (splash.ogg is another sound)\n"},
     {"a length not told: taken for the file converted",
      {"Rain.mp3", "rain.ogg", "Wind.flac", "wind.ogg"},
-     {{0, -1, 2000}, {2, 4000, -1}},
+     {{0, "rain.ogg", -1, 2000}, {2, "wind.ogg", 4000, -1}},
      std::string(kszNotSound) + "  Rain.mp3   (rain.ogg is there: delete it if converted)\n"
                                 "  Wind.flac   (wind.ogg is there: delete it if converted)\n"},
     {"a shorter sound beside, and one with no .ogg beside",
      {"Door.wav", "DOOR.OGG", "bell.wav"},
-     {{0, 900, 300}},
+     {{0, "DOOR.OGG", 900, 300}},
      std::string(kszRefused) + "  DOOR.OGG -> door.ogg\n" + kszNotSound +
          "  Door.wav -> door_2.ogg   (DOOR.OGG is another sound)\n"
          "  bell.wav -> bell.ogg\n"},
