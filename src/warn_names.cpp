@@ -227,6 +227,23 @@ BesideVerdict besideVerdict(const NameContents& contents, uint32_t iName) {
   return verdict;
 }
 
+// The line of a file that gets a new name: renamed, or, in another format,
+// exported under it, since renamed it would still not play; then why the name
+// is not the one wanted (strWhy, when there is a reason), then what else to do.
+std::string lineToNewName(const std::string& strShown, const std::string& strNew,
+                          const ContentNote& note, const std::string& strWhy) {
+  std::string strLine = strShown;
+  if (note.advice == ContentAdvice::kExport)
+    strLine += "   (" + note.strWhat + ": export it as Ogg Vorbis under " + strNew + ")";
+  else
+    strLine += " -> " + strNew;
+  if (!strWhy.empty())
+    strLine += "   (" + strWhy + ")";
+  if (note.advice == ContentAdvice::kChannels)
+    strLine += "   (" + note.strWhat + ": mix it down to mono, or stereo for music)";
+  return strLine;
+}
+
 // The renames of the shown names, in list order, each to a name that no other
 // file has and that no earlier rename took; where the name that the file should
 // have is taken, the line says so.
@@ -283,14 +300,7 @@ std::vector<std::string> renames(const PackedNames& mszNames,
         strNew = wantedName(shown, ++iWordless);
       ++iWordless;
       setGiven.insert(strNew);
-      if (note.advice == ContentAdvice::kExport)
-        vstrLines.push_back(strLine + "   (" + note.strWhat + ": export it as Ogg Vorbis under " +
-                            strNew + ")");
-      else if (note.advice == ContentAdvice::kChannels)
-        vstrLines.push_back(strLine + " -> " + strNew + "   (" + note.strWhat +
-                            ": mix it down to mono, or stereo for music)");
-      else
-        vstrLines.push_back(strLine + " -> " + strNew);
+      vstrLines.push_back(lineToNewName(strLine, strNew, note, std::string()));
       continue;
     }
     const std::string strWanted = wantedName(shown);
@@ -313,19 +323,10 @@ std::vector<std::string> renames(const PackedNames& mszNames,
     for (int iNumber = 2; isTaken(strNew); ++iNumber)
       strNew = wantedName(shown, iNumber);
     setGiven.insert(strNew);
-    // Renamed, another format would still not play: it is exported under the
-    // new name instead.
-    if (note.advice == ContentAdvice::kExport)
-      strLine += "   (" + note.strWhat + ": export it as Ogg Vorbis under " + strNew + ")";
-    else
-      strLine += " -> " + strNew;
-    if (fAnother)
-      strLine += "   (" + shownName(beside.pFirst->strThere) + " is another sound)";
-    else if (strNew != strWanted)
-      strLine += "   (" + strWanted + " is taken)";
-    if (note.advice == ContentAdvice::kChannels)
-      strLine += "   (" + note.strWhat + ": mix it down to mono, or stereo for music)";
-    vstrLines.push_back(strLine);
+    const std::string strWhy = fAnother ? shownName(beside.pFirst->strThere) + " is another sound"
+                               : strNew != strWanted ? strWanted + " is taken"
+                                                     : std::string();
+    vstrLines.push_back(lineToNewName(strLine, strNew, note, strWhy));
   }
   return vstrLines;
 }
