@@ -58,7 +58,7 @@ TEST(ZipSoundsOfTail, FindsTheDirectoryInTheLastBytes) {
   const size_t ichEnd = strMoved.rfind(std::string("PK\x05\x06", 4));
   const uint32_t cbAt = static_cast<uint32_t>(strMoved.size() - strZip.size()) +
                         static_cast<uint32_t>(strZip.find(std::string("PK\x01\x02", 4)));
-  for (int i = 0; i < 4; ++i)
+  for (size_t i = 0; i < 4; ++i)
     strMoved[ichEnd + 16 + i] = static_cast<char>((cbAt >> (8 * i)) & 0xff);
   const std::string strTail = strMoved.substr(strMoved.size() - kcbZipTail);
   const ZipSounds sounds = zipSoundsOf(strTail, strMoved.size());
