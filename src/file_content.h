@@ -39,5 +39,12 @@ struct SmallFile {
   std::error_code e;
 };
 SmallFile readSmallFile(const std::string& strPath, size_t cbMost);
+// The last bytes of a regular file, and its size as it was read.
+struct FileTail {
+  bool fRead = false;  // false when it is no regular file or could not be read
+  uint64_t cbFile = 0;
+  std::string strBytes;  // its last cbMost bytes, or all of it when it is shorter
+};
+FileTail regularFileTail(const std::string& strPath, size_t cbMost);
 
 #endif  // KESTRIMO_FILE_CONTENT_H_

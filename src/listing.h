@@ -23,13 +23,29 @@ void forEachEntryName(const PackedNames& mszNames, Fn fn) {
   }
 }
 
-constexpr size_t kcSubfoldersKept = 10;
+// How many folders below the listed one are looked into and named at most, and
+// how deep: a folder of a whole disk's folders costs a few hundred listings,
+// not a walk of the disk, and a link that leads back up ends at the depth.
+constexpr size_t kcSubfoldersKept = 200;
+constexpr size_t kcSubfolderDepthMost = 8;
+
+// A folder below the listed one, at any depth, whose sounds are not listed.
+struct Subfolder {
+  std::string strPath;  // from the listed folder: its names joined by the platform's separator
+  size_t cSounds = 0;   // the files in it whose names are those of sound files
+  bool fRead = true;    // false: it could not be listed
+};
 
 // What a listing met beside the names it gave.
 struct ListingReport {
   size_t cSubfolders = 0;  // entries passed over as subfolders
-  // The names of the first kcSubfoldersKept of them, in listing order.
-  std::vector<std::string> vstrSubfolders;
+  // The folders below the listed one, at every depth, the nearer first, up to
+  // kcSubfoldersKept of them, in the order of their paths: each folder is
+  // looked into once, whatever link leads to it again.
+  std::vector<Subfolder> vSubfolders;
+  // How many folders below the listed one were met, the named ones among them
+  // (those beyond the bounds were met but not looked into).
+  size_t cSubfoldersMet = 0;
   // Why the folder is there but could not be read in full (no permission, a read
   // error, no memory left), with errno's or GetLastError's value; then no names
   // are given. Empty when the listing reached its end.
@@ -46,7 +62,8 @@ struct FolderListing {
 // as the platform takes it: up to its NUL), in the platform's order,
 // leaving out "." and ".." and subdirectories. A pattern that matches nothing, or
 // a folder that is not there, gives the empty list; a folder that could not be
-// read in full is told in the report.
+// read in full is told in the report. The subdirectories are looked into in
+// turn, to the bounds above, for the report.
 FolderListing listFolderEntries(const char* chFolderpath);
 
 // The path up to and with its last separator: the folder that a listing of the

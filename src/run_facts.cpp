@@ -10,7 +10,9 @@
 #include "file_content.h"
 #include "file_identity.h"
 #include "find.h"
+#include "sound_length.h"
 #include "sound_name.h"
+#include "soundfile.h"
 
 namespace {
 
@@ -218,6 +220,65 @@ PackLayout lookAtLayout(const std::string& strFolderpath, PackMetaFacts* pMeta) 
   return layout;
 }
 
+// What each zip among the shown names holds, from its central directory.
+std::vector<std::pair<uint32_t, ZipSounds>> lookIntoZips(const std::string& strFolderpath,
+                                                         const NamesSorted& sorted,
+                                                         const SoundLooks& looks) {
+  std::vector<std::pair<uint32_t, ZipSounds>> vZips;
+  const std::string strPrefix = folderPartOf(strFolderpath);
+  for (const TroubledName& shown : sorted.vShown) {
+    if (shown.iName >= looks.vLooks.size() ||
+        looks.vLooks[shown.iName].outcome != SoundLookOutcome::kRead ||
+        looks.vLooks[shown.iName].facts.kind != SoundKind::kZip)
+      continue;
+    const FileTail tail = regularFileTail(strPrefix + std::string(shown.svName), kcbZipTail);
+    vZips.emplace_back(shown.iName,
+                       tail.fRead ? zipSoundsOf(tail.strBytes, tail.cbFile) : ZipSounds());
+  }
+  return vZips;
+}
+
+// The length of the file in milliseconds, from its start and its end, or -1.
+int64_t lengthOfFile(const std::string& strPath) {
+  std::vector<char> vchStart(kcbLengthStart);
+  std::string strStart;
+  const SoundFileOutcome outcome =
+      readSoundFile(strPath, vchStart.data(), vchStart.size(), [&](std::string_view svPiece) {
+        strStart.assign(svPiece);
+        return false;
+      });
+  if (outcome.read != SoundFileRead::kRead)
+    return -1;
+  const FileTail tail = regularFileTail(strPath, kcbLengthEnd);
+  return tail.fRead ? millisecondsOf(strStart, tail.strBytes, tail.cbFile) : -1;
+}
+
+// The lengths of each file to convert and of the .ogg beside it under its name.
+std::vector<PairLengths> lookAtPairLengths(const std::string& strFolderpath,
+                                           const PackedNames& mszNames, const NamesSorted& sorted) {
+  std::vector<PairLengths> vLengths;
+  const std::vector<ConvertedBeside> vBeside = convertedBeside(mszNames, sorted);
+  if (vBeside.empty())
+    return vLengths;
+  const std::string strPrefix = folderPartOf(strFolderpath);
+  // The names of the files to convert, found in one walk of the list: the
+  // pairs are in list order.
+  uint32_t iName = 0;
+  size_t iBeside = 0;
+  forEachEntryName(mszNames, [&](std::string_view svName) {
+    for (; iBeside < vBeside.size() && vBeside[iBeside].iName == iName; ++iBeside) {
+      // A file beside several numbered .ogg files is read once.
+      const int64_t msFile = !vLengths.empty() && vLengths.back().iName == iName
+                                 ? vLengths.back().msFile
+                                 : lengthOfFile(strPrefix + std::string(svName));
+      vLengths.push_back({iName, std::string(vBeside[iBeside].svThere), msFile,
+                          lengthOfFile(strPrefix + std::string(vBeside[iBeside].svThere))});
+    }
+    ++iName;
+  });
+  return vLengths;
+}
+
 }  // namespace
 
 RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
@@ -234,14 +295,16 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
   try {
     // Only the files that a warning would rename are looked into for copies,
     // and the sound files read meanwhile tell which have their sizes.
-    const std::vector<std::string_view> vsvRenamed =
-        namesToRename(sortNames(facts.listing.mszNames));
+    const NamesSorted sorted = sortNames(facts.listing.mszNames);
+    const std::vector<std::string_view> vsvRenamed = namesToRename(sorted);
     facts.looks = lookIntoSoundFiles(strFolderpath, facts.listing.mszNames,
                                      sizesToMatch(strFolderpath, vsvRenamed));
     facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
     facts.fOnlyOwnFiles = holdsOnlyOwnFiles(facts.listing.mszNames, facts.own);
     facts.layout = lookAtLayout(strFolderpath, &facts.meta);
     facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames, vsvRenamed, &facts.looks);
+    facts.vZips = lookIntoZips(strFolderpath, sorted, facts.looks);
+    facts.vPairLengths = lookAtPairLengths(strFolderpath, facts.listing.mszNames, sorted);
     facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());
     facts.strOutputAway = outputFolderAwayFromProgram();
   } catch (const std::bad_alloc&) {

@@ -7,6 +7,8 @@
 
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "copies.h"
 #include "listing.h"
@@ -15,13 +17,19 @@
 #include "warn_layout.h"
 #include "warn_names.h"
 #include "warn_pack_meta.h"
+#include "zip_names.h"
 
 struct RunFacts {
   TypedPathFacts typed;   // the line as typed, and what the paths it could mean name
   FolderListing listing;  // what the search pattern listed
   SoundLooks looks;       // what each listed sound file holds
   Copies copies;          // the files that the names' warnings would rename, found to be copies
-  OwnFiles own;           // Kestrimo's own files among the listed ones
+  // The zips among the names that the warnings show, by their places, in order.
+  std::vector<std::pair<uint32_t, ZipSounds>> vZips;
+  // The lengths of the files to convert beside an .ogg of the name they are to
+  // be converted to, and of those .ogg files, in list order.
+  std::vector<PairLengths> vPairLengths;
+  OwnFiles own;  // Kestrimo's own files among the listed ones
   // Something was listed, and all of it is Kestrimo's own (its files and the
   // ones it writes): no sound, as an Enter by mistake lists the working directory.
   bool fOnlyOwnFiles = false;

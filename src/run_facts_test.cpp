@@ -61,7 +61,8 @@ TEST_F(GatherRunFacts, TellsWhereTheWorkingDirectoryStandsInAPack) {
   EXPECT_TRUE(right.layout.fListedIsCustom);
   EXPECT_EQ(right.layout.strCustom,
             right.layout.strWorking + kstrSep + "sounds" + kstrSep + "custom" + kstrSep);
-  EXPECT_EQ(right.listing.report.vstrSubfolders, std::vector<std::string>{"ambient"});
+  ASSERT_EQ(right.listing.report.vSubfolders.size(), 1u);
+  EXPECT_EQ(right.listing.report.vSubfolders[0].strPath, "ambient");
   const std::string strOtherSpelling = ".." + kstrSep + "minecraft" + kstrSep + "sounds" + kstrSep +
                                        "." + kstrSep + "custom" + kstrSep;
   EXPECT_TRUE(gatherRunFacts(strOtherSpelling, false).layout.fListedIsCustom);

@@ -22,7 +22,9 @@ RunTexts makeRunTexts(const RunFacts& facts) {
   try {
     const PackedNames& mszNames = facts.listing.mszNames;
     texts.strDocument = buildSoundDefinitions(mszNames);
-    const NameWarnings names = warnAboutNames(mszNames, facts.copies, facts.own);
+    const NameWarnings names =
+        warnAboutNames(mszNames, sortNames(mszNames), facts.copies, facts.own,
+                       {&facts.looks, &facts.vZips, &facts.vPairLengths});
     const SoundFileWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);
     const std::string strTypedPath =
         warnAboutTypedPath(facts.typed, !mszNames.empty() && !facts.fOnlyOwnFiles,
@@ -31,7 +33,7 @@ RunTexts makeRunTexts(const RunFacts& facts) {
         warnAboutPackMeta(facts.meta) + names.strText + sounds.strText +
         warnAboutHearing(mszNames, facts.looks) + strTypedPath +
         warnAboutLayout(facts.layout, facts.typed.strTyped, !mszNames.empty(),
-                        facts.listing.report.vstrSubfolders, facts.listing.report.cSubfolders) +
+                        facts.listing.report.vSubfolders, facts.listing.report.cSubfoldersMet) +
         warnAboutNamespace(facts.layout, mszNames);
     // The summary is made from what the game will find, not from the words
     // above: the keys of the document (the names' counts), the files, and

@@ -115,6 +115,9 @@ SoundFacts soundFactsOf(std::string_view sv) {
       startsWith(sv, "#!AMR") || startsWith(sv, "MAC ") || startsWith(sv, "wvpk") ||
       startsWith(sv, "MPCK") || startsWith(sv, "\x30\x26\xb2\x75\x8e\x66\xcf\x11"))
     return {SoundKind::kOtherAudio, 0};
+  // A zip, with files in it or empty, which the map maker is to unpack.
+  if (startsWith(sv, "PK\x03\x04") || startsWith(sv, "PK\x05\x06"))
+    return {SoundKind::kZip, 0};
   return {kindOfFrameSync(sv), 0};
 }
 
@@ -172,6 +175,7 @@ const char* soundKindText(SoundKind kind) {
     case SoundKind::kPageMissing: return "a page missing";
     case SoundKind::kTagAfter: return "a tag after the sound";
     case SoundKind::kTagBefore: return "a tag before the sound";
+    case SoundKind::kZip: return "a zip";
     case SoundKind::kNotAudio: return "not audio";
   }
   return "not audio";

@@ -42,6 +42,7 @@ enum class SoundKind : uint8_t {
   kPageMissing,
   kTagAfter,
   kTagBefore,  // an ID3v2 tag in front of the first page
+  kZip,        // a zip archive, which may hold sounds
   kNotAudio,
 };
 

@@ -106,9 +106,10 @@ void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, co
     const size_t cchName = std::min(svRest.find('\0'), svRest.size());
     const std::string_view svName = svRest.substr(0, cchName);
     svRest.remove_prefix(std::min(cchName + 1, svRest.size()));
-    // Names already warned about are not looked into: the game refuses or will
-    // not find them, and what the system made is to be deleted.
-    if (!isGameSafeSound(svName))
+    // Every file is looked into whatever its name, so that the line that tells
+    // a name to be renamed can tell what else to do with it; only what the
+    // system made, to be deleted, is passed over.
+    if (isSystemFile(svName))
       continue;
     strPath.resize(strPrefix.size());
     strPath += svName;

@@ -1,8 +1,8 @@
-// What the sound files themselves hold, as far as the game cares: each file that
-// the game will look for, read once (an Ogg Vorbis file whole, as the game's
-// decoder reads it) and told as plain values. Only the names that the game will
-// look for are looked into: plain "<key>.ogg" with game-safe characters; the
-// others are warned about by name.
+// What the sound files themselves hold, as far as the game cares: each listed
+// file, read once (an Ogg Vorbis file whole, as the game's decoder reads it) and
+// told as plain values. Every name is looked into, whatever the game makes of
+// it, so that a file to be renamed is judged by its content in the same run;
+// only the files that the system made are passed over.
 #ifndef KESTRIMO_SOUND_LOOKS_H_
 #define KESTRIMO_SOUND_LOOKS_H_
 
@@ -17,7 +17,7 @@
 #include "sound_levels.h"
 
 enum class SoundLookOutcome : uint8_t {
-  kNotLooked,   // a name the game will not look for
+  kNotLooked,   // a file the system made, to be deleted
   kNotRegular,  // a device, FIFO or socket: passed over, not opened
   kFailed,      // could not be opened or read
   kRead,        // read; its kind and channels are known

@@ -16,8 +16,8 @@ const std::string kstrMp3("\xff\xfb\x90\x64\0\0", 6);
 
 class LookIntoSoundFiles : public InTempFolder {};
 
-// Only the names that the game looks for are opened, in the folder that the
-// typed path lists: up to its last separator.
+// Every listed file but what the system made is opened, in the folder that
+// the typed path lists: up to its last separator.
 TEST_F(LookIntoSoundFiles, ReadsTheFilesTheGameLooksForInTheListedFolder) {
   const fs::path path = pathFolder_ / "Sounds";
   fs::create_directory(path);
@@ -26,22 +26,27 @@ TEST_F(LookIntoSoundFiles, ReadsTheFilesTheGameLooksForInTheListedFolder) {
   writeFile(path / "song.ogg", vorbisFile(2));
   writeFile(path / "step.ogg", vorbisFile(1));
   writeFile(path / "notes.txt", kstrMp3);
+  writeFile(path / "Thumbs.db", kstrMp3);
   const std::string strSep(1, kszPathSeparators[0]);
-  const PackedNames mszNames =
-      packEntryNames({"door.ogg", "Door.ogg", "song.ogg", "step.ogg", "notes.txt", "gone.ogg"});
+  const PackedNames mszNames = packEntryNames(
+      {"door.ogg", "Door.ogg", "song.ogg", "step.ogg", "notes.txt", "gone.ogg", "Thumbs.db"});
 
   for (const std::string& strTyped :
        {path.string() + strSep, path.string() + strSep + "s", std::string("Sounds") + strSep}) {
     SCOPED_TRACE(strTyped);
     const SoundLooks looks = lookIntoSoundFiles(strTyped, mszNames);
-    ASSERT_EQ(looks.vLooks.size(), 6u);
+    ASSERT_EQ(looks.vLooks.size(), 7u);
     EXPECT_EQ(looks.vLooks[0].outcome, SoundLookOutcome::kRead);
     EXPECT_EQ(looks.vLooks[0].facts.kind, SoundKind::kMp3);
-    EXPECT_EQ(looks.vLooks[1].outcome, SoundLookOutcome::kNotLooked);
+    // A name to be renamed is judged by its content all the same; what the
+    // system made is not looked into.
+    EXPECT_EQ(looks.vLooks[1].outcome, SoundLookOutcome::kRead);
+    EXPECT_EQ(looks.vLooks[1].facts.kind, SoundKind::kMp3);
     EXPECT_EQ(looks.vLooks[2].facts.cChannels, 2);
     EXPECT_EQ(looks.vLooks[3].facts.kind, SoundKind::kVorbis);
-    EXPECT_EQ(looks.vLooks[4].outcome, SoundLookOutcome::kNotLooked);
+    EXPECT_EQ(looks.vLooks[4].facts.kind, SoundKind::kMp3);
     EXPECT_EQ(looks.vLooks[5].outcome, SoundLookOutcome::kFailed);
+    EXPECT_EQ(looks.vLooks[6].outcome, SoundLookOutcome::kNotLooked);
     ASSERT_EQ(looks.vErrors.size(), 1u);
     EXPECT_EQ(looks.vErrors[0].first, 5u);
   }

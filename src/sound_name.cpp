@@ -162,6 +162,19 @@ bool isPlainAsciiSound(std::string_view svName) {
   return bytesOf(svName).fAscii && isPlainSound(svName);
 }
 
+bool hasSoundExtension(std::string_view svName) {
+  const size_t ichDot = svName.rfind('.');
+  if (ichDot == std::string_view::npos)
+    return false;
+  const std::string strExtension = lowerAscii(svName.substr(ichDot + 1));
+  for (const char* szSound :
+       {"ogg", "oga", "wav", "mp3", "flac", "opus", "m4a", "aac", "aif", "aiff", "wma", "webm"}) {
+    if (strExtension == szSound)
+      return true;
+  }
+  return false;
+}
+
 std::string lowerAscii(std::string_view svName) {
   std::string str;
   assignLowerAscii(&str, svName);

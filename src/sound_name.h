@@ -43,6 +43,10 @@ void assignLowerAscii(std::string* pstrLower, std::string_view svName);
 // Whether the name ends in ".ogg" in any letter case.
 bool endsInOggAnyCase(std::string_view svName);
 
+// Whether the name ends in the extension of a sound format, in any letter case
+// (.ogg, .wav, .mp3, .flac, .opus, .m4a, ...): a sound file by its name.
+bool hasSoundExtension(std::string_view svName);
+
 // Whether the file is one that Windows or macOS puts into folders by itself:
 // Thumbs.db, ehthumbs.db, desktop.ini (any case), .DS_Store, the "._" files
 // that macOS writes beside each file on other file systems, and "Icon\r".

@@ -15,10 +15,20 @@ WarningList pathList(const std::string& strPath) {
   return list;
 }
 
+// How many sound files a subfolder holds, in a few words.
+std::string soundFilesHeld(const Subfolder& subfolder) {
+  if (!subfolder.fRead)
+    return "could not be read";
+  if (subfolder.cSounds == 0)
+    return "no sound file";
+  return std::to_string(subfolder.cSounds) +
+         (subfolder.cSounds == 1 ? " sound file" : " sound files");
+}
+
 }  // namespace
 
 std::string warnAboutLayout(const PackLayout& layout, const std::string& strTyped, bool fListedAny,
-                            const std::vector<std::string>& vstrSubfolders, size_t cSubfolders) {
+                            const std::vector<Subfolder>& vSubfolders, size_t cSubfolders) {
   if (!fListedAny)
     return std::string();
   const std::string strSep(1, kszPathSeparators[0]);
@@ -49,8 +59,10 @@ std::string warnAboutLayout(const PackLayout& layout, const std::string& strType
   if (!fWholeFolder)
     return str;
   WarningList subfolders;
-  for (const std::string& strName : vstrSubfolders)
-    addWarningLine(&subfolders, [&] { return shownName(strName) + strSep; });
+  for (const Subfolder& subfolder : vSubfolders)
+    addWarningLine(&subfolders, [&] {
+      return shownName(subfolder.strPath) + strSep + "   (" + soundFilesHeld(subfolder) + ")";
+    });
   // The subfolders beyond those named are only counted.
   if (subfolders.cAll < cSubfolders)
     addUnshownLines(&subfolders, cSubfolders - subfolders.cAll);

@@ -41,12 +41,14 @@ struct PackLayout {
 
 // The notes, each line ended by a line feed; empty when the layout is right.
 // Nothing is said when the run listed no file (fListedAny false), since the
-// typed path's warning says what to do first. vstrSubfolders are the first
-// subfolders that the listing passed over, cSubfolders how many in all; they
-// are named only when the typed path ends in a separator or is empty, so that
-// the whole of one folder was listed (else the subfolders were beside it).
+// typed path's warning says what to do first. vSubfolders are the folders
+// below the listed one, at every depth, that the listing looked into, each
+// named with how many sound files it holds; cSubfolders how many it met in
+// all. They are named only when the typed path ends in a separator or is
+// empty, so that the whole of one folder was listed (else the subfolders were
+// beside it).
 std::string warnAboutLayout(const PackLayout& layout, const std::string& strTyped, bool fListedAny,
-                            const std::vector<std::string>& vstrSubfolders, size_t cSubfolders);
+                            const std::vector<Subfolder>& vSubfolders, size_t cSubfolders);
 
 // The note that the events of a sounds.json in assets/<namespace>, with a
 // namespace other than minecraft, are <namespace>:<name>, with a /playsound of

@@ -42,11 +42,12 @@ PackLayout outsidePack() {
   return layout;
 }
 
-std::vector<std::string> numbered(int cNames) {
-  std::vector<std::string> vstr;
+// Subfolders sub0 to sub<n-1>, each holding as many sound files as its number.
+std::vector<Subfolder> numbered(int cNames) {
+  std::vector<Subfolder> v;
   for (int i = 0; i < cNames; ++i)
-    vstr.push_back("sub" + std::to_string(i));
-  return vstr;
+    v.push_back({"sub" + std::to_string(i), static_cast<size_t>(i)});
+  return v;
 }
 
 struct LayoutCase {
@@ -54,7 +55,7 @@ struct LayoutCase {
   PackLayout layout;
   std::string strTyped;
   bool fListedAny;
-  std::vector<std::string> vstrSubfolders;
+  std::vector<Subfolder> vSubfolders;
   size_t cSubfolders;
   std::string strExpected;
 };
@@ -64,7 +65,7 @@ class WarnAboutLayout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(WarnAboutLayout, SaysWhereTheGameWillLookOnlyWhenItIsElsewhere) {
   const LayoutCase& c = GetParam();
   const std::string strText =
-      warnAboutLayout(c.layout, c.strTyped, c.fListedAny, c.vstrSubfolders, c.cSubfolders);
+      warnAboutLayout(c.layout, c.strTyped, c.fListedAny, c.vSubfolders, c.cSubfolders);
   EXPECT_EQ(strText, native(c.strExpected));
   for (const std::string& strLine : linesOf(strText))
     EXPECT_LE(strLine.size(), 79u) << strLine;
@@ -130,7 +131,7 @@ const LayoutCase kLayoutCases[] = {
      outsidePack(),
      native("sounds/"),
      false,
-     {"ambient"},
+     {{"ambient"}},
      1,
      ""},
     {"subfolders of the listed folder, ten named and the rest counted", inPack(true),
@@ -138,23 +139,42 @@ const LayoutCase kLayoutCases[] = {
      "Note: the game will find no sound in these subfolders.\n"
      "sounds.json names only the files of the folder itself. Move the sounds\n"
      "out of each subfolder into the folder, and run Kestrimo again:\n"
-     "  sub0/\n  sub1/\n  sub2/\n  sub3/\n  sub4/\n  sub5/\n  sub6/\n  sub7/\n  sub8/\n  sub9/\n"
+     "  sub0/   (no sound file)\n  sub1/   (1 sound file)\n  sub2/   (2 sound files)\n"
+     "  sub3/   (3 sound files)\n  sub4/   (4 sound files)\n  sub5/   (5 sound files)\n"
+     "  sub6/   (6 sound files)\n  sub7/   (7 sound files)\n  sub8/   (8 sound files)\n"
+     "  sub9/   (9 sound files)\n"
      "  and 2 more\n"},
+    {"subfolders at every depth, and one that could not be read",
+     inPack(true),
+     native("sounds/custom/"),
+     true,
+     {{native("extras"), 2},
+      {native("extras/old"), 1},
+      {native("extras/old/deeper"), 40},
+      {native("locked"), 0, false}},
+     4,
+     "Note: the game will find no sound in these subfolders.\n"
+     "sounds.json names only the files of the folder itself. Move the sounds\n"
+     "out of each subfolder into the folder, and run Kestrimo again:\n"
+     "  extras/   (2 sound files)\n"
+     "  extras/old/   (1 sound file)\n"
+     "  extras/old/deeper/   (40 sound files)\n"
+     "  locked/   (could not be read)\n"},
     {"subfolders of the working directory listed by an empty line",
      inPack(true),
      "",
      true,
-     {"music"},
+     {{"music", 3}},
      1,
      "Note: the game will find no sound in these subfolders.\n"
      "sounds.json names only the files of the folder itself. Move the sounds\n"
      "out of each subfolder into the folder, and run Kestrimo again:\n"
-     "  music/\n"},
+     "  music/   (3 sound files)\n"},
     {"subfolders beside a path without its final separator are none of its own",
      inPack(true),
      native("sounds/custom/r"),
      true,
-     {"rain_folder"},
+     {{"rain_folder"}},
      1,
      ""},
 };

@@ -1,5 +1,6 @@
 #include "warn_names.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "copies.h"
+#include "sound_length.h"
 #include "sound_name.h"
 #include "warn_keys_twice.h"
 #include "warn_text.h"
@@ -106,12 +108,73 @@ const char* ownFileNote(std::string_view svName, const OwnFiles& own) {
   return nullptr;
 }
 
-// The renames of the shown names, in list order, each to a name that no other
-// file has and that no earlier rename took; where the name that the file should
-// have is taken, the line says so.
-std::vector<std::string> renames(const PackedNames& mszNames,
-                                 const std::vector<TroubledName>& vShown, const Copies& copies,
-                                 const OwnFiles& own) {
+// What a shown file's content asks for beside its rename.
+enum class ContentAdvice {
+  kRename,    // nothing more: a sound the game plays, or one not looked into
+  kChannels,  // more channels than the game plays: mix it down
+  kExport,    // no Ogg Vorbis, or damaged, under a name that ends in .ogg
+  kTakeOut,   // no sound at all
+  kUnpack,    // a zip
+};
+
+struct ContentNote {
+  ContentAdvice advice = ContentAdvice::kRename;
+  std::string strWhat;  // what the file holds, in a few words
+};
+
+ContentNote contentNoteOf(const TroubledName& shown, const NameContents& contents) {
+  if (contents.pLooks == nullptr || shown.iName >= contents.pLooks->vLooks.size())
+    return ContentNote();
+  const SoundLook& look = contents.pLooks->vLooks[shown.iName];
+  if (look.outcome == SoundLookOutcome::kNotRegular)
+    return {ContentAdvice::kTakeOut, "not a file"};
+  if (look.outcome != SoundLookOutcome::kRead)
+    return ContentNote();
+  const SoundKind kind = look.facts.kind;
+  if (kind == SoundKind::kZip)
+    return {ContentAdvice::kUnpack, soundKindText(kind)};
+  if (kind == SoundKind::kNotAudio || kind == SoundKind::kAppleDouble)
+    return {ContentAdvice::kTakeOut, "not a sound"};
+  if (kind == SoundKind::kVorbis)
+    return look.facts.cChannels > 2
+               ? ContentNote{ContentAdvice::kChannels,
+                             std::to_string(look.facts.cChannels) + " channels"}
+               : ContentNote();
+  // A sound of another format under a name without .ogg is one to convert, as
+  // its warning says; an empty one holds nothing to convert.
+  if (shown.trouble == NameTrouble::kNotSound)
+    return kind == SoundKind::kEmpty ? ContentNote{ContentAdvice::kTakeOut, soundKindText(kind)}
+                                     : ContentNote();
+  return {ContentAdvice::kExport, soundKindText(kind)};
+}
+
+// What a zip's line says it holds and what to do with it.
+std::string zipNote(const NameContents& contents, uint32_t iName) {
+  const ZipSounds* pZip = nullptr;
+  if (contents.pvZips != nullptr) {
+    const auto it = std::lower_bound(
+        contents.pvZips->begin(), contents.pvZips->end(), iName,
+        [](const std::pair<uint32_t, ZipSounds>& zip, uint32_t i) { return zip.first < i; });
+    if (it != contents.pvZips->end() && it->first == iName)
+      pZip = &it->second;
+  }
+  constexpr std::string_view ksvThen = " into the folder, then take it out";
+  if (pZip == nullptr || !pZip->fRead)
+    return "a zip: unpack its sounds" + std::string(ksvThen);
+  if (pZip->cSounds == 0)
+    return "a zip without a sound: take it out of the folder";
+  if (pZip->cSounds > kcZipSoundsNamed)
+    return "a zip: unpack its " + std::to_string(pZip->cSounds) + " sounds" + std::string(ksvThen);
+  std::string str = "a zip: unpack its sound" + std::string(pZip->cSounds == 1 ? "" : "s") +
+                    std::string(ksvThen) + ": ";
+  for (size_t i = 0; i < pZip->vstrSounds.size(); ++i)
+    str += (i == 0 ? "" : ", ") + shownName(pZip->vstrSounds[i]);
+  return str;
+}
+
+// The listed names that the renames of the shown names could take (namesTaken).
+std::unordered_map<std::string, Taken> namesTakenByRenames(
+    const PackedNames& mszNames, const std::vector<TroubledName>& vShown) {
   std::vector<std::string> vstrWanted;
   vstrWanted.reserve(vShown.size());
   std::unordered_set<std::string_view> setStems;
@@ -127,7 +190,67 @@ std::vector<std::string> renames(const PackedNames& mszNames,
     setStems.insert(
         std::string_view(vstrWanted.back()).substr(0, vstrWanted.back().size() - ksvOgg.size()));
   }
-  const std::unordered_map<std::string, Taken> mapTaken = namesTaken(mszNames, setStems);
+  return namesTaken(mszNames, setStems);
+}
+
+// Whether two lengths tell two different sounds; not where either is unknown,
+// as the .ogg is most likely the file converted.
+bool areOtherSounds(const PairLengths& lengths) {
+  if (lengths.msFile < 0 || lengths.msThere < 0)
+    return false;
+  const int64_t msDifference = lengths.msFile - lengths.msThere;
+  return msDifference > kcmsSameLength || -msDifference > kcmsSameLength;
+}
+
+// What the lengths tell of a file to convert beside .ogg files of its name:
+// the one that is the same sound (null when every one is another sound), and
+// the first of them. Both null where no lengths were read.
+struct BesideVerdict {
+  const PairLengths* pSame = nullptr;
+  const PairLengths* pFirst = nullptr;
+};
+BesideVerdict besideVerdict(const NameContents& contents, uint32_t iName) {
+  BesideVerdict verdict;
+  if (contents.pvLengths == nullptr)
+    return verdict;
+  auto it =
+      std::lower_bound(contents.pvLengths->begin(), contents.pvLengths->end(), iName,
+                       [](const PairLengths& lengths, uint32_t i) { return lengths.iName < i; });
+  for (; it != contents.pvLengths->end() && it->iName == iName; ++it) {
+    if (verdict.pFirst == nullptr)
+      verdict.pFirst = &*it;
+    if (!areOtherSounds(*it)) {
+      verdict.pSame = &*it;
+      break;
+    }
+  }
+  return verdict;
+}
+
+// The line of a file that gets a new name: renamed, or, in another format,
+// exported under it, since renamed it would still not play; then why the name
+// is not the one wanted (strWhy, when there is a reason), then what else to do.
+std::string lineToNewName(const std::string& strShown, const std::string& strNew,
+                          const ContentNote& note, const std::string& strWhy) {
+  std::string strLine = strShown;
+  if (note.advice == ContentAdvice::kExport)
+    strLine += "   (" + note.strWhat + ": export it as Ogg Vorbis under " + strNew + ")";
+  else
+    strLine += " -> " + strNew;
+  if (!strWhy.empty())
+    strLine += "   (" + strWhy + ")";
+  if (note.advice == ContentAdvice::kChannels)
+    strLine += "   (" + note.strWhat + ": mix it down to mono, or stereo for music)";
+  return strLine;
+}
+
+// The renames of the shown names, in list order, each to a name that no other
+// file has and that no earlier rename took; where the name that the file should
+// have is taken, the line says so.
+std::vector<std::string> renames(const PackedNames& mszNames,
+                                 const std::vector<TroubledName>& vShown, const Copies& copies,
+                                 const OwnFiles& own, const NameContents& contents) {
+  const std::unordered_map<std::string, Taken> mapTaken = namesTakenByRenames(mszNames, vShown);
   std::unordered_set<std::string> setGiven;
   int iWordless = 1;
   std::vector<std::string> vstrLines;
@@ -151,6 +274,16 @@ std::vector<std::string> renames(const PackedNames& mszNames,
                           ": delete it)");
       continue;
     }
+    // What is no sound at all is never told to become one.
+    const ContentNote note = contentNoteOf(shown, contents);
+    if (note.advice == ContentAdvice::kTakeOut) {
+      vstrLines.push_back(strLine + "   (" + note.strWhat + ": take it out of the folder)");
+      continue;
+    }
+    if (note.advice == ContentAdvice::kUnpack) {
+      vstrLines.push_back(strLine + "   (" + zipNote(contents, shown.iName) + ")");
+      continue;
+    }
     const std::string strSelf = lowerAscii(shown.svName);
     const auto isTaken = [&](const std::string& strName) {
       const auto it = mapTaken.find(strName);
@@ -167,27 +300,33 @@ std::vector<std::string> renames(const PackedNames& mszNames,
         strNew = wantedName(shown, ++iWordless);
       ++iWordless;
       setGiven.insert(strNew);
-      vstrLines.push_back(strLine + " -> " + strNew);
+      vstrLines.push_back(lineToNewName(strLine, strNew, note, std::string()));
       continue;
     }
     const std::string strWanted = wantedName(shown);
     // A sound beside the file under the name it is to be converted to is most
     // likely that file converted already: a numbered name would only ask for
     // the same sound once more, and again on the next run.
+    // A sound of another length is another sound: it keeps a name of its own.
+    // Converted under that name, it is the same sound as its .ogg.
     const auto itThere = mapTaken.find(strWanted);
-    if (shown.trouble == NameTrouble::kNotSound && itThere != mapTaken.end()) {
-      vstrLines.push_back(strLine + "   (" + shownName(itThere->second.svFirst) +
-                          " is there: delete it if converted)");
+    const bool fBeside = shown.trouble == NameTrouble::kNotSound && itThere != mapTaken.end();
+    const BesideVerdict beside = fBeside ? besideVerdict(contents, shown.iName) : BesideVerdict();
+    const bool fAnother = beside.pFirst != nullptr && beside.pSame == nullptr;
+    if (fBeside && !fAnother) {
+      const std::string strThere = beside.pSame != nullptr ? shownName(beside.pSame->strThere)
+                                                           : shownName(itThere->second.svFirst);
+      vstrLines.push_back(strLine + "   (" + strThere + " is there: delete it if converted)");
       continue;
     }
     std::string strNew = strWanted;
     for (int iNumber = 2; isTaken(strNew); ++iNumber)
       strNew = wantedName(shown, iNumber);
     setGiven.insert(strNew);
-    strLine += " -> " + strNew;
-    if (strNew != strWanted)
-      strLine += "   (" + strWanted + " is taken)";
-    vstrLines.push_back(strLine);
+    const std::string strWhy = fAnother ? shownName(beside.pFirst->strThere) + " is another sound"
+                               : strNew != strWanted ? strWanted + " is taken"
+                                                     : std::string();
+    vstrLines.push_back(lineToNewName(strLine, strNew, note, strWhy));
   }
   return vstrLines;
 }
@@ -202,7 +341,9 @@ NamesSorted sortNames(const PackedNames& mszNames) {
   // The common path, taken by every name of a good folder: one look at each
   // character, one search for ".ogg".
   NamesSorted sorted;
+  uint32_t iNext = 0;
   forEachEntryName(mszNames, [&](std::string_view svName) {
+    const uint32_t iName = iNext++;
     // A game-safe name is a plain ASCII sound too, so it is no odd one.
     if (isGameSafeSound(svName))
       return;
@@ -226,9 +367,30 @@ NamesSorted sortNames(const PackedNames& mszNames) {
       sorted.cTrailingRefused += fTrailing ? 1 : 0;
     }
     if (sorted.acAll[static_cast<int>(trouble)]++ < kcShownPerWarning)
-      sorted.vShown.push_back({trouble, svName});
+      sorted.vShown.push_back({trouble, svName, iName});
   });
   return sorted;
+}
+
+std::vector<ConvertedBeside> convertedBeside(const PackedNames& mszNames,
+                                             const NamesSorted& sorted) {
+  std::vector<ConvertedBeside> vBeside;
+  if (sorted.acAll[static_cast<int>(NameTrouble::kNotSound)] == 0)
+    return vBeside;
+  const std::unordered_map<std::string, Taken> mapTaken =
+      namesTakenByRenames(mszNames, sorted.vShown);
+  for (const TroubledName& shown : sorted.vShown) {
+    if (shown.trouble != NameTrouble::kNotSound || isEarlierRunsFile(shown.svName) ||
+        isWordlessName(renamedName(shown)))
+      continue;
+    for (int iNumber = 1; iNumber <= kcNumberedBesideMost; ++iNumber) {
+      const auto itThere = mapTaken.find(wantedName(shown, iNumber));
+      if (itThere == mapTaken.end())
+        break;
+      vBeside.push_back({shown.iName, itThere->second.svFirst});
+    }
+  }
+  return vBeside;
 }
 
 std::vector<std::string_view> namesToRename(const NamesSorted& sorted) {
@@ -246,11 +408,13 @@ NameWarnings warnAboutNames(const PackedNames& mszNames, const Copies& copies,
 }
 
 NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sorted,
-                            const Copies& copies, const OwnFiles& own) {
+                            const Copies& copies, const OwnFiles& own,
+                            const NameContents& contents) {
   const auto cAll = [&](NameTrouble trouble) { return sorted.acAll[static_cast<int>(trouble)]; };
   WarningList aLists[kcNameTroubles];
   if (!sorted.vShown.empty()) {
-    const std::vector<std::string> vstrLines = renames(mszNames, sorted.vShown, copies, own);
+    const std::vector<std::string> vstrLines =
+        renames(mszNames, sorted.vShown, copies, own, contents);
     for (size_t i = 0; i < sorted.vShown.size(); ++i)
       addWarningLine(&aLists[static_cast<int>(sorted.vShown[i].trouble)],
                      [&] { return vstrLines[i]; });
@@ -293,5 +457,12 @@ NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sort
   warnings.counts.cNotFound =
       cAll(NameTrouble::kNotFound) + cAll(NameTrouble::kTrailing) - sorted.cTrailingRefused;
   warnings.counts.cNotPlayed = cAll(NameTrouble::kNotSound) + cAll(NameTrouble::kSystemFile);
+  // A file under a name that ends in .ogg which the game would not play, even
+  // once renamed, counts too: the sound files' warnings leave it to its line.
+  for (const TroubledName& shown : sorted.vShown) {
+    if (shown.trouble != NameTrouble::kNotSound && shown.trouble != NameTrouble::kSystemFile &&
+        contentNoteOf(shown, contents).advice != ContentAdvice::kRename)
+      ++warnings.counts.cNotPlayed;
+  }
   return warnings;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "sound_length.h"
 #include "sound_name.h"
 
 namespace {
@@ -249,6 +250,185 @@ const CopiesCase kCopiesCases[] = {
          "  Door  Creak.ogg -> door_creak_2.ogg   (door_creak.ogg is taken)\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNamesCopies, ::testing::ValuesIn(kCopiesCases), ByLabel());
+
+// A file to be renamed is judged by its content like any other: its line says
+// what else to do, and what is no sound is never told to become one.
+struct ContentCase {
+  const char* szLabel;
+  std::vector<std::string> vstrNames;
+  std::vector<std::pair<size_t, SoundLook>> vLooks;  // looks other than mono Vorbis
+  std::vector<std::pair<uint32_t, ZipSounds>> vZips;
+  std::string strExpected;
+  size_t cNotPlayed;
+};
+
+class WarnAboutNamesByContent : public ::testing::TestWithParam<ContentCase> {};
+
+TEST_P(WarnAboutNamesByContent, SaysWhatElseToDoWithTheFile) {
+  const ContentCase& c = GetParam();
+  const PackedNames mszNames = packEntryNames(c.vstrNames);
+  SoundLooks looks;
+  looks.vLooks.assign(c.vstrNames.size(), {SoundLookOutcome::kRead, {SoundKind::kVorbis, 1}});
+  for (const auto& [i, look] : c.vLooks)
+    looks.vLooks[i] = look;
+  const NameWarnings warnings =
+      warnAboutNames(mszNames, sortNames(mszNames), Copies(), OwnFiles(), {&looks, &c.vZips});
+  EXPECT_EQ(warnings.strText, c.strExpected);
+  EXPECT_EQ(warnings.counts.cNotPlayed, c.cNotPlayed);
+}
+
+SoundLook lookOf(SoundKind kind, uint8_t cChannels = 0) {
+  return {SoundLookOutcome::kRead, {kind, cChannels}};
+}
+
+ZipSounds zipHolding(size_t cSounds, std::vector<std::string> vstrSounds) {
+  ZipSounds zip;
+  zip.fRead = true;
+  zip.cSounds = cSounds;
+  zip.vstrSounds = std::move(vstrSounds);
+  return zip;
+}
+
+const ContentCase kContentCases[] = {
+    {"a stereo sound is renamed alone, and the notes name it",
+     {"Stereo Wind.ogg"},
+     {{0, lookOf(SoundKind::kVorbis, 2)}},
+     {},
+     std::string(kszRefused) + "  Stereo Wind.ogg -> stereo_wind.ogg\n",
+     0},
+    {"another format under a name to rename is exported under the new name",
+     {"Broken Door.ogg", "my.oggdoor.ogg", "Broken  Door.ogg"},
+     {{0, lookOf(SoundKind::kMp3)}, {1, lookOf(SoundKind::kOpus)}, {2, lookOf(SoundKind::kEmpty)}},
+     {},
+     std::string(kszRefused) +
+         "  Broken Door.ogg   (MP3: export it as Ogg Vorbis under broken_door.ogg)\n"
+         "  Broken  Door.ogg   (empty: export it as Ogg Vorbis under broken_door_2.ogg)"
+         "   (broken_door.ogg is taken)\n" +
+         kszNotFound + "  my.oggdoor.ogg   (Opus: export it as Ogg Vorbis under my_oggdoor.ogg)\n",
+     3},
+    {"more channels than the game plays are mixed down, numbered names too",
+     {"Surround Rain.ogg", "\xe9\x9b\xa8.ogg", "rain 51"},
+     {{0, lookOf(SoundKind::kVorbis, 6)},
+      {1, lookOf(SoundKind::kVorbis, 3)},
+      {2, lookOf(SoundKind::kVorbis, 6)}},
+     {},
+     std::string(kszRefused) +
+         "  Surround Rain.ogg -> surround_rain.ogg   (6 channels: mix it down to mono, or stereo "
+         "for music)\n"
+         "  \xe9\x9b\xa8.ogg -> sound_1.ogg   (3 channels: mix it down to mono, or stereo for "
+         "music)\n" +
+         kszNotSound +
+         "  rain 51 -> rain_51.ogg   (6 channels: mix it down to mono, or stereo for music)\n",
+     3},
+    // A WAV under its own name is converted, as the warning says.
+    {"no sound at all is taken out, never renamed to .ogg",
+     {"LICENSE.txt", "cover.PNG", "Setup.exe", "Notes.ogg", "scream.wav", "blank.wav", "pipe"},
+     {{0, lookOf(SoundKind::kNotAudio)},
+      {1, lookOf(SoundKind::kNotAudio)},
+      {2, lookOf(SoundKind::kNotAudio)},
+      {3, lookOf(SoundKind::kNotAudio)},
+      {4, lookOf(SoundKind::kWav)},
+      {5, lookOf(SoundKind::kEmpty)},
+      {6, {SoundLookOutcome::kNotRegular, {}}}},
+     {},
+     std::string(kszRefused) + "  Notes.ogg   (not a sound: take it out of the folder)\n" +
+         kszNotSound +
+         "  LICENSE.txt   (not a sound: take it out of the folder)\n"
+         "  cover.PNG   (not a sound: take it out of the folder)\n"
+         "  Setup.exe   (not a sound: take it out of the folder)\n"
+         "  scream.wav -> scream.ogg\n"
+         "  blank.wav   (empty: take it out of the folder)\n"
+         "  pipe   (not a file: take it out of the folder)\n",
+     7},
+    {"a zip is unpacked, its sounds named when they are few",
+     {"Sounds.zip", "More Sounds.zip", "Extras.zip", "Cover.zip", "Cut.zip", "rain.zip"},
+     {{0, lookOf(SoundKind::kZip)},
+      {1, lookOf(SoundKind::kZip)},
+      {2, lookOf(SoundKind::kZip)},
+      {3, lookOf(SoundKind::kZip)},
+      {4, lookOf(SoundKind::kZip)},
+      {5, lookOf(SoundKind::kZip)}},
+     {{0, zipHolding(2, {"rain.ogg", "Door Creak.wav"})},
+      {1, zipHolding(12, {"a.ogg", "b.ogg", "c.ogg", "d.ogg", "e.ogg"})},
+      {2, zipHolding(1, {"wind\x1b.ogg"})},
+      {3, zipHolding(0, {})},
+      {4, ZipSounds()}},
+     std::string(kszNotSound) +
+         "  Sounds.zip   (a zip: unpack its sounds into the folder, then take it out: rain.ogg, "
+         "Door Creak.wav)\n"
+         "  More Sounds.zip   (a zip: unpack its 12 sounds into the folder, then take it out)\n"
+         "  Extras.zip   (a zip: unpack its sound into the folder, then take it out: "
+         "wind\\x1b.ogg)\n"
+         "  Cover.zip   (a zip without a sound: take it out of the folder)\n"
+         "  Cut.zip   (a zip: unpack its sounds into the folder, then take it out)\n"
+         "  rain.zip   (a zip: unpack its sounds into the folder, then take it out)\n",
+     6},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNamesByContent, ::testing::ValuesIn(kContentCases),
+                         ByLabel());
+
+// A file to convert beside an .ogg of its name is told to be deleted once
+// converted only when the two are the same sound: of the same length, within
+// kcmsSameLength, or of a length not told; another sound gets a free name.
+struct BesideCase {
+  const char* szLabel;
+  std::vector<std::string> vstrNames;
+  std::vector<PairLengths> vLengths;
+  std::string strExpected;
+};
+
+class WarnAboutNamesBeside : public ::testing::TestWithParam<BesideCase> {};
+
+TEST_P(WarnAboutNamesBeside, DeletesAConvertedFileAndKeepsAnotherSound) {
+  const BesideCase& c = GetParam();
+  const PackedNames mszNames = packEntryNames(c.vstrNames);
+  const NamesSorted sorted = sortNames(mszNames);
+  NameContents contents;
+  contents.pvLengths = &c.vLengths;
+  EXPECT_EQ(warnAboutNames(mszNames, sorted, Copies(), OwnFiles(), contents).strText,
+            c.strExpected);
+  // The pairs whose lengths are asked for are those that the lines weigh.
+  std::vector<std::string> vstrPairs;
+  for (const ConvertedBeside& beside : convertedBeside(mszNames, sorted))
+    vstrPairs.push_back(std::to_string(beside.iName) + " " + std::string(beside.svThere));
+  std::vector<std::string> vstrExpected;
+  for (const PairLengths& lengths : c.vLengths)
+    vstrExpected.push_back(std::to_string(lengths.iName) + " " + lengths.strThere);
+  EXPECT_EQ(vstrPairs, vstrExpected);
+}
+
+const BesideCase kBesideCases[] = {
+    {"the same length: converted already",
+     {"splash.ogg", "Splash.wav"},
+     {{1, "splash.ogg", 1500, 1500 + kcmsSameLength}},
+     std::string(kszNotSound) + "  Splash.wav   (splash.ogg is there: delete it if converted)\n"},
+    {"another length: another sound, under a free name",
+     {"splash.ogg", "Splash.wav", "splash_3.ogg"},
+     {{1, "splash.ogg", 1500, 1500 + kcmsSameLength + 1}},
+     std::string(kszNotSound) + "  Splash.wav -> splash_2.ogg   (splash.ogg is another sound)\n"},
+    // The advice of the run before, followed: the numbered .ogg is the file
+    // converted, and the file goes; a gap ends the numbered names looked at.
+    {"converted under the free name the run before gave",
+     {"splash.ogg", "Splash.wav", "splash_2.ogg", "splash_4.ogg"},
+     {{1, "splash.ogg", 1500, 900}, {1, "splash_2.ogg", 1500, 1500}},
+     std::string(kszNotSound) + "  Splash.wav   (splash_2.ogg is there: delete it if converted)\n"},
+    {"every numbered .ogg another sound",
+     {"splash.ogg", "Splash.wav", "splash_2.ogg"},
+     {{1, "splash.ogg", 1500, 900}, {1, "splash_2.ogg", 1500, 3000}},
+     std::string(kszNotSound) + "  Splash.wav -> splash_3.ogg   (splash.ogg is another sound)\n"},
+    {"a length not told: taken for the file converted",
+     {"Rain.mp3", "rain.ogg", "Wind.flac", "wind.ogg"},
+     {{0, "rain.ogg", -1, 2000}, {2, "wind.ogg", 4000, -1}},
+     std::string(kszNotSound) + "  Rain.mp3   (rain.ogg is there: delete it if converted)\n"
+                                "  Wind.flac   (wind.ogg is there: delete it if converted)\n"},
+    {"a shorter sound beside, and one with no .ogg beside",
+     {"Door.wav", "DOOR.OGG", "bell.wav"},
+     {{0, "DOOR.OGG", 900, 300}},
+     std::string(kszRefused) + "  DOOR.OGG -> door.ogg\n" + kszNotSound +
+         "  Door.wav -> door_2.ogg   (DOOR.OGG is another sound)\n"
+         "  bell.wav -> bell.ogg\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNamesBeside, ::testing::ValuesIn(kBesideCases), ByLabel());
 
 // What the summary is told, by what the game will do with each name.
 struct CountsCase {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reasons.h"
+#include "sound_name.h"
 #include "warn_text.h"
 
 namespace {
@@ -90,12 +91,27 @@ SoundFileWarnings warnAboutSoundFiles(const PackedNames& mszNames, const SoundLo
   WarningList music;
   WarningList unended;
   unsigned ufFaults = 0;
+  // The notes of a sound the game plays: stereo, music, cut short.
+  const auto addNotes = [&](const SoundLook& look, std::string_view svName) {
+    if (look.facts.cChannels == 2)
+      addWarningLine(look.facts.cSeconds >= kcSecondsOfMusic ? &music : &stereo,
+                     [&] { return shownName(svName); });
+    if (!look.facts.fEnded)
+      addWarningLine(&unended, [&] { return shownName(svName); });
+  };
   uint32_t iName = 0;
   size_t iError = 0;
   size_t iDamaged = 0;
   forEachEntryName(mszNames, [&](std::string_view svName) {
     const SoundLook& look = looks.vLooks[iName];
-    if (look.outcome == SoundLookOutcome::kFailed) {
+    // A file whose name is warned about is told what else to do on its rename
+    // line; the notes below name it all the same.
+    const bool fNamedWell = isGameSafeSound(svName);
+    if (!fNamedWell) {
+      if (look.outcome == SoundLookOutcome::kRead && look.facts.kind == SoundKind::kVorbis &&
+          look.facts.cChannels <= 2)
+        addNotes(look, svName);
+    } else if (look.outcome == SoundLookOutcome::kFailed) {
       const std::error_code* const pe = valueAt(looks.vErrors, &iError, iName);
       addWarningLine(&unreadable, [&] {
         return shownName(svName) + "   (" +
@@ -108,11 +124,7 @@ SoundFileWarnings warnAboutSoundFiles(const PackedNames& mszNames, const SoundLo
       const uint64_t* const pcbDamagedAt = valueAt(looks.vDamagedAt, &iDamaged, iName);
       addSoundLine(&silent, svName, whatIsSilent(look, pcbDamagedAt ? *pcbDamagedAt : 0));
     } else if (look.outcome == SoundLookOutcome::kRead) {
-      if (look.facts.cChannels == 2)
-        addWarningLine(look.facts.cSeconds >= kcSecondsOfMusic ? &music : &stereo,
-                       [&] { return shownName(svName); });
-      if (!look.facts.fEnded)
-        addWarningLine(&unended, [&] { return shownName(svName); });
+      addNotes(look, svName);
     }
     ++iName;
   });

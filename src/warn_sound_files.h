@@ -3,7 +3,9 @@
 // file), the files that could not be read, the short stereo sounds, which play
 // at the listener and are to be made mono, the long ones (music, ambience),
 // which rightly do, and the sounds cut short, which play up to the cut. Made from the
-// looks into the files (sound_looks.h) alone.
+// looks into the files (sound_looks.h) alone. A file whose name the name warnings
+// tell to rename is left to its rename line, which says what else to do; only
+// the notes name it, under the name it has.
 #ifndef KESTRIMO_WARN_SOUND_FILES_H_
 #define KESTRIMO_WARN_SOUND_FILES_H_
 

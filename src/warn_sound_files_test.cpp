@@ -53,6 +53,30 @@ TEST(WarnAboutSoundFiles, NamesEachFileWithWhatItHoldsInTheListingsOrder) {
   EXPECT_NE(systemMessage(systemError(2)), "");
 }
 
+// A file whose name is warned about is told what else to do on its rename
+// line; the notes name it all the same, under the name it has.
+TEST(WarnAboutSoundFiles, LeavesFilesToRenameToTheirLinesButNotesThem) {
+  const PackedNames mszNames = packEntryNames({"Stereo Wind.ogg", "Broken Door.ogg", "Gone.ogg",
+                                               "Surround.ogg", "Cut Short.ogg", "notes.txt"});
+  SoundLooks looks;
+  looks.vLooks = {readAs(SoundKind::kVorbis, 2),        readAs(SoundKind::kMp3),
+                  {SoundLookOutcome::kFailed, {}},      readAs(SoundKind::kVorbis, 6),
+                  readAs(SoundKind::kVorbis, 1, false), readAs(SoundKind::kNotAudio)};
+  const SoundFileWarnings warnings = warnAboutSoundFiles(mszNames, looks);
+  EXPECT_EQ(warnings.cNotPlayed, 0u);
+  EXPECT_EQ(warnings.cNotRead, 0u);
+  const std::vector<std::string> vstrExpected = {
+      "Note: the game plays these sounds at the listener, at the same loudness",
+      "wherever the player stands. Make a sound mono to place it in the world:",
+      "  Stereo Wind.ogg",
+      "Note: the game plays these sounds only up to where they are cut.",
+      "Their end is missing: a copy that stopped short, or a file still being",
+      "written. Copy or export each again whole:",
+      "  Cut Short.ogg",
+  };
+  EXPECT_EQ(endedLinesOf(warnings.strText), vstrExpected);
+}
+
 // A stereo sound of 30 s or more is music or ambience, which rightly plays at
 // the listener: a note of its own, apart from the short ones to make mono.
 TEST(WarnAboutSoundFiles, TellsStereoMusicApartFromStereoEffects) {

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "advice.h"
+#include "dialogue.h"
 #include "folder.h"
+#include "run_program-posix.h"
 
 namespace {
 
@@ -43,6 +47,78 @@ PackMaker encoded() {
           [](const fs::path& pathFrom, const fs::path& pathTo) {
             runOrFail("oggenc -Q -o '" + pathTo.string() + "' '" + pathFrom.string() + "'");
           }};
+}
+
+// A download folder of real files, each wrong but its name or with it: the
+// first run tells all of it, so that once its advice is followed only the
+// files converted beside the originals are left to delete, and the third run
+// says nothing. What is no sound goes, the zip is unpacked, the MP3 under a
+// sound's name is exported under its new name, the 6 channels are mixed down,
+// and a recording of another length than the .ogg of its name keeps a name of
+// its own.
+TEST(AdviceOfTheFirstRun, LeavesOnlyTheConvertedOriginalsToDelete) {
+  for (const char* szTool : {"sox", "oggenc", "lame", "zip", "unzip", "ffmpeg"}) {
+    if (std::system(("command -v " + std::string(szTool) + " >/dev/null 2>&1").c_str()) != 0)
+      GTEST_SKIP() << "no " << szTool << " to make or convert the files";
+  }
+  const TempFolder folder;
+  const fs::path pathSounds = folder.path() / "Sounds";
+  fs::create_directory(pathSounds);
+  const std::string strIn = "cd '" + pathSounds.string() + "' && ";
+  const auto tone = [](int cChannels, const char* szSeconds) {
+    return "sox -n -r 44100 -b 16 -e signed-integer -c " + std::to_string(cChannels) +
+           " in.wav synth " + szSeconds + " sine 330 && ";
+  };
+  runOrFail(strIn + tone(2, "0.5") + "oggenc -Q -o 'Stereo Wind.ogg' in.wav && " + tone(6, "0.5") +
+            "oggenc -Q -o 'Surround Rain.ogg' in.wav && " + tone(1, "0.5") +
+            "lame --quiet in.wav 'Broken Door.ogg' && printf 'Free to use.\\n' > LICENSE.txt && " +
+            "oggenc -Q -o hail.ogg in.wav && " + tone(1, "0.7") +
+            "oggenc -Q -o gust.ogg in.wav && zip -q Sounds.zip hail.ogg gust.ogg && " +
+            "rm hail.ogg gust.ogg && " + tone(1, "1.5") +
+            "mv in.wav Splash.wav && oggenc -Q -o splash.ogg Splash.wav && " + tone(1, "3") +
+            "mv in.wav Thunder.wav && " + tone(1, "1") +
+            "oggenc -Q -o thunder.ogg in.wav && rm in.wav");
+  const FnConvert fnConvert = [](const fs::path& pathFrom, const fs::path& pathTo) {
+    runOrFail("ffmpeg -loglevel error -y -i '" + pathFrom.string() + "' -c:a libvorbis '" +
+              pathTo.string() + "'");
+  };
+  const FnConvert fnMono = [](const fs::path& pathFrom, const fs::path& pathTo) {
+    runOrFail("ffmpeg -loglevel error -y -i '" + pathFrom.string() + "' -ac 1 -c:a libvorbis '" +
+              pathTo.string() + "'");
+  };
+  const FnUnpack fnUnpack = [](const fs::path& pathZip, const fs::path& pathFolder) {
+    runOrFail("unzip -q -j -o '" + pathZip.string() + "' -d '" + pathFolder.string() + "'");
+  };
+  std::vector<std::string> vstrWarned;
+  for (int iRun = 1; iRun <= 3; ++iRun) {
+    // The Windows program too, through the emulator (kestrimo-wine-decoder_test.sh).
+    const ProgramRun run = runAsTheUserDoes(g_strProgram, pathSounds, folder.path());
+    ASSERT_EQ(run.strError, "");
+    ASSERT_EQ(run.iExitStatus, 0);
+    const std::string strErrors = run.strErrorOutput;
+    SCOPED_TRACE("run " + std::to_string(iRun) + ":\n" + strErrors);
+    if (iRun == 3) {
+      EXPECT_FALSE(hasLineStarting(strErrors, "Warning: "));
+      break;
+    }
+    const AdviceFollowed followed =
+        followAdvice(strErrors, pathSounds, fnConvert, fnMono, fnUnpack);
+    EXPECT_EQ(followed.vstrUnknown, std::vector<std::string>());
+    if (iRun == 2) {
+      // Only the originals of the conversions are left, each beside its sound.
+      EXPECT_EQ(followed.cSteps, 1u);
+      EXPECT_NE(
+          strErrors.find("  Thunder.wav   (thunder_2.ogg is there: delete it if converted)\n"),
+          std::string::npos);
+    }
+  }
+  const std::set<std::string> setExpected = {
+      "broken_door.ogg", "gust.ogg",          "hail.ogg",    "splash.ogg",
+      "stereo_wind.ogg", "surround_rain.ogg", "thunder.ogg", "thunder_2.ogg"};
+  std::set<std::string> setNames;
+  for (const fs::directory_entry& entry : fs::directory_iterator(pathSounds))
+    setNames.insert(entry.path().filename().string());
+  EXPECT_EQ(setNames, setExpected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoded, AdviceSettles, ::testing::Values(encoded()),

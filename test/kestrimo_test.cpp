@@ -20,6 +20,8 @@
 #include "ogg_pages.h"
 #include "run_program.h"
 #include "warn_summary.h"
+#include "wav_bytes.h"
+#include "zip_bytes.h"
 
 std::string g_strProgram;
 const std::string kstrWelcome =
@@ -376,6 +378,53 @@ std::vector<Case> cases() {
           .writes(document({"Door Creak.wav", "rain"}))
           .warns({"Door Creak.wav -> door_creak.ogg"})
           .sumsUp(kstrSummaryDrop1 + "Besides, it will not play 1 file.\n" + kstrSummaryEnd),
+      // A file to rename is judged by its content in the same run: what else to
+      // do is on its line, its stereo in the note; what is no sound goes.
+      dialogue("a file to rename is judged by its content, and what is no sound goes",
+               [](const fs::path& p) {
+                 const fs::path path = makeFolderOf(p, {});
+                 writeFile(path / "Stereo Wind.ogg", vorbisFile(2));
+                 writeFile(path / "Broken Door.ogg", std::string("ID3\x04\0\0\0\0\0\x10", 10));
+                 writeFile(path / "Surround Rain.ogg", vorbisFile(6));
+                 writeFile(path / "LICENSE.txt", "Free to use in any map.\n");
+                 writeFile(path / "Sounds.zip", zipOf({"rain.ogg", "Door Creak.wav"}));
+                 return withSeparator(path) + "\n";
+               })
+          .writes(document(
+              {"Broken Door", "LICENSE.txt", "Sounds.zip", "Stereo Wind", "Surround Rain"}))
+          .warns({"  Broken Door.ogg   (MP3: export it as Ogg Vorbis under broken_door.ogg)",
+                  "  LICENSE.txt   (not a sound: take it out of the folder)"})
+          .notes([](const fs::path&) {
+            return "  Stereo Wind.ogg -> stereo_wind.ogg\n"
+                   "  Surround Rain.ogg -> surround_rain.ogg   (6 channels: mix it down to mono, "
+                   "or stereo for music)\n"
+                   "Warning: the game cannot play these files: their names do not end in .ogg.\n"
+                   "The game plays only Ogg Vorbis files. Convert each to one under the\n"
+                   "name shown, or take it out of the folder:\n"
+                   "  LICENSE.txt   (not a sound: take it out of the folder)\n"
+                   "  Sounds.zip   (a zip: unpack its sounds into the folder, then take it out: "
+                   "rain.ogg, Door Creak.wav)\n"
+                   "Note: the game plays these sounds at the listener, at the same loudness\n"
+                   "wherever the player stands. Make a sound mono to place it in the world:\n"
+                   "  Stereo Wind.ogg\n";
+          })
+          .sumsUp("Summary: the game will drop the whole sounds.json, for 5 names.\n"
+                  "Besides, it will not play 4 files.\n" +
+                  kstrSummaryEnd),
+      // The length tells a WAV converted already from another sound of the
+      // same name, which keeps a name of its own.
+      dialogue("a file to convert beside its .ogg goes only if they are the same sound",
+               [](const fs::path& p) {
+                 const fs::path path = makeFolderOf(p, {});
+                 writeFile(path / "Splash.wav", wavFile(22050, 1, 22050));
+                 writeFile(path / "splash.ogg", vorbisFile(1, 44100, 44100 + 2000));
+                 writeFile(path / "Thunder.wav", wavFile(44100, 2, 44100 * 3));
+                 writeFile(path / "thunder.ogg", vorbisFile(1, 44100, 44100));
+                 return withSeparator(path) + "\n";
+               })
+          .writes(document({"Splash.wav", "Thunder.wav", "splash", "thunder"}))
+          .warns({"  Splash.wav   (splash.ogg is there: delete it if converted)\n"
+                  "  Thunder.wav -> thunder_2.ogg   (thunder.ogg is another sound)\n"}),
       dialogue("the how-to text unpacked among the sounds drops the whole file",
                [](const fs::path& p) {
                  const fs::path path = makeFolderOf(p, {"rain.ogg"});
@@ -397,6 +446,29 @@ std::vector<Case> cases() {
                })
           .writes(document({}))
           .warns({"only subfolders"}),
+      // A subfolder inside a subfolder is named in the first run, not once its
+      // parent is emptied.
+      dialogue("subfolders at every depth are named with their sound files",
+               [](const fs::path& p) {
+                 const fs::path path = makeFolderOf(p, {"rain.ogg"});
+                 makeSoundsIn(path / "extras", {"wind.ogg", "bell.ogg"});
+                 makeSoundsIn(path / "extras" / "old", {});
+                 makeSoundsIn(path / "extras" / "old" / "older", {"Door Creak.wav"});
+                 return withSeparator(path) + "\n";
+               })
+          .writes(document({"rain"}))
+          .notes([](const fs::path&) {
+            const std::string strSep(1, static_cast<char>(fs::path::preferred_separator));
+            return "out of each subfolder into the folder, and run Kestrimo again:\n"
+                   "  extras" +
+                   strSep +
+                   "   (2 sound files)\n"
+                   "  extras" +
+                   strSep + "old" + strSep +
+                   "   (no sound file)\n"
+                   "  extras" +
+                   strSep + "old" + strSep + "older" + strSep + "   (1 sound file)\n";
+          }),
       dialogue("an earlier sounds.json of other content is kept as sounds.json.bak",
                [](const fs::path& p) {
                  writeFile(p / "sounds.json", kstrEarlierFile);

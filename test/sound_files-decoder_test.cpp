@@ -487,25 +487,6 @@ std::string decoderVerdict(const fs::path& path) {
   return strOut;
 }
 
-// The program run in the folder, typed the sounds' folder: the POSIX one as it
-// is, or the Windows one through the emulator, typed the path on drive Z:, where
-// Wine puts the host's root.
-ProgramRun runAsTheUserDoes(const fs::path& pathSounds, const fs::path& pathHere) {
-  const char* const szEmulator = std::getenv("KESTRIMO_TEST_EMULATOR");
-  if (szEmulator == nullptr || *szEmulator == '\0')
-    return runProgramWith(g_strProgram, pathSounds.string() + "/\n", pathHere, {});
-  std::string strTyped = "Z:" + pathSounds.string() + "/";
-  std::replace(strTyped.begin(), strTyped.end(), '/', '\\');
-  ProgramStart start;
-  start.vstrPrefix = {szEmulator};
-  return runProgramWith(g_strProgram, strTyped + "\r\n", pathHere, start);
-}
-
-std::string withoutCarriageReturns(std::string str) {
-  str.erase(std::remove(str.begin(), str.end(), '\r'), str.end());
-  return str;
-}
-
 class SoundFilesAsTheDecoderJudges : public ::testing::TestWithParam<DecoderCase> {};
 
 // Where the notes on how the sounds will be heard begin (they follow the
@@ -537,10 +518,10 @@ TEST_P(SoundFilesAsTheDecoderJudges, AgreeWithTheGamesDecoder) {
     writeFile(pathSounds / "s.ogg", c.edit(readFile(pathSounds / "s.ogg")));
 
   const std::string strDecoder = decoderVerdict(pathSounds / "s.ogg");
-  const ProgramRun run = runAsTheUserDoes(pathSounds, pathHere);
+  const ProgramRun run = runAsTheUserDoes(g_strProgram, pathSounds, pathHere);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
-  const std::string strErrors = withoutCarriageReturns(run.strErrorOutput);
+  const std::string& strErrors = run.strErrorOutput;
   // Both verdicts in the test's report (--gtest_output=json), for the table of
   // what each file is.
   const size_t ichLine = strErrors.find("\n  s.ogg");

@@ -1,5 +1,8 @@
 #include "advice.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "folder.h"
 #include "lines.h"
 
@@ -15,7 +18,8 @@ bool endsWith(const std::string& str, const std::string& strEnd) {
 }  // namespace
 
 AdviceFollowed followAdvice(const std::string& strErrors, const fs::path& pathSounds,
-                            const FnConvert& fnConvert) {
+                            const FnConvert& fnConvert, const FnConvert& fnMono,
+                            const FnUnpack& fnUnpack) {
   AdviceFollowed followed;
   std::string strHeadline;
   for (const std::string& strLine : linesOf(strErrors)) {
@@ -31,10 +35,31 @@ AdviceFollowed followAdvice(const std::string& strErrors, const fs::path& pathSo
     const std::string strItem = strLine.substr(2);
     const size_t ichNote = strItem.rfind("   (");
     const bool fDelete = endsWith(strItem, "delete it)") || endsWith(strItem, "if converted)") ||
-                         endsWith(strItem, "take it out)");
+                         endsWith(strItem, "take it out)") ||
+                         endsWith(strItem, "take it out of the folder)");
     const size_t ichArrow = strItem.rfind(" -> ");
+    const std::string strNote =
+        ichNote == std::string::npos ? std::string() : strItem.substr(ichNote + 4);
+    constexpr std::string_view ksvExport = ": export it as Ogg Vorbis under ";
+    const size_t ichExport = strNote.find(ksvExport);
+    const fs::path pathItem =
+        pathSounds / fs::u8path(strItem.substr(0, std::min(ichNote, ichArrow)));
     if (strHeadline.find("the system made them") != std::string::npos) {
       fs::remove(pathSounds / fs::u8path(strItem));
+    } else if (strNote.rfind("a zip: unpack", 0) == 0 && fnUnpack) {
+      fnUnpack(pathItem, pathSounds);
+      fs::remove(pathItem);
+    } else if (ichExport != std::string::npos && ichArrow == std::string::npos) {
+      const std::string strNew = strNote.substr(ichExport + ksvExport.size(),
+                                                strNote.find(')') - ichExport - ksvExport.size());
+      fnConvert(pathItem, pathSounds / fs::u8path(strNew));
+      fs::remove(pathItem);
+    } else if (strNote.find("mix it down to mono") != std::string::npos &&
+               ichArrow != std::string::npos && fnMono) {
+      std::string strNew = strItem.substr(ichArrow + 4);
+      strNew = strNew.substr(0, strNew.find(' '));
+      fnMono(pathItem, pathSounds / fs::u8path(strNew));
+      fs::remove(pathItem);
     } else if (fDelete && ichNote != std::string::npos) {
       fs::remove(pathSounds / fs::u8path(strItem.substr(0, ichNote)));
     } else if (ichArrow != std::string::npos) {

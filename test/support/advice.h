@@ -19,13 +19,22 @@ struct AdviceFollowed {
   std::vector<std::string> vstrUnknown;  // lines of names that say nothing to follow
 };
 
+// Unpacks the zip at pathZip into the folder, its folders left out.
+using FnUnpack = std::function<void(const std::filesystem::path& pathZip,
+                                    const std::filesystem::path& pathFolder)>;
+
 // Follows each line of the warnings (text with "\n" line ends) in the sound
 // folder: "  old -> new" renames, or converts where the warning asks for a
-// conversion; a line whose note ends "delete it)", "if converted)" or "take it
-// out)", and each name of the files the system made, is deleted. The names of
-// keys named twice are left as they are: the other lines settle them.
+// conversion; a line whose note ends "delete it)", "if converted)", "take it
+// out)" or "take it out of the folder)", and each name of the files the system
+// made, is deleted. A file told to be exported as Ogg Vorbis under a name is
+// converted to it, one to be mixed down is exported again as mono (fnMono)
+// under its new name, a zip is unpacked (fnUnpack), and each then goes. Without
+// fnMono or fnUnpack, such lines are unknown. The names of keys named twice are
+// left as they are: the other lines settle them.
 AdviceFollowed followAdvice(const std::string& strErrors, const std::filesystem::path& pathSounds,
-                            const FnConvert& fnConvert);
+                            const FnConvert& fnConvert, const FnConvert& fnMono = nullptr,
+                            const FnUnpack& fnUnpack = nullptr);
 
 // The commands that the note of a kept backup gives to put it back, one a line,
 // without their indent; none where the text has no such note.

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "child-posix.h"
@@ -175,4 +177,22 @@ int runAsTyped(const std::string& strLine, const std::filesystem::path& pathFold
 std::string typedHomeFolder(const std::filesystem::path& pathHome) {
   setenv("HOME", pathHome.c_str(), 1);
   return "~";
+}
+
+ProgramRun runAsTheUserDoes(const std::string& strProgram, const std::filesystem::path& pathSounds,
+                            const std::filesystem::path& pathHere) {
+  const char* const szEmulator = std::getenv("KESTRIMO_TEST_EMULATOR");
+  ProgramRun run;
+  if (szEmulator == nullptr || *szEmulator == '\0') {
+    run = runProgramWith(strProgram, pathSounds.string() + "/\n", pathHere, {});
+  } else {
+    std::string strTyped = "Z:" + pathSounds.string() + "/";
+    std::replace(strTyped.begin(), strTyped.end(), '/', '\\');
+    ProgramStart start;
+    start.vstrPrefix = {szEmulator};
+    run = runProgramWith(strProgram, strTyped + "\r\n", pathHere, start);
+  }
+  std::string& str = run.strErrorOutput;
+  str.erase(std::remove(str.begin(), str.end(), '\r'), str.end());
+  return run;
 }

@@ -18,4 +18,11 @@ struct ProgramStart {
 ProgramRun runProgramWith(const std::string& strProgram, const std::string& strInput,
                           const std::filesystem::path& pathFolder, const ProgramStart& start);
 
+// The program run in the folder, typed the sounds' folder: the POSIX one as it
+// is, or, with KESTRIMO_TEST_EMULATOR set (to "wine"), the Windows one through
+// the emulator, typed the path on drive Z:, where Wine puts the host's root.
+// Its standard error without carriage returns.
+ProgramRun runAsTheUserDoes(const std::string& strProgram, const std::filesystem::path& pathSounds,
+                            const std::filesystem::path& pathHere);
+
 #endif  // KESTRIMO_TEST_RUN_PROGRAM_POSIX_H_
