@@ -168,25 +168,27 @@ SmallFile readSmallFile(const std::string& strPath, size_t cbMost) {
   file.strBytes.resize(got.cb);
   file.outcome = SmallFileOutcome::kRead;
   return file;
-  FileTail regularFileTail(const std::string& strPath, size_t cbMost) {
-    FileTail tail;
-    const int fd = openRegularFile(strPath);
-    if (fd < 0)
-      return tail;
-    struct stat st;
-    if (fstat(fd, &st) == 0) {
-      const uint64_t cbFile = static_cast<uint64_t>(st.st_size);
-      const uint64_t cbRead = std::min<uint64_t>(cbFile, cbMost);
-      std::string strBytes(static_cast<size_t>(cbRead), '\0');
-      if (lseek(fd, static_cast<off_t>(cbFile - cbRead), SEEK_SET) >= 0) {
-        const FullRead got = readFull(fd, strBytes.data(), strBytes.size());
-        if (!got.e && got.cb == strBytes.size()) {
-          tail.fRead = true;
-          tail.cbFile = cbFile;
-          tail.strBytes = std::move(strBytes);
-        }
+}
+
+FileTail regularFileTail(const std::string& strPath, size_t cbMost) {
+  FileTail tail;
+  const int fd = openRegularFile(strPath);
+  if (fd < 0)
+    return tail;
+  struct stat st;
+  if (fstat(fd, &st) == 0) {
+    const uint64_t cbFile = static_cast<uint64_t>(st.st_size);
+    const uint64_t cbRead = std::min<uint64_t>(cbFile, cbMost);
+    std::string strBytes(static_cast<size_t>(cbRead), '\0');
+    if (lseek(fd, static_cast<off_t>(cbFile - cbRead), SEEK_SET) >= 0) {
+      const FullRead got = readFull(fd, strBytes.data(), strBytes.size());
+      if (!got.e && got.cb == strBytes.size()) {
+        tail.fRead = true;
+        tail.cbFile = cbFile;
+        tail.strBytes = std::move(strBytes);
       }
     }
-    close(fd);
-    return tail;
   }
+  close(fd);
+  return tail;
+}

@@ -144,27 +144,29 @@ SmallFile readSmallFile(const std::string& strPath, size_t cbMost) {
   file.strBytes.resize(got.cb);
   file.outcome = SmallFileOutcome::kRead;
   return file;
-  FileTail regularFileTail(const std::string& strPath, size_t cbMost) {
-    FileTail tail;
-    const HANDLE hFile = openDiskFile(strPath);
-    if (hFile == INVALID_HANDLE_VALUE)
-      return tail;
-    LARGE_INTEGER cbSize;
-    if (GetFileSizeEx(hFile, &cbSize)) {
-      const uint64_t cbFile = static_cast<uint64_t>(cbSize.QuadPart);
-      const uint64_t cbRead = std::min<uint64_t>(cbFile, cbMost);
-      std::string strBytes(static_cast<size_t>(cbRead), '\0');
-      LARGE_INTEGER ibAt;
-      ibAt.QuadPart = static_cast<LONGLONG>(cbFile - cbRead);
-      if (SetFilePointerEx(hFile, ibAt, nullptr, FILE_BEGIN)) {
-        const FullRead got = readFull(hFile, strBytes.data(), strBytes.size());
-        if (!got.e && got.cb == strBytes.size()) {
-          tail.fRead = true;
-          tail.cbFile = cbFile;
-          tail.strBytes = std::move(strBytes);
-        }
+}
+
+FileTail regularFileTail(const std::string& strPath, size_t cbMost) {
+  FileTail tail;
+  const HANDLE hFile = openDiskFile(strPath);
+  if (hFile == INVALID_HANDLE_VALUE)
+    return tail;
+  LARGE_INTEGER cbSize;
+  if (GetFileSizeEx(hFile, &cbSize)) {
+    const uint64_t cbFile = static_cast<uint64_t>(cbSize.QuadPart);
+    const uint64_t cbRead = std::min<uint64_t>(cbFile, cbMost);
+    std::string strBytes(static_cast<size_t>(cbRead), '\0');
+    LARGE_INTEGER ibAt;
+    ibAt.QuadPart = static_cast<LONGLONG>(cbFile - cbRead);
+    if (SetFilePointerEx(hFile, ibAt, nullptr, FILE_BEGIN)) {
+      const FullRead got = readFull(hFile, strBytes.data(), strBytes.size());
+      if (!got.e && got.cb == strBytes.size()) {
+        tail.fRead = true;
+        tail.cbFile = cbFile;
+        tail.strBytes = std::move(strBytes);
       }
     }
-    CloseHandle(hFile);
-    return tail;
   }
+  CloseHandle(hFile);
+  return tail;
+}

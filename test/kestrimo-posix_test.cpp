@@ -1256,7 +1256,11 @@ TEST(KestrimoPosix, FewDescriptorsStillFindTheCopies) {
   EXPECT_NE(run.strErrorOutput.find("  x copy.ogg   (a copy of x.ogg: delete it)\n"),
             std::string::npos)
       << run.strErrorOutput;
-  EXPECT_NE(run.strErrorOutput.find("  y copy.ogg -> y_copy.ogg\n"), std::string::npos)
+  // No copy: its own file (damaged, as the bytes after its sound make it) under
+  // a name of its own.
+  EXPECT_NE(run.strErrorOutput.find(
+                "  y copy.ogg   (damaged: export it as Ogg Vorbis under y_copy.ogg)\n"),
+            std::string::npos)
       << run.strErrorOutput;
 }
 
