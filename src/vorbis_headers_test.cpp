@@ -40,19 +40,6 @@ struct SetupFields {
   std::string strAfter;
 };
 
-struct BitWriter {
-  std::string str;
-  size_t cBits = 0;
-  void put(uint32_t u, unsigned cBitsOfField) {
-    for (unsigned i = 0; i < cBitsOfField; ++i, ++cBits) {
-      if (cBits % 8 == 0)
-        str += '\0';
-      if (i < 32 && (u >> i & 1) != 0)
-        str.back() = static_cast<char>(str.back() | 1 << (cBits % 8));
-    }
-  }
-};
-
 std::string setupOf(const SetupFields& f, uint8_t cChannels = 2) {
   BitWriter b;
   b.put(0, 8);

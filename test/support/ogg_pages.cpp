@@ -10,21 +10,6 @@ void putLittleEndian32(std::string* pstr, size_t ich, uint32_t u) {
     (*pstr)[ich + static_cast<size_t>(iByte)] = static_cast<char>(u >> (8 * iByte) & 0xff);
 }
 
-// Fields packed least significant bit first, as Vorbis packs them; a field of
-// more than 32 bits is zeros above them.
-struct BitWriter {
-  std::string str;
-  size_t cBits = 0;
-  void put(uint32_t u, unsigned cBitsOfField) {
-    for (unsigned i = 0; i < cBitsOfField; ++i, ++cBits) {
-      if (cBits % 8 == 0)
-        str += '\0';
-      if (i < 32 && (u >> i & 1) != 0)
-        str.back() = static_cast<char>(str.back() | 1 << (cBits % 8));
-    }
-  }
-};
-
 }  // namespace
 
 uint32_t oggChecksum(std::string_view svPage) {

@@ -9,6 +9,21 @@
 #include <string_view>
 #include <vector>
 
+// Fields packed least significant bit first, as Vorbis packs them; a field of
+// more than 32 bits is zeros above them.
+struct BitWriter {
+  std::string str;
+  size_t cBits = 0;
+  void put(uint32_t u, unsigned cBitsOfField) {
+    for (unsigned i = 0; i < cBitsOfField; ++i, ++cBits) {
+      if (cBits % 8 == 0)
+        str += '\0';
+      if (i < 32 && (u >> i & 1) != 0)
+        str.back() = static_cast<char>(str.back() | 1 << (cBits % 8));
+    }
+  }
+};
+
 // An Ogg page of one packet of fewer than 255 * 255 bytes, with this header type
 // (2: a stream's first page), serial number 0x4b455354 and its checksum.
 std::string oggPage(std::string_view svPacket, uint8_t uHeaderType = 2);
