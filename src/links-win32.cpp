@@ -28,10 +28,14 @@ FinalPath resolveFinalPath(const std::wstring& wstrPath) {
     }
     // Nothing there is a new file; a link there that leads nowhere is not, since
     // the file it names cannot be found to be made. Windows describes such a
-    // link itself; Wine hides it, but its listing then ends with no file found
-    // rather than none there.
-    if (GetFileAttributesW(wstrPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      final.e = errorOf(dwError);
+    // link itself (a reparse point); Wine hides it, but its listing then ends
+    // with no file found rather than none there. A plain file that is there now
+    // was put back meanwhile (Wine's ReplaceFileW, in another run's turn, takes
+    // the earlier file away for a moment): it is the path given itself.
+    const DWORD dwAttributes = GetFileAttributesW(wstrPath.c_str());
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES) {
+      if ((dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        final.e = errorOf(dwError);
       return final;
     }
     WIN32_FIND_DATAW data;

@@ -22,8 +22,8 @@ struct OutputFile::State {
   std::wstring wstrTarget;  // full paths: Wine's ReplaceFileW takes no relative ones
   MadeTempFile temp;        // the written document, until it is put in place
   HANDLE hFile = INVALID_HANDLE_VALUE;
-  bool fExists = false;
-  DWORD dwAttributes = 0;     // the earlier file's
+  bool fExists = false;       // whether there is an earlier file, as found in the turn
+  DWORD dwAttributes = 0;     // the earlier file's, as found in the turn
   std::string strBackupName;  // where the earlier file was kept, as the user is shown it
   FileError leftover;         // a file of the program's own that could not be removed
 
@@ -92,17 +92,20 @@ OutputOpened OutputFile::create(const char* szPath) {
     opened.error = errorOf(pState->wstrTarget, systemError(ERROR_ACCESS_DENIED));
     return opened;
   }
-  pState->fExists = dwAttributes != INVALID_FILE_ATTRIBUTES;
-  pState->dwAttributes = pState->fExists ? dwAttributes : 0;
-  if (pState->fExists) {
+  // What this look finds is not kept: another run may replace the file before
+  // this one's turn, and it is looked at again then.
+  if (dwAttributes != INVALID_FILE_ATTRIBUTES) {
     // Opening an existing file for writing changes nothing; it tells whether this
     // user may write it. One that another program holds for a moment can still
-    // be replaced once it lets go.
+    // be replaced once it lets go. One gone meanwhile is no error: Wine's
+    // ReplaceFileW, in another run's turn, takes the earlier file away for a
+    // moment before it puts the new one in its place.
     const HANDLE hFile = CreateFileW(pState->wstrTarget.c_str(), GENERIC_WRITE,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     const std::error_code e = hFile == INVALID_HANDLE_VALUE ? lastError() : std::error_code();
-    if (e && !isError(e, ERROR_SHARING_VIOLATION)) {
+    if (e && !isError(e, ERROR_SHARING_VIOLATION) && !isError(e, ERROR_FILE_NOT_FOUND) &&
+        !isError(e, ERROR_PATH_NOT_FOUND)) {
       opened.error = errorOf(pState->wstrTarget, e);
       return opened;
     }
@@ -157,6 +160,7 @@ FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
   const DWORD dwLooked = GetFileAttributesW(pState->wstrTarget.c_str());
   pState->fExists =
       dwLooked != INVALID_FILE_ATTRIBUTES && (dwLooked & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  pState->dwAttributes = pState->fExists ? dwLooked : 0;
   // Now that the new text is whole on the disk, and not before: a write that
   // failed would otherwise have replaced an earlier backup with a copy of the
   // file it did not replace.

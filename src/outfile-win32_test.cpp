@@ -100,6 +100,55 @@ TEST(PutBackSteps, DeleteTheFileThenRenameTheBackup) {
             "sounds.json\n");
 }
 
+// Another run replaces sounds.json between this run's create and its turn, or
+// it is gone meanwhile: what the replace does with the earlier file is decided
+// by what the turn finds, not by the look made at the create.
+struct MeanwhileCase {
+  const char* szLabel;
+  bool fBeforeCreate;  // a sounds.json there when the run starts
+  bool fInTurn;        // one there, hidden, when its turn comes
+};
+
+class ChangedMeanwhile : public InTempFolder,
+                         public ::testing::WithParamInterface<MeanwhileCase> {};
+
+TEST_P(ChangedMeanwhile, IsTakenAsTheTurnFindsIt) {
+  const MeanwhileCase& c = GetParam();
+  if (c.fBeforeCreate)
+    writeFile("sounds.json", "earlier run\n");
+  OutputOpened opened = OutputFile::create("sounds.json");
+  ASSERT_TRUE(opened.file.has_value()) << opened.error.strPath;
+  ASSERT_FALSE(opened.file->write("{\n}").e);
+  DeleteFileA("sounds.json");
+  if (c.fInTurn) {
+    writeFile("sounds.json", "another run\n");
+    ASSERT_TRUE(SetFileAttributesA("sounds.json", FILE_ATTRIBUTE_HIDDEN));
+  }
+  const FileError error = opened.file->replace("{\n}");
+  const std::string strBackup = opened.file->backupName();
+  opened.file.reset();
+  EXPECT_FALSE(error.e) << error.strPath;
+  EXPECT_EQ(readFile("sounds.json"), "{\r\n}\r\n");
+  if (c.fInTurn) {
+    EXPECT_EQ(strBackup, "sounds.json.bak");
+    EXPECT_EQ(readFile("sounds.json.bak"), "another run\n");
+    EXPECT_NE(GetFileAttributesA("sounds.json") & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(folderContent("."), (std::set<std::string>{"sounds.json", "sounds.json.bak"}));
+  } else {
+    EXPECT_EQ(strBackup, "");
+    EXPECT_EQ(GetFileAttributesA("sounds.json") & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(folderContent("."), (std::set<std::string>{"sounds.json"}));
+  }
+}
+
+const MeanwhileCase kaMeanwhileCases[] = {
+    {"gone before the turn", true, false},
+    {"made before the turn", false, true},
+    {"replaced before the turn", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangedMeanwhile, ::testing::ValuesIn(kaMeanwhileCases), ByLabel());
+
 // Another program holds sounds.json (or the backup) open, sharing nothing, for
 // a while: for a moment (a scanner) the backup and the replace wait for it; for
 // longer than they wait (two seconds), it fails, changes nothing, and the reason
