@@ -302,8 +302,21 @@ TEST(SoundFilesAccessTime, ReadingLeavesTheAccessTime) {
 // writing file for output", the reason on standard error, status 255 and
 // nothing on disk changed; never with an abort. A folder of 4,000 dangling
 // links with long names is looked into under limits on the address space that
-// step through where the threads start, fail to start, and run out.
-TEST(SoundFilesOutOfMemory, EveryRunEndsWithTheWholeFileOrAnErrorAndTheEarlierFile) {
+// step through where the threads start, fail to start, and run out: coarsely
+// low down, finely where the fault was once seen, each stretch a row of its own
+// so that they run side by side.
+struct MemorySweep {
+  const char* szLabel;
+  long cKiBFrom;
+  long cKiBTo;  // the last limit tried
+  long cKiBStep;
+  bool fBothEnds;  // the stretch holds runs that fail and runs that write
+};
+
+class SoundFilesOutOfMemory : public ::testing::TestWithParam<MemorySweep> {};
+
+TEST_P(SoundFilesOutOfMemory, EveryRunEndsWithTheWholeFileOrAnErrorAndTheEarlierFile) {
+  const MemorySweep& c = GetParam();
   if (!kfCanLimitAddressSpace)
     GTEST_SKIP() << "the sanitizer's own reservations need more than any limit here";
   if (!haveProgram("prlimit"))
@@ -322,19 +335,9 @@ TEST(SoundFilesOutOfMemory, EveryRunEndsWithTheWholeFileOrAnErrorAndTheEarlierFi
   ASSERT_EQ(runWhole.iExitStatus, 0) << runWhole.strErrorOutput;
   const std::string strWhole = readFile(pathHere / "sounds.json");
 
-  // Finely where the issue was seen, coarsely below it, down to where threads
-  // can no longer be started. (Below about 6.2 MiB the program's image and its
-  // libraries leave the C++ runtime no room for the reserve it throws
-  // std::bad_alloc from, and any run aborts before it reads the line; the bound
-  // grows with the program, so the sweep starts a little above it.)
-  std::vector<long> vcKiB;
-  for (long cKiB = 6400; cKiB < 12000; cKiB += 48)
-    vcKiB.push_back(cKiB);
-  for (long cKiB = 12000; cKiB <= 18000; cKiB += 16)
-    vcKiB.push_back(cKiB);
   size_t cWritten = 0;
   size_t cFailed = 0;
-  for (const long cKiB : vcKiB) {
+  for (long cKiB = c.cKiBFrom; cKiB <= c.cKiBTo; cKiB += c.cKiBStep) {
     SCOPED_TRACE(std::to_string(cKiB) + " KiB");
     writeFile(pathHere / "sounds.json", kstrEarlierFile);
     fs::remove(pathHere / "sounds.json.bak");
@@ -356,8 +359,24 @@ TEST(SoundFilesOutOfMemory, EveryRunEndsWithTheWholeFileOrAnErrorAndTheEarlierFi
     EXPECT_EQ(folderContent(pathHere), (std::set<std::string>{"Sounds", "sounds.json"}));
   }
   // Both ends were reached: the sweep is no sweep if every run failed or none.
-  EXPECT_GT(cWritten, 0u);
-  EXPECT_GT(cFailed, 0u);
+  if (c.fBothEnds) {
+    EXPECT_GT(cWritten, 0u);
+    EXPECT_GT(cFailed, 0u);
+  }
 }
+
+// (Below about 6.2 MiB the program's image and its libraries leave the C++
+// runtime no room for the reserve it throws std::bad_alloc from, and any run
+// aborts before it reads the line; the bound grows with the program, so the
+// sweep starts a little above it.)
+const MemorySweep kMemorySweeps[] = {
+    {"from 6400 KiB to where the threads start", 6400, 11968, 48, true},
+    {"from 12000 KiB", 12000, 13488, 16, false},
+    {"from 13504 KiB", 13504, 14992, 16, false},
+    {"from 15008 KiB", 15008, 16496, 16, false},
+    {"from 16512 KiB", 16512, 18000, 16, false},
+};
+INSTANTIATE_TEST_SUITE_P(Sweeps, SoundFilesOutOfMemory, ::testing::ValuesIn(kMemorySweeps),
+                         ByLabel());
 
 }  // namespace
