@@ -129,21 +129,7 @@ SmallFile readSmallFile(const std::string& strPath, size_t cbMost) {
   file.strBytes.resize(cbMost + 1);
   const FullRead got = readFull(hFile, &file.strBytes[0], file.strBytes.size());
   CloseHandle(hFile);
-  if (got.e) {
-    file = SmallFile();
-    file.outcome = SmallFileOutcome::kFailed;
-    file.e = got.e;
-    return file;
-  }
-  file.cb = static_cast<int64_t>(got.cb);
-  if (got.cb > cbMost) {
-    file.strBytes.clear();
-    file.outcome = SmallFileOutcome::kTooBig;
-    return file;
-  }
-  file.strBytes.resize(got.cb);
-  file.outcome = SmallFileOutcome::kRead;
-  return file;
+  return smallFileRead(std::move(file.strBytes), got.cb, got.e, cbMost);
 }
 
 FileTail regularFileTail(const std::string& strPath, size_t cbMost) {

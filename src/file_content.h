@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <system_error>
+#include <utility>
 
 // The size in bytes of the regular file at the path (UTF-8 on Windows), or -1
 // when it is no regular file or cannot be looked at.
@@ -39,6 +40,26 @@ struct SmallFile {
   std::error_code e;
 };
 SmallFile readSmallFile(const std::string& strPath, size_t cbMost);
+// What a read of at most cbMost + 1 bytes into strBytes found, cbGot of them or
+// the error e, as readSmallFile tells it on every platform.
+inline SmallFile smallFileRead(std::string strBytes, size_t cbGot, std::error_code e,
+                               size_t cbMost) {
+  SmallFile file;
+  if (e) {
+    file.outcome = SmallFileOutcome::kFailed;
+    file.e = e;
+    return file;
+  }
+  file.cb = static_cast<int64_t>(cbGot);
+  if (cbGot > cbMost) {
+    file.outcome = SmallFileOutcome::kTooBig;
+    return file;
+  }
+  strBytes.resize(cbGot);
+  file.strBytes = std::move(strBytes);
+  file.outcome = SmallFileOutcome::kRead;
+  return file;
+}
 // The last bytes of a regular file, and its size as it was read.
 struct FileTail {
   bool fRead = false;  // false when it is no regular file or could not be read
