@@ -26,15 +26,23 @@ RunTexts makeRunTexts(const RunFacts& facts) {
         warnAboutNames(mszNames, sortNames(mszNames), facts.copies, facts.own,
                        {&facts.looks, &facts.vZips, &facts.vPairLengths});
     const SoundFileWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);
+    // A listing of Kestrimo's own files alone (an Enter by mistake in the
+    // folder of sounds.json) listed none of the map maker's: as after a listing
+    // of nothing, the typed path's warning says what to do first, and nothing
+    // is said of the names, the files or the layout of a folder that was never
+    // meant (the subfolders' note would have the sounds moved out of
+    // sounds/custom).
+    const bool fListedSounds = !mszNames.empty() && !facts.fOnlyOwnFiles;
     const std::string strTypedPath =
-        warnAboutTypedPath(facts.typed, !mszNames.empty() && !facts.fOnlyOwnFiles,
-                           facts.listing.report, facts.fOnlyOwnFiles);
+        warnAboutTypedPath(facts.typed, fListedSounds, facts.listing.report, facts.fOnlyOwnFiles);
+    const std::string strListed =
+        !fListedSounds ? std::string()
+                       : names.strText + sounds.strText + warnAboutHearing(mszNames, facts.looks);
     texts.strWarnings =
-        warnAboutPackMeta(facts.meta) + names.strText + sounds.strText +
-        warnAboutHearing(mszNames, facts.looks) + strTypedPath +
-        warnAboutLayout(facts.layout, facts.typed.strTyped, !mszNames.empty(),
+        warnAboutPackMeta(facts.meta) + strListed + strTypedPath +
+        warnAboutLayout(facts.layout, facts.typed.strTyped, fListedSounds,
                         facts.listing.report.vSubfolders, facts.listing.report.cSubfoldersMet) +
-        warnAboutNamespace(facts.layout, mszNames);
+        (fListedSounds ? warnAboutNamespace(facts.layout, mszNames) : std::string());
     // The summary is made from what the game will find, not from the words
     // above: the keys of the document (the names' counts), the files, and
     // whether the document holds a sound at all.

@@ -897,6 +897,34 @@ TEST_P(KestrimoSlip, ThenTheCorrectedRunKeepsTheHandEditedFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoSlip, ::testing::ValuesIn(kaSlipCases), ByLabel());
 
+// An Enter by mistake in a pack's assets/minecraft, which holds sounds.json and
+// sounds/custom, lists only Kestrimo's own file and the folder of the sounds:
+// the slip alone is told. Nothing is said of the own file's name, and no note
+// would have the sounds moved out of sounds/custom or somewhere else.
+TEST(KestrimoSlip, AnEnterInThePacksFolderTellsTheSlipAlone) {
+  const TempFolder folderHere;
+  const fs::path pathPack = folderHere.path() / "pack";
+  const fs::path pathHere = pathPack / "assets" / "minecraft";
+  fs::create_directories(pathHere / "sounds");
+  writeFile(pathPack / "pack.mcmeta",
+            "{\"pack\": {\"pack_format\": 15, \"description\": \"Rain\"}}\n");
+  makeSoundsIn(pathHere / "sounds" / "custom", {"bell.ogg"});
+  const std::string strEdited = "{\n  \"bell\": {\"sounds\": [\"custom/bell\"]}\n}\n";
+  writeFile(pathHere / "sounds.json", strEdited);
+  const ProgramRun run = runProgram(g_strProgram, "\n", pathHere);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0);
+  const std::string strErrors = unlines(run.strErrorOutput);
+  EXPECT_NE(
+      strErrors.find(std::string(kszNoSound) + "\nThe empty line listed the working directory"),
+      std::string::npos)
+      << strErrors;
+  EXPECT_EQ(warnings(strErrors).size(), 1u) << strErrors;
+  for (const char* sz : {"take it out", "subfolders", "Move the sound files"})
+    EXPECT_EQ(strErrors.find(sz), std::string::npos) << sz << "\n" << strErrors;
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), strEdited);
+}
+
 // Started with an empty line from its own folder, the program lists that
 // folder: the program itself (whatever it is named), the how-to text that came
 // with it and a temporary file that a stopped run left are told as Kestrimo's
