@@ -228,13 +228,15 @@ BesideVerdict besideVerdict(const NameContents& contents, uint32_t iName) {
 }
 
 // The line of a file that gets a new name: renamed, or, in another format,
-// exported under it, since renamed it would still not play; then why the name
-// is not the one wanted (strWhy, when there is a reason), then what else to do.
+// exported under it and then deleted, since renamed it would still not play and
+// left as it is it would be told again; then why the name is not the one
+// wanted (strWhy, when there is a reason), then what else to do.
 std::string lineToNewName(const std::string& strShown, const std::string& strNew,
                           const ContentNote& note, const std::string& strWhy) {
   std::string strLine = strShown;
   if (note.advice == ContentAdvice::kExport)
-    strLine += "   (" + note.strWhat + ": export it as Ogg Vorbis under " + strNew + ")";
+    strLine +=
+        "   (" + note.strWhat + ": export it as Ogg Vorbis under " + strNew + ", then delete it)";
   else
     strLine += " -> " + strNew;
   if (!strWhy.empty())
@@ -442,8 +444,8 @@ NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sort
                   "from another system can leave. Rename each file as shown:\n",
                   list(NameTrouble::kTrailing)) +
       warningText("the game cannot play these files: their names do not end in .ogg.",
-                  "The game plays only Ogg Vorbis files. Convert each to one under the\n"
-                  "name shown, or take it out of the folder:\n",
+                  "The game plays only Ogg Vorbis files. Convert each to one under the name\n"
+                  "shown, then delete the original or move it out of the folder:\n",
                   list(NameTrouble::kNotSound)) +
       warningText("the game cannot play these files: the system made them.",
                   "Windows or macOS puts them into folders by itself; they are not sounds.\n"

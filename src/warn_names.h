@@ -108,15 +108,16 @@ struct NameContents {
 // name is "<key>.ogg" with only a-z, 0-9, "_", "-" and "." in it. Each rename
 // shown, "  Old.ogg -> new.ogg", is to a name that gives no warning and that
 // neither another listed file nor another rename has. A file to be converted
-// whose name a listed sound already has is told that the sound is there, to be
-// deleted once converted, unless their lengths tell that the two are different
-// sounds (then it is given a free name); a
-// copy (copies, looked for in the same list) is told to be deleted; Kestrimo's
-// own files are told as its own, to be taken out. With contents, a rename line
+// is told to be deleted once converted, so that the advice followed once
+// leaves nothing to say; one whose name a listed sound already has is told that
+// the sound is there, to be deleted if converted, unless their lengths tell
+// that the two are different sounds (then it is given a free name); a copy
+// (copies, looked for in the same list) is told to be deleted; Kestrimo's own
+// files are told as its own, to be taken out. With contents, a rename line
 // also says what else to do with the file (export it as Ogg Vorbis under its
-// new name, mix it down), and a file that is no sound at all (a text, an
-// image, a program) is told to be taken out, a zip to be unpacked, never to be
-// renamed to .ogg. Linear in the total length of the names.
+// new name and delete it, mix it down), and a file that is no sound at all (a
+// text, an image, a program) is told to be taken out, a zip to be unpacked,
+// never to be renamed to .ogg. Linear in the total length of the names.
 NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sorted,
                             const Copies& copies, const OwnFiles& own,
                             const NameContents& contents = NameContents());

@@ -36,8 +36,8 @@ const char kszTrailing[] =
     "from another system can leave. Rename each file as shown:\n";
 const char kszNotSound[] =
     "Warning: the game cannot play these files: their names do not end in .ogg.\n"
-    "The game plays only Ogg Vorbis files. Convert each to one under the\n"
-    "name shown, or take it out of the folder:\n";
+    "The game plays only Ogg Vorbis files. Convert each to one under the name\n"
+    "shown, then delete the original or move it out of the folder:\n";
 const char kszSystem[] =
     "Warning: the game cannot play these files: the system made them.\n"
     "Windows or macOS puts them into folders by itself; they are not sounds.\n"
@@ -301,10 +301,14 @@ const ContentCase kContentCases[] = {
      {{0, lookOf(SoundKind::kMp3)}, {1, lookOf(SoundKind::kOpus)}, {2, lookOf(SoundKind::kEmpty)}},
      {},
      std::string(kszRefused) +
-         "  Broken Door.ogg   (MP3: export it as Ogg Vorbis under broken_door.ogg)\n"
-         "  Broken  Door.ogg   (empty: export it as Ogg Vorbis under broken_door_2.ogg)"
+         "  Broken Door.ogg   (MP3: export it as Ogg Vorbis under broken_door.ogg, then delete "
+         "it)\n"
+         "  Broken  Door.ogg   (empty: export it as Ogg Vorbis under broken_door_2.ogg, then "
+         "delete it)"
          "   (broken_door.ogg is taken)\n" +
-         kszNotFound + "  my.oggdoor.ogg   (Opus: export it as Ogg Vorbis under my_oggdoor.ogg)\n",
+         kszNotFound +
+         "  my.oggdoor.ogg   (Opus: export it as Ogg Vorbis under my_oggdoor.ogg, then delete "
+         "it)\n",
      3},
     {"more channels than the game plays are mixed down, numbered names too",
      {"Surround Rain.ogg", "\xe9\x9b\xa8.ogg", "rain 51"},

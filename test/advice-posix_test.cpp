@@ -50,13 +50,12 @@ PackMaker encoded() {
 }
 
 // A download folder of real files, each wrong but its name or with it: the
-// first run tells all of it, so that once its advice is followed only the
-// files converted beside the originals are left to delete, and the third run
-// says nothing. What is no sound goes, the zip is unpacked, the MP3 under a
-// sound's name is exported under its new name, the 6 channels are mixed down,
-// and a recording of another length than the .ogg of its name keeps a name of
-// its own.
-TEST(AdviceOfTheFirstRun, LeavesOnlyTheConvertedOriginalsToDelete) {
+// first run tells all of it, so that once its advice is followed the second
+// run has no warning left. What is no sound goes, the zip is unpacked, the MP3
+// under a sound's name is exported under its new name, the 6 channels are
+// mixed down, each recording is converted and then deleted, and one of
+// another length than the .ogg of its name keeps a name of its own.
+TEST(AdviceOfTheFirstRun, FollowedOnceLeavesNoWarning) {
   for (const char* szTool : {"sox", "oggenc", "lame", "zip", "unzip", "ffmpeg"}) {
     if (std::system(("command -v " + std::string(szTool) + " >/dev/null 2>&1").c_str()) != 0)
       GTEST_SKIP() << "no " << szTool << " to make or convert the files";
@@ -89,28 +88,26 @@ TEST(AdviceOfTheFirstRun, LeavesOnlyTheConvertedOriginalsToDelete) {
   const FnUnpack fnUnpack = [](const fs::path& pathZip, const fs::path& pathFolder) {
     runOrFail("unzip -q -j -o '" + pathZip.string() + "' -d '" + pathFolder.string() + "'");
   };
-  std::vector<std::string> vstrWarned;
-  for (int iRun = 1; iRun <= 3; ++iRun) {
+  for (int iRun = 1; iRun <= 2; ++iRun) {
     // The Windows program too, through the emulator (kestrimo-wine-decoder_test.sh).
     const ProgramRun run = runAsTheUserDoes(g_strProgram, pathSounds, folder.path());
     ASSERT_EQ(run.strError, "");
     ASSERT_EQ(run.iExitStatus, 0);
     const std::string strErrors = run.strErrorOutput;
     SCOPED_TRACE("run " + std::to_string(iRun) + ":\n" + strErrors);
-    if (iRun == 3) {
+    if (iRun == 2) {
       EXPECT_FALSE(hasLineStarting(strErrors, "Warning: "));
       break;
     }
+    // The recording beside its own sound converted is told to go; the one
+    // beside another sound gets a free name.
+    EXPECT_NE(strErrors.find("  Splash.wav   (splash.ogg is there: delete it if converted)\n"),
+              std::string::npos);
+    EXPECT_NE(strErrors.find("  Thunder.wav -> thunder_2.ogg   (thunder.ogg is another sound)\n"),
+              std::string::npos);
     const AdviceFollowed followed =
         followAdvice(strErrors, pathSounds, fnConvert, fnMono, fnUnpack);
     EXPECT_EQ(followed.vstrUnknown, std::vector<std::string>());
-    if (iRun == 2) {
-      // Only the originals of the conversions are left, each beside its sound.
-      EXPECT_EQ(followed.cSteps, 1u);
-      EXPECT_NE(
-          strErrors.find("  Thunder.wav   (thunder_2.ogg is there: delete it if converted)\n"),
-          std::string::npos);
-    }
   }
   const std::set<std::string> setExpected = {
       "broken_door.ogg", "gust.ogg",          "hail.ogg",    "splash.ogg",

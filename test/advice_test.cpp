@@ -1,6 +1,6 @@
 // The advice followed to the letter settles: a pack as a map maker brings it,
 // run, put right as each line says (renamed, converted, deleted) and run again,
-// gives a folder that nothing is said about within three runs; on the way, the
+// gives a folder that nothing is said about in the second run; on the way, the
 // summary counts what the game would do and every line fits an 80-column
 // console. The files are made by hand here; the encoders make them in the POSIX
 // tests. At the end the way back from the backup is typed as shown.
@@ -83,7 +83,7 @@ std::set<std::string> namesIn(const fs::path& path) {
   return set;
 }
 
-TEST_P(AdviceSettles, WithinThreeRunsAndEachLineFits) {
+TEST_P(AdviceSettles, InTheSecondRunAndEachLineFits) {
   const PackMaker& maker = GetParam();
   if (!maker.fnCanMake())
     GTEST_SKIP() << "the encoders are not installed";
@@ -138,7 +138,7 @@ TEST_P(AdviceSettles, WithinThreeRunsAndEachLineFits) {
       }
       break;
     }
-    ASSERT_LT(cRuns, 3) << "the advice did not settle";
+    ASSERT_LT(cRuns, 2) << "the advice followed once did not settle";
     const AdviceFollowed followed = followAdvice(strErrors, pathSounds, maker.fnConvert);
     EXPECT_EQ(followed.vstrUnknown, std::vector<std::string>());
     ASSERT_GT(followed.cSteps, 0u);

@@ -1258,9 +1258,10 @@ TEST(KestrimoPosix, FewDescriptorsStillFindTheCopies) {
       << run.strErrorOutput;
   // No copy: its own file (damaged, as the bytes after its sound make it) under
   // a name of its own.
-  EXPECT_NE(run.strErrorOutput.find(
-                "  y copy.ogg   (damaged: export it as Ogg Vorbis under y_copy.ogg)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      run.strErrorOutput.find(
+          "  y copy.ogg   (damaged: export it as Ogg Vorbis under y_copy.ogg, then delete it)\n"),
+      std::string::npos)
       << run.strErrorOutput;
 }
 

@@ -392,15 +392,16 @@ std::vector<Case> cases() {
                })
           .writes(document(
               {"Broken Door", "LICENSE.txt", "Sounds.zip", "Stereo Wind", "Surround Rain"}))
-          .warns({"  Broken Door.ogg   (MP3: export it as Ogg Vorbis under broken_door.ogg)",
+          .warns({"  Broken Door.ogg   (MP3: export it as Ogg Vorbis under broken_door.ogg, then "
+                  "delete it)",
                   "  LICENSE.txt   (not a sound: take it out of the folder)"})
           .notes([](const fs::path&) {
             return "  Stereo Wind.ogg -> stereo_wind.ogg\n"
                    "  Surround Rain.ogg -> surround_rain.ogg   (6 channels: mix it down to mono, "
                    "or stereo for music)\n"
                    "Warning: the game cannot play these files: their names do not end in .ogg.\n"
-                   "The game plays only Ogg Vorbis files. Convert each to one under the\n"
-                   "name shown, or take it out of the folder:\n"
+                   "The game plays only Ogg Vorbis files. Convert each to one under the name\n"
+                   "shown, then delete the original or move it out of the folder:\n"
                    "  LICENSE.txt   (not a sound: take it out of the folder)\n"
                    "  Sounds.zip   (a zip: unpack its sounds into the folder, then take it out: "
                    "rain.ogg, Door Creak.wav)\n"

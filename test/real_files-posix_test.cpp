@@ -43,7 +43,8 @@ std::vector<RealFilesCase> realFilesCases() {
            " && cp in.wav 'Door Creak.wav' && oggenc -Q -o rain.ogg in.wav" +
            " && zip -q Sounds.zip rain.ogg 'Door Creak.wav' && rm rain.ogg 'Door Creak.wav'",
        {"  Stereo Wind.ogg -> stereo_wind.ogg\n",
-        "  Broken Door.ogg   (MP3: export it as Ogg Vorbis under broken_door.ogg)\n",
+        "  Broken Door.ogg   (MP3: export it as Ogg Vorbis under broken_door.ogg, then delete "
+        "it)\n",
         "  Surround Rain.ogg -> surround_rain.ogg   (6 channels: mix it down to mono, or stereo "
         "for music)\n",
         "  LICENSE.txt   (not a sound: take it out of the folder)\n",

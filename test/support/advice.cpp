@@ -22,11 +22,16 @@ AdviceFollowed followAdvice(const std::string& strErrors, const fs::path& pathSo
                             const FnUnpack& fnUnpack) {
   AdviceFollowed followed;
   std::string strHeadline;
+  std::string strAdvice;  // the lines between the headline and the names, joined
   for (const std::string& strLine : linesOf(strErrors)) {
     if (strLine.rfind("  ", 0) != 0 || strLine.rfind("    ", 0) == 0) {
       if (strLine.rfind("Warning: ", 0) == 0 || strLine.rfind("Note: ", 0) == 0 ||
-          strLine.rfind("Summary: ", 0) == 0)
+          strLine.rfind("Summary: ", 0) == 0) {
         strHeadline = strLine;
+        strAdvice.clear();
+      } else {
+        strAdvice += (strAdvice.empty() ? "" : " ") + strLine;
+      }
       continue;
     }
     if (strHeadline.rfind("Warning: ", 0) != 0 ||
@@ -50,10 +55,14 @@ AdviceFollowed followAdvice(const std::string& strErrors, const fs::path& pathSo
       fnUnpack(pathItem, pathSounds);
       fs::remove(pathItem);
     } else if (ichExport != std::string::npos && ichArrow == std::string::npos) {
-      const std::string strNew = strNote.substr(ichExport + ksvExport.size(),
-                                                strNote.find(')') - ichExport - ksvExport.size());
+      std::string strNew = strNote.substr(ichExport + ksvExport.size());
+      constexpr std::string_view ksvThenDelete = ", then delete it)";
+      const bool fThenDelete = endsWith(strNew, std::string(ksvThenDelete));
+      strNew =
+          strNew.substr(0, fThenDelete ? strNew.size() - ksvThenDelete.size() : strNew.find(')'));
       fnConvert(pathItem, pathSounds / fs::u8path(strNew));
-      fs::remove(pathItem);
+      if (fThenDelete)
+        fs::remove(pathItem);
     } else if (strNote.find("mix it down to mono") != std::string::npos &&
                ichArrow != std::string::npos && fnMono) {
       std::string strNew = strItem.substr(ichArrow + 4);
@@ -71,10 +80,13 @@ AdviceFollowed followAdvice(const std::string& strErrors, const fs::path& pathSo
       std::string strNew = strItem.substr(ichArrow + 4);
       strNew = strNew.substr(0, strNew.find(' '));
       const fs::path pathNew = pathSounds / fs::u8path(strNew);
-      if (strHeadline.find("do not end in .ogg") != std::string::npos)
+      if (strHeadline.find("do not end in .ogg") != std::string::npos) {
         fnConvert(pathOld, pathNew);
-      else
+        if (strAdvice.find("then delete the original") != std::string::npos)
+          fs::remove(pathOld);
+      } else {
         fs::rename(pathOld, exactPath(pathNew));
+      }
     } else {
       followed.vstrUnknown.push_back(strLine);
       continue;

@@ -25,11 +25,14 @@ using FnUnpack = std::function<void(const std::filesystem::path& pathZip,
 
 // Follows each line of the warnings (text with "\n" line ends) in the sound
 // folder: "  old -> new" renames, or converts where the warning asks for a
-// conversion; a line whose note ends "delete it)", "if converted)", "take it
-// out)" or "take it out of the folder)", and each name of the files the system
-// made, is deleted. A file told to be exported as Ogg Vorbis under a name is
-// converted to it, one to be mixed down is exported again as mono (fnMono)
-// under its new name, a zip is unpacked (fnUnpack), and each then goes. Without
+// conversion, the original then deleted where the warning's advice says
+// "then delete the original"; a line whose note ends "delete it)", "if
+// converted)", "take it out)" or "take it out of the folder)", and each name of
+// the files the system made, is deleted. A file told to be exported as Ogg
+// Vorbis under a name is converted to it, and deleted when the line goes on
+// "then delete it"; one to be mixed down is exported again as mono (fnMono)
+// under its new name, as renamed and then mixed down, and a zip is unpacked
+// (fnUnpack) and then taken out, as their lines say. Without
 // fnMono or fnUnpack, such lines are unknown. The names of keys named twice are
 // left as they are: the other lines settle them.
 AdviceFollowed followAdvice(const std::string& strErrors, const std::filesystem::path& pathSounds,
@@ -57,8 +60,8 @@ struct PackMaker {
 
 // A pack as map makers bring it: copies made by the file manager, letters with
 // marks, a recording beside its converted sound and one not converted yet, a
-// file the system made, a name with two .ogg, and a key named twice. Run on it
-// and then on what following the advice leaves, until nothing is left to say.
+// file the system made, a name with two .ogg, and a key named twice. Run on it,
+// and then on what following the advice once leaves, which nothing is said of.
 class AdviceSettles : public ::testing::TestWithParam<PackMaker> {};
 
 #endif  // KESTRIMO_TEST_ADVICE_H_
