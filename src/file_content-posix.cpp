@@ -140,8 +140,13 @@ SmallFile readSmallFile(const std::string& strPath, size_t cbMost) {
   }
   const int fd = open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    file.outcome = SmallFileOutcome::kFailed;
     file.e = systemError(errno);
+    if (errno == EACCES) {
+      file.outcome = SmallFileOutcome::kNoPermission;
+      file.fOwnerMayRead = st.st_uid != geteuid() && (st.st_mode & S_IRUSR) != 0;
+    } else {
+      file.outcome = SmallFileOutcome::kFailed;
+    }
     return file;
   }
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -106,10 +106,13 @@ SmallFile readSmallFile(const std::string& strPath, size_t cbMost) {
                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (hFile == INVALID_HANDLE_VALUE) {
     const DWORD dwError = GetLastError();
+    // The game runs as this user: what this user may not open, it may not
+    // either.
     file.outcome = (ufAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
                            (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND)
                        ? SmallFileOutcome::kDanglingLink
-                       : SmallFileOutcome::kFailed;
+                   : dwError == ERROR_ACCESS_DENIED ? SmallFileOutcome::kNoPermission
+                                                    : SmallFileOutcome::kFailed;
     file.e = systemError(static_cast<int>(dwError));
     return file;
   }

@@ -31,6 +31,7 @@ enum class SmallFileOutcome {
   kDanglingLink,  // a link to nothing that is there
   kNotRegular,    // a device, FIFO or socket, never opened
   kTooBig,        // more than cbMost bytes: cb holds its size
+  kNoPermission,  // its permissions keep this user from opening it: e says so
   kFailed,        // could not be opened or read: e says why
 };
 struct SmallFile {
@@ -38,6 +39,9 @@ struct SmallFile {
   std::string strBytes;
   int64_t cb = 0;
   std::error_code e;
+  // With kNoPermission: another user owns the file, and its permissions let
+  // that user read it. Never on Windows, where the game runs as this user.
+  bool fOwnerMayRead = false;
 };
 SmallFile readSmallFile(const std::string& strPath, size_t cbMost);
 // What a read of at most cbMost + 1 bytes into strBytes found, cbGot of them or

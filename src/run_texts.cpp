@@ -56,6 +56,7 @@ RunTexts makeRunTexts(const RunFacts& facts) {
     // The pack's own warnings: its pack.mcmeta, and the folders to rename
     // (told only when something was listed).
     counts.fPackRefused = packRefused(facts.meta);
+    counts.fPackUnread = packUnread(facts.meta);
     counts.fFoldersMisnamed = !facts.layout.vRenames.empty() && !mszNames.empty();
     texts.strSummary = warnSummary(counts);
     // Double-clicked, the program runs in its own folder, and the line says so;

@@ -6,6 +6,9 @@
 namespace {
 
 constexpr const char* kszHeadline = "the game will not load the pack, so none of its sounds play.";
+// Where Kestrimo could not read pack.mcmeta and the game may.
+constexpr const char* kszUnreadHeadline =
+    "the game may not load the pack: pack.mcmeta could not be read.";
 
 // The one line that names a path.
 WarningList pathList(const std::string& strPath) {
@@ -122,9 +125,21 @@ bool packRefused(const PackMetaFacts& meta) {
     return false;
   switch (meta.file.outcome) {
     case SmallFileOutcome::kRead: return !packMetaLoads(meta.vFindings);
-    case SmallFileOutcome::kTooBig: return false;
-    default: return true;
+    case SmallFileOutcome::kMissing:
+    case SmallFileOutcome::kFolder:
+    case SmallFileOutcome::kDanglingLink:
+    case SmallFileOutcome::kNotRegular: return true;
+    case SmallFileOutcome::kNoPermission: return !meta.file.fOwnerMayRead;
+    case SmallFileOutcome::kTooBig:
+    case SmallFileOutcome::kFailed: break;
   }
+  return false;
+}
+
+bool packUnread(const PackMetaFacts& meta) {
+  return meta.fLooked &&
+         (meta.file.outcome == SmallFileOutcome::kFailed ||
+          (meta.file.outcome == SmallFileOutcome::kNoPermission && meta.file.fOwnerMayRead));
 }
 
 std::string warnAboutPackMeta(const PackMetaFacts& meta) {
@@ -160,8 +175,23 @@ std::string warnAboutPackMeta(const PackMetaFacts& meta) {
       return warningText(kszHeadline,
                          "pack.mcmeta is no file. Put the file pack.mcmeta in its place:\n",
                          pathList(meta.strPath));
+    case SmallFileOutcome::kNoPermission:
+      // Whom the game runs as tells whether it reads the file: this user, or
+      // the one who owns it.
+      if (meta.file.fOwnerMayRead)
+        return warningText(kszUnreadHeadline,
+                           "Only its owner may read it (" + systemMessage(meta.file.e) +
+                               "): the game reads it only if it\n"
+                               "runs as that user. Run Kestrimo as that user to check it:\n",
+                           pathList(meta.strPath));
+      return warningText(
+          kszHeadline,
+          "pack.mcmeta may not be read (" + systemMessage(meta.file.e) +
+              "), so the game cannot read\n"
+              "it either. Let the user who plays read it, then run Kestrimo again:\n",
+          pathList(meta.strPath));
     case SmallFileOutcome::kFailed:
-      return warningText("the game may not load the pack: pack.mcmeta could not be read.",
+      return warningText(kszUnreadHeadline,
                          "Check that it may be opened (" + systemMessage(meta.file.e) +
                              "),\nthen run Kestrimo again:\n",
                          pathList(meta.strPath));

@@ -30,8 +30,16 @@ struct PackMetaFacts {
 // game loads the pack as it is, or when no pack was looked at.
 std::string warnAboutPackMeta(const PackMetaFacts& meta);
 
-// Whether the game will not load the pack (for the run's closing summary).
+// Whether the game will not load the pack (for the run's closing summary): it
+// finds no pack.mcmeta it reads, or one it refuses. One that the game may not
+// read either, as its permissions keep the user who plays from it (this user,
+// or its owner), counts too.
 bool packRefused(const PackMetaFacts& meta);
+
+// Whether the game may not load the pack, as its pack.mcmeta could not be read
+// here though the game may read it: the read failed, or only its owner, another
+// user, may read it. A pack.mcmeta too big to read is only noted.
+bool packUnread(const PackMetaFacts& meta);
 
 // Whether the name is one that was meant to be pack.mcmeta: another letter
 // case, a space or a dot at the end, or an editor's .txt or .json after it.

@@ -16,8 +16,11 @@ std::string warnSummary(const WarnCounts& counts) {
                                            : std::string();
   // A pack that is not loaded has none of its sounds played, whatever
   // sounds.json holds; what else is wrong is in the details.
-  if (counts.fPackRefused)
-    return "Summary: the game will not load the pack, for its pack.mcmeta.\n" +
+  if (counts.fPackRefused || counts.fPackUnread)
+    return std::string(counts.fPackRefused
+                           ? "Summary: the game will not load the pack, for its pack.mcmeta.\n"
+                           : "Summary: the game may not load the pack: pack.mcmeta could not be "
+                             "read.\n") +
            (counts.fNoSound ? "Besides, sounds.json holds no sound.\n" : strDropBesides) +
            "The details are above.\n";
   if (counts.fNoSound)

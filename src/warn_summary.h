@@ -21,6 +21,7 @@ struct WarnCounts {
   size_t cOtherWarnings = 0;
   bool fNoSound = false;          // sounds.json holds no sound at all
   bool fPackRefused = false;      // it will not load the pack at all, for its pack.mcmeta
+  bool fPackUnread = false;       // it may not load it: its pack.mcmeta could not be read
   bool fFoldersMisnamed = false;  // it will not find folders of the pack by their names
 };
 

@@ -54,6 +54,15 @@ const SummaryCase kSummaryCases[] = {
      "Summary: the game will not load the pack, for its pack.mcmeta.\n"
      "Besides, sounds.json holds no sound.\n"
      "The details are above.\n"},
+    {"a pack.mcmeta that could not be read, and a name that drops the file",
+     [] {
+       WarnCounts c = counts(1, 0, 2);
+       c.fPackUnread = true;
+       return c;
+     }(),
+     "Summary: the game may not load the pack: pack.mcmeta could not be read.\n"
+     "Besides, it would drop the whole sounds.json, for 1 name.\n"
+     "The details are above.\n"},
     {"folders of the pack to rename", counts(0, 0, 1, 0, false, false, true),
      "Summary: the game will not find the pack's folders named above.\n"
      "The details are above.\n"},

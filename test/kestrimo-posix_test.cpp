@@ -1327,10 +1327,26 @@ TEST(KestrimoPosix, AFolderThatCannotBeFlushedIsToldAndTheStatusIsNotZero) {
 }
 
 // Keys typed before the prompt was shown do not answer it.
-// A pack.mcmeta that the map maker may not read, as another user whose file
-// it is leaves it: the game cannot read it either, and a line says so, with
-// the system's reason; the run goes on and writes sounds.json.
-TEST(KestrimoPosix, APackMetaThatMayNotBeReadIsToldInALine) {
+// A pack.mcmeta that this user may not open, run as an unprivileged user: the
+// warning and the closing summary say alike whether the game loads the pack.
+// Where the owner of the file is the user who plays, or where its owner may
+// not read it either, the game cannot read it and does not load the pack;
+// where only its owner, another user, may read it, that is unknown, since the
+// game may run as that user. Either way the run goes on and writes sounds.json.
+struct UnreadMetaCase {
+  const char* szLabel;
+  uid_t uidOwner;  // of pack.mcmeta
+  mode_t mode;
+  std::string strWarning;  // the lines after the path's, up to the path
+  const char* szSummary;   // its first line
+};
+
+class KestrimoUnreadPackMeta : public ::testing::TestWithParam<UnreadMetaCase> {};
+
+constexpr uid_t kuidPlayer = 65534;  // the user who runs Kestrimo here
+
+TEST_P(KestrimoUnreadPackMeta, TellsWhetherTheGameLoadsThePackAsTheSummaryDoes) {
+  const UnreadMetaCase& c = GetParam();
   if (geteuid() != 0)
     GTEST_SKIP() << "needs root, to run the program as another user";
   const TempFolder folder;
@@ -1338,23 +1354,51 @@ TEST(KestrimoPosix, APackMetaThatMayNotBeReadIsToldInALine) {
   const fs::path pathNamespace = pathPack / "assets" / "minecraft";
   fs::create_directories(pathNamespace / "sounds");
   makeSoundsIn(pathNamespace / "sounds" / "custom", {"bell.ogg"});
-  writeFile(pathPack / "pack.mcmeta", R"({"pack": {"pack_format": 15, "description": ""}})");
-  chmod((pathPack / "pack.mcmeta").c_str(), 0600);
+  const fs::path pathMeta = pathPack / "pack.mcmeta";
+  writeFile(pathMeta, R"({"pack": {"pack_format": 15, "description": ""}})");
+  ASSERT_EQ(chown(pathMeta.c_str(), c.uidOwner, c.uidOwner), 0);
+  ASSERT_EQ(chmod(pathMeta.c_str(), c.mode), 0);
   for (const fs::path& path : {folder.path(), pathPack, pathPack / "assets", pathNamespace})
     chmod(path.c_str(), 0777);
   ProgramStart start;
-  start.vstrPrefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  start.vstrPrefix = {"setpriv", "--reuid=" + std::to_string(kuidPlayer),
+                      "--regid=" + std::to_string(kuidPlayer), "--clear-groups"};
   const ProgramRun run = runProgramWith(g_strProgram, "sounds/custom/\n", pathNamespace, start);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
   EXPECT_TRUE(fs::is_regular_file(pathNamespace / "sounds.json"));
-  EXPECT_NE(run.strErrorOutput.find(
-                "Warning: the game may not load the pack: pack.mcmeta could not be read.\n"
-                "Check that it may be opened (Permission denied),\nthen run Kestrimo again:\n  " +
-                (pathPack / "pack.mcmeta").string() + "\n"),
-            std::string::npos)
-      << run.strErrorOutput;
+  const std::string& strErrors = run.strErrorOutput;
+  EXPECT_NE(strErrors.find(c.strWarning + "  " + pathMeta.string() + "\n"), std::string::npos)
+      << strErrors;
+  const std::string strSummary = std::string(c.szSummary) + "\nThe details are above.\n";
+  ASSERT_GE(strErrors.size(), strSummary.size()) << strErrors;
+  EXPECT_EQ(strErrors.substr(strErrors.size() - strSummary.size()), strSummary);
+  for (const std::string& strLine : linesPastColumn79(strErrors))
+    EXPECT_NE(strLine.find(folder.path().string()), std::string::npos) << strLine;
 }
+
+const char kszGameWillNotLoad[] =
+    "Warning: the game will not load the pack, so none of its sounds play.\n"
+    "pack.mcmeta may not be read (Permission denied), so the game cannot read\n"
+    "it either. Let the user who plays read it, then run Kestrimo again:\n";
+const char kszSummaryWillNotLoad[] =
+    "Summary: the game will not load the pack, for its pack.mcmeta.";
+
+const UnreadMetaCase kUnreadMetaCases[] = {
+    {"the player's own file, which no one may read", kuidPlayer, 0000, kszGameWillNotLoad,
+     kszSummaryWillNotLoad},
+    {"the player's own file, which only others may read", kuidPlayer, 0044, kszGameWillNotLoad,
+     kszSummaryWillNotLoad},
+    {"another user's file, which its owner may not read either", kuidPlayer - 1, 0240,
+     kszGameWillNotLoad, kszSummaryWillNotLoad},
+    {"another user's file, which only its owner may read", 0, 0600,
+     "Warning: the game may not load the pack: pack.mcmeta could not be read.\n"
+     "Only its owner may read it (Permission denied): the game reads it only if it\n"
+     "runs as that user. Run Kestrimo as that user to check it:\n",
+     "Summary: the game may not load the pack: pack.mcmeta could not be read."},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, KestrimoUnreadPackMeta, ::testing::ValuesIn(kUnreadMetaCases),
+                         ByLabel());
 
 TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
   const TempFolder folderHere;
