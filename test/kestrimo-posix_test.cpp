@@ -1332,11 +1332,13 @@ TEST(KestrimoPosix, AFolderThatCannotBeFlushedIsToldAndTheStatusIsNotZero) {
 // Where the owner of the file is the user who plays, or where its owner may
 // not read it either, the game cannot read it and does not load the pack;
 // where only its owner, another user, may read it, that is unknown, since the
-// game may run as that user. Either way the run goes on and writes sounds.json.
+// game may run as that user; so is a read that fails (a disk error, which
+// strace injects). Either way the run goes on and writes sounds.json.
 struct UnreadMetaCase {
   const char* szLabel;
   uid_t uidOwner;  // of pack.mcmeta
   mode_t mode;
+  bool fReadFails;         // its read fails with EIO
   std::string strWarning;  // the lines after the path's, up to the path
   const char* szSummary;   // its first line
 };
@@ -1349,6 +1351,8 @@ TEST_P(KestrimoUnreadPackMeta, TellsWhetherTheGameLoadsThePackAsTheSummaryDoes) 
   const UnreadMetaCase& c = GetParam();
   if (geteuid() != 0)
     GTEST_SKIP() << "needs root, to run the program as another user";
+  if (c.fReadFails && !haveStrace())
+    GTEST_SKIP() << "no strace";
   const TempFolder folder;
   const fs::path pathPack = folder.path() / "pack";
   const fs::path pathNamespace = pathPack / "assets" / "minecraft";
@@ -1363,6 +1367,12 @@ TEST_P(KestrimoUnreadPackMeta, TellsWhetherTheGameLoadsThePackAsTheSummaryDoes) 
   ProgramStart start;
   start.vstrPrefix = {"setpriv", "--reuid=" + std::to_string(kuidPlayer),
                       "--regid=" + std::to_string(kuidPlayer), "--clear-groups"};
+  if (c.fReadFails) {
+    start.vstrPrefix.insert(start.vstrPrefix.begin(),
+                            {"strace", "-f", "-qq", "-o", "/dev/null", "-P", pathMeta.string(),
+                             "-e", "trace=read", "-e", "inject=read:error=EIO"});
+    start.fnInChild = withoutLeakCheck;
+  }
   const ProgramRun run = runProgramWith(g_strProgram, "sounds/custom/\n", pathNamespace, start);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
@@ -1383,19 +1393,25 @@ const char kszGameWillNotLoad[] =
     "it either. Let the user who plays read it, then run Kestrimo again:\n";
 const char kszSummaryWillNotLoad[] =
     "Summary: the game will not load the pack, for its pack.mcmeta.";
+const char kszSummaryMayNotLoad[] =
+    "Summary: the game may not load the pack: pack.mcmeta could not be read.";
 
 const UnreadMetaCase kUnreadMetaCases[] = {
-    {"the player's own file, which no one may read", kuidPlayer, 0000, kszGameWillNotLoad,
+    {"the player's own file, which no one may read", kuidPlayer, 0000, false, kszGameWillNotLoad,
      kszSummaryWillNotLoad},
-    {"the player's own file, which only others may read", kuidPlayer, 0044, kszGameWillNotLoad,
-     kszSummaryWillNotLoad},
-    {"another user's file, which its owner may not read either", kuidPlayer - 1, 0240,
+    {"the player's own file, which only others may read", kuidPlayer, 0044, false,
      kszGameWillNotLoad, kszSummaryWillNotLoad},
-    {"another user's file, which only its owner may read", 0, 0600,
+    {"another user's file, which its owner may not read either", kuidPlayer - 1, 0240, false,
+     kszGameWillNotLoad, kszSummaryWillNotLoad},
+    {"a read of the player's own file that fails", kuidPlayer, 0644, true,
+     "Warning: the game may not load the pack: pack.mcmeta could not be read.\n"
+     "Check that it may be opened (Input/output error),\nthen run Kestrimo again:\n",
+     kszSummaryMayNotLoad},
+    {"another user's file, which only its owner may read", 0, 0600, false,
      "Warning: the game may not load the pack: pack.mcmeta could not be read.\n"
      "Only its owner may read it (Permission denied): the game reads it only if it\n"
      "runs as that user. Run Kestrimo as that user to check it:\n",
-     "Summary: the game may not load the pack: pack.mcmeta could not be read."},
+     kszSummaryMayNotLoad},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoUnreadPackMeta, ::testing::ValuesIn(kUnreadMetaCases),
                          ByLabel());
