@@ -1325,6 +1325,55 @@ TEST(KestrimoPosix, AFolderThatCannotBeFlushedIsToldAndTheStatusIsNotZero) {
       << run.strErrorOutput;
 }
 
+// The new name of sounds.json is on the disk only once its folder is: the folder
+// is flushed after the rename that put the file in place, through a descriptor
+// of the folder itself (strace -y names each descriptor's file). A flush before
+// the rename, or of another file, would let a crash right after "File created!"
+// bring the earlier file back.
+TEST(KestrimoPosix, TheFolderIsFlushedAfterTheRenameThatPutsTheFileInPlace) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const TempFolder folderHere;
+  const TempFolder folderTrace;
+  const fs::path pathHere = fs::canonical(folderHere.path());
+  const fs::path pathTrace = folderTrace.path() / "calls";
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere,
+                                        {{"strace", "-f", "-qq", "-y", "-o", pathTrace.string(),
+                                          "-e", "trace=fsync,fdatasync,rename,renameat,renameat2"},
+                                         withoutLeakCheck});
+  ASSERT_EQ(run.iExitStatus, 0) << run.strErrorOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrThreeSounds);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
+  const std::vector<std::string> vstrCalls = linesOf(readFile(pathTrace));
+  const auto isCall = [](const std::string& strLine, const std::string& strCall) {
+    const size_t ich = strLine.find(strCall + "(");
+    return ich != std::string::npos && (ich == 0 || strLine[ich - 1] == ' ');
+  };
+  size_t iRename = vstrCalls.size();
+  for (size_t i = 0; i < vstrCalls.size(); ++i) {
+    const std::string& strLine = vstrCalls[i];
+    if ((isCall(strLine, "rename") || isCall(strLine, "renameat") ||
+         isCall(strLine, "renameat2")) &&
+        strLine.find(".tmp\", ") != std::string::npos &&
+        strLine.find("sounds.json\"") != std::string::npos && strLine.size() >= 4 &&
+        strLine.compare(strLine.size() - 4, 4, " = 0") == 0)
+      iRename = i;
+  }
+  ASSERT_LT(iRename, vstrCalls.size()) << "no rename of the temporary file to sounds.json:\n"
+                                       << readFile(pathTrace);
+  bool fFlushedAfter = false;
+  for (size_t i = iRename + 1; i < vstrCalls.size(); ++i) {
+    const std::string& strLine = vstrCalls[i];
+    fFlushedAfter =
+        fFlushedAfter || ((isCall(strLine, "fsync") || isCall(strLine, "fdatasync")) &&
+                          strLine.find("<" + pathHere.string() + ">)") != std::string::npos);
+  }
+  EXPECT_TRUE(fFlushedAfter) << "no flush of " << pathHere << " after:\n"
+                             << vstrCalls[iRename] << "\n"
+                             << readFile(pathTrace);
+}
+
 // Keys typed before the prompt was shown do not answer it.
 // A pack.mcmeta that the map maker may not read, as another user whose file
 // it is leaves it: the game cannot read it either, and a line says so, with
