@@ -1239,12 +1239,18 @@ struct FolderNamesCase {
   std::vector<std::string> vstrFolders;
   // Each folder to rename, as a path below the pack, and its right name.
   std::vector<std::pair<std::string, std::string>> vRenames;
+  // The working directory is entered in small letters, as a map maker may type
+  // it on Windows, where the path then shows another letter case than the
+  // folders have: only there.
+  bool fEnteredInSmallLetters = false;
 };
 
 class KestrimoFolderNames : public ::testing::TestWithParam<FolderNamesCase> {};
 
 TEST_P(KestrimoFolderNames, NamesEachFolderToRenameWithItsRightName) {
   const FolderNamesCase& c = GetParam();
+  if (c.fEnteredInSmallLetters && !kfWindows)
+    GTEST_SKIP() << "letter case tells folders apart here";
   const TempFolder folderHere;
   const fs::path pathPack = folderHere.path() / "pack";
   const fs::path pathAssets = pathPack / fs::u8path(c.vstrFolders[0]);
@@ -1255,7 +1261,15 @@ TEST_P(KestrimoFolderNames, NamesEachFolderToRenameWithItsRightName) {
   fs::create_directories(pathSounds.parent_path());
   makeSoundsIn(pathSounds, {"bell.ogg"});
   writeFile(pathPack / "pack.mcmeta", R"({"pack": {"pack_format": 15, "description": "x"}})");
-  const ProgramRun run = runProgram(g_strProgram, withSeparator(pathSounds) + "\n", pathNamespace);
+  const auto smallLetters = [](std::string str) {
+    for (char& ch : str)
+      ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+    return fs::u8path(str);
+  };
+  const fs::path pathStart = c.fEnteredInSmallLetters ? pathPack / smallLetters(c.vstrFolders[0]) /
+                                                            smallLetters(c.vstrFolders[1])
+                                                      : pathNamespace;
+  const ProgramRun run = runProgram(g_strProgram, withSeparator(pathSounds) + "\n", pathStart);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
   const std::string strErrors = unlines(run.strErrorOutput);
@@ -1294,6 +1308,12 @@ const FolderNamesCase kFolderNamesCases[] = {
     {"a namespace with a space beside the right minecraft folder",
      {"assets", "My Maps", "minecraft", "sounds", "custom"},
      {{below({"assets", "My Maps"}), "my_maps"}}},
+    {"capitals that the working directory's path shows in small letters",
+     {"Assets", "Minecraft", "Minecraft", "Sounds", "custom"},
+     {{"Assets", "assets"},
+      {below({"Assets", "Minecraft"}), "minecraft"},
+      {below({"Assets", "Minecraft", "Sounds"}), "sounds"}},
+     true},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoFolderNames, ::testing::ValuesIn(kFolderNamesCases),
                          ByLabel());
