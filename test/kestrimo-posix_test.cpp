@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -1324,6 +1325,104 @@ TEST(KestrimoPosix, AFolderThatCannotBeFlushedIsToldAndTheStatusIsNotZero) {
             std::string::npos)
       << run.strErrorOutput;
 }
+
+// A read or a write that a signal interrupts before it moved a byte fails with
+// EINTR, and is to be made again: the run goes on as if nothing had happened.
+// strace makes each of the program's own calls of the kind fail so in turn (the
+// line typed, the sound files, the copy's comparison, the earlier sounds.json,
+// the new file and the backup's copy), one a run; each run must end as the run
+// without it does, every file whole. The earlier file is as long as the new
+// one, so that it is read to compare, and no second name can be made of it, so
+// that its backup is a copy. An earlier file that is the new one already is
+// left as it is, and so is the backup beside it, perhaps of a file edited by
+// hand.
+struct InterruptedCase {
+  const char* szLabel;
+  const char* szCall;
+  bool fEarlierIsNew;
+};
+
+class InterruptedCall : public ::testing::TestWithParam<InterruptedCase> {};
+
+TEST_P(InterruptedCall, IsMadeAgainAndTheRunEndsAsWithout) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const InterruptedCase& c = GetParam();
+  const TempFolder folderHere;
+  const TempFolder folderTrace;
+  const fs::path pathHere = fs::canonical(folderHere.path());
+  const fs::path pathTrace = folderTrace.path() / "calls";
+  const fs::path pathSounds = makeSounds(pathHere, 3);
+  writeFile(pathSounds / "x.ogg", kstrMonoVorbis);
+  writeFile(pathSounds / "x copy.ogg", kstrMonoVorbis);
+  const std::string strTyped = pathSounds.string() + "/\n";
+  ASSERT_EQ(runProgram(g_strProgram, strTyped, pathHere).iExitStatus, 0);
+  const std::string strNew = readFile(pathHere / "sounds.json");
+  std::string strEarlier = strNew;
+  const size_t ichKey = strEarlier.find("\"sound_0\"");
+  ASSERT_NE(ichKey, std::string::npos) << strNew;
+  if (!c.fEarlierIsNew)
+    strEarlier[ichKey + 7] = '9';
+  const std::string strBackup = c.fEarlierIsNew ? kstrEarlierBackup : strEarlier;
+  const auto startOver = [&] {
+    fs::remove(pathHere / "sounds.json.bak");
+    if (c.fEarlierIsNew)
+      writeFile(pathHere / "sounds.json.bak", kstrEarlierBackup);
+    writeFile(pathHere / "sounds.json", strEarlier);
+  };
+  const std::vector<std::string> vstrNoLinks = {"-e",
+                                                "trace=" + std::string(c.szCall) + ",?link,linkat",
+                                                "-e", "inject=?link,linkat:error=EPERM"};
+  std::vector<std::string> vstrCounting = {"strace", "-f", "-qq", "-y", "-o", pathTrace.string()};
+  vstrCounting.insert(vstrCounting.end(), vstrNoLinks.begin(), vstrNoLinks.end());
+  startOver();
+  const ProgramRun runWithout =
+      runProgramWith(g_strProgram, strTyped, pathHere, {vstrCounting, withoutLeakCheck});
+  ASSERT_EQ(runWithout.iExitStatus, 0) << runWithout.strErrorOutput;
+  ASSERT_EQ(readFile(pathHere / "sounds.json"), strNew);
+  ASSERT_EQ(readFile(pathHere / "sounds.json.bak"), strBackup);
+  // The calls by their numbers, counted as strace counts them; the program's
+  // own are those of standard input and of the files in the folder.
+  std::vector<std::pair<int, std::string>> vOwnCalls;
+  int iCall = 0;
+  for (const std::string& strLine : linesOf(readFile(pathTrace))) {
+    const size_t ichName = strLine.find_first_not_of(' ', strLine.find(' '));
+    if (ichName == std::string::npos ||
+        strLine.compare(ichName, std::strlen(c.szCall) + 1, std::string(c.szCall) + "(") != 0)
+      continue;
+    ++iCall;
+    const std::string strArgs = strLine.substr(ichName + std::strlen(c.szCall) + 1);
+    if (strArgs.compare(0, 2, "0<") == 0 || strArgs.find("<" + pathHere.string() + "/") < 8)
+      vOwnCalls.emplace_back(iCall, strLine);
+  }
+  ASSERT_FALSE(vOwnCalls.empty()) << readFile(pathTrace);
+  for (const auto& call : vOwnCalls) {
+    SCOPED_TRACE("interrupted: " + call.second);
+    startOver();
+    std::vector<std::string> vstrPrefix = {"strace", "-f", "-qq", "-o", "/dev/null"};
+    vstrPrefix.insert(vstrPrefix.end(), vstrNoLinks.begin(), vstrNoLinks.end());
+    vstrPrefix.insert(vstrPrefix.end(),
+                      {"-e", std::string("inject=") + c.szCall +
+                                 ":error=EINTR:when=" + std::to_string(call.first)});
+    const ProgramRun run =
+        runProgramWith(g_strProgram, strTyped, pathHere, {vstrPrefix, withoutLeakCheck});
+    EXPECT_EQ(run.iExitStatus, 0);
+    EXPECT_EQ(run.strOutput, runWithout.strOutput);
+    EXPECT_EQ(run.strErrorOutput, runWithout.strErrorOutput);
+    EXPECT_EQ(readFile(pathHere / "sounds.json"), strNew);
+    EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), strBackup);
+    EXPECT_EQ(folderContent(pathHere),
+              (std::set<std::string>{"Sounds", "sounds.json", "sounds.json.bak"}));
+  }
+}
+
+const InterruptedCase kaInterruptedCases[] = {
+    {"each read", "read", false},
+    {"each write", "write", false},
+    {"each read, the earlier file the new one", "read", true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, InterruptedCall, ::testing::ValuesIn(kaInterruptedCases),
+                         ByLabel());
 
 // The new name of sounds.json is on the disk only once its folder is: the folder
 // is flushed after the rename that put the file in place, through a descriptor
