@@ -1424,6 +1424,37 @@ const InterruptedCase kaInterruptedCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, InterruptedCall, ::testing::ValuesIn(kaInterruptedCases),
                          ByLabel());
 
+// A run killed while it writes (SIGKILL, which nothing can clean up after, at
+// its flush of the new file) leaves its temporary file beside sounds.json. The
+// next run that lists the folder knows it by the name the writer gave it, and
+// says to delete it, not to convert it.
+TEST(KestrimoPosix, TheFileThatAKilledRunLeftIsToldAsKestrimosToDelete) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  const ProgramRun runKilled =
+      runProgramWith(g_strProgram, strTyped, pathHere, signalAtFlush(SIGKILL));
+  ASSERT_EQ(runKilled.iExitStatus, -1000 - SIGKILL) << runKilled.strError;
+  ASSERT_EQ(runKilled.strOutput.find("File created!"), std::string::npos) << runKilled.strOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrEarlierFile);
+  std::vector<std::string> vstrLeft;
+  for (const std::string& strName : folderContent(pathHere))
+    if (strName.rfind(".sounds.json.", 0) == 0)
+      vstrLeft.push_back(strName);
+  ASSERT_EQ(vstrLeft.size(), 1u);
+  writeFile(pathHere / "bell.ogg", kstrMonoVorbis);
+  const ProgramRun run = runProgram(g_strProgram, withSeparator(pathHere) + "\n", pathHere);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0) << run.strErrorOutput;
+  EXPECT_NE(run.strErrorOutput.find("\n  " + vstrLeft[0] +
+                                    "   (Kestrimo's, left by a stopped run: delete it)\n"),
+            std::string::npos)
+      << run.strErrorOutput;
+  EXPECT_EQ(run.strErrorOutput.find(" -> .sounds.json."), std::string::npos) << run.strErrorOutput;
+}
+
 // The new name of sounds.json is on the disk only once its folder is: the folder
 // is flushed after the rename that put the file in place, through a descriptor
 // of the folder itself (strace -y names each descriptor's file). A flush before
