@@ -230,11 +230,17 @@ BesideVerdict besideVerdict(const NameContents& contents, uint32_t iName) {
 // The line of a file that gets a new name: renamed, or, in another format,
 // exported under it, since renamed it would still not play; then why the name
 // is not the one wanted (strWhy, when there is a reason), then what else to do.
-std::string lineToNewName(const std::string& strShown, const std::string& strNew,
-                          const ContentNote& note, const std::string& strWhy) {
+// A name that ends in a dot or a space is renamed by cmd's ren where the
+// folder is given as that command names it (rename_command.h).
+std::string lineToNewName(const TroubledName& shown, const std::string& strShown,
+                          const std::string& strNew, const ContentNote& note,
+                          const std::string& strWhy, std::string_view svRenameFolder) {
   std::string strLine = strShown;
   if (note.advice == ContentAdvice::kExport)
     strLine += "   (" + note.strWhat + ": export it as Ogg Vorbis under " + strNew + ")";
+  else if (shown.trouble == NameTrouble::kTrailing && !svRenameFolder.empty())
+    strLine = "ren \"" + shownName(std::string(svRenameFolder) + std::string(shown.svName)) +
+              "\" " + strNew;
   else
     strLine += " -> " + strNew;
   if (!strWhy.empty())
@@ -300,7 +306,8 @@ std::vector<std::string> renames(const PackedNames& mszNames,
         strNew = wantedName(shown, ++iWordless);
       ++iWordless;
       setGiven.insert(strNew);
-      vstrLines.push_back(lineToNewName(strLine, strNew, note, std::string()));
+      vstrLines.push_back(
+          lineToNewName(shown, strLine, strNew, note, std::string(), contents.svRenameFolder));
       continue;
     }
     const std::string strWanted = wantedName(shown);
@@ -326,7 +333,8 @@ std::vector<std::string> renames(const PackedNames& mszNames,
     const std::string strWhy = fAnother ? shownName(beside.pFirst->strThere) + " is another sound"
                                : strNew != strWanted ? strWanted + " is taken"
                                                      : std::string();
-    vstrLines.push_back(lineToNewName(strLine, strNew, note, strWhy));
+    vstrLines.push_back(
+        lineToNewName(shown, strLine, strNew, note, strWhy, contents.svRenameFolder));
   }
   return vstrLines;
 }
@@ -438,8 +446,12 @@ NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sort
                   "custom/<what is left>.ogg. Rename each file as shown:\n",
                   list(NameTrouble::kNotFound)) +
       warningText("the game will not take these sounds: a dot or space ends their names.",
-                  "Windows does not show a dot or a space at the end of a name, which a copy\n"
-                  "from another system can leave. Rename each file as shown:\n",
+                  contents.svRenameFolder.empty()
+                      ? "Windows does not show a dot or a space at the end of a name, which a "
+                        "copy\nfrom another system can leave. Rename each file as shown:\n"
+                      : "Windows does not show a dot or a space at the end of a name, which a "
+                        "copy\nfrom another system can leave, and Explorer cannot rename such a "
+                        "file.\nType each command shown into a Command Prompt:\n",
                   list(NameTrouble::kTrailing)) +
       warningText("the game cannot play these files: their names do not end in .ogg.",
                   "The game plays only Ogg Vorbis files. Convert each to one under the\n"

@@ -180,6 +180,17 @@ fs::path makeFolderOf(const fs::path& pathHere, const std::vector<std::string>& 
   return makeSoundsIn(pathHere / "Hostile", vstrNames);
 }
 
+// The line that renames a file of the folder whose name ends in a dot or a
+// space: as shown on POSIX; on Windows, whose Explorer and cmd cannot name it,
+// cmd's ren of its full path behind "\\?\".
+std::string trailingRenameLine(const fs::path& pathFolder, const std::string& strName,
+                               const std::string& strNew) {
+  if (std::string(kszLineEnd) == "\r\n")
+    return "  ren \"\\\\?\\" + (pathFolder / fs::u8path(strName)).u8string() + "\" " + strNew +
+           "\n";
+  return "  \"" + strName + "\" -> " + strNew + "\n";
+}
+
 // Letters beyond ASCII, and beyond any one ANSI code page of Windows.
 const std::vector<std::string> vstrUnicodeNames = {
     "caf\xc3\xa9.ogg", "\xd0\xb6\xd0\xb0\xd1\x80.ogg", "\xd0\xb4\xd1\x8b\xd0\xbc.ogg",
@@ -360,8 +371,11 @@ std::vector<Case> cases() {
                  return withSeparator(makeFolderOf(p, {"rain.ogg.", "wind.ogg "})) + "\n";
                })
           .writes(document({"rain.", "wind "}))
-          .warns({"  \"wind.ogg \" -> wind.ogg"})
-          .notes([](const fs::path&) { return "\n  \"rain.ogg.\" -> rain.ogg\n"; }),
+          .warns({std::string(kszLineEnd) == "\r\n" ? "\\Hostile\\wind.ogg \" wind.ogg"
+                                                    : "  \"wind.ogg \" -> wind.ogg"})
+          .notes([](const fs::path& p) {
+            return "\n" + trailingRenameLine(p / "Hostile", "rain.ogg.", "rain.ogg");
+          }),
       dialogue("a warning shows a thousand names and counts the rest",
                [](const fs::path& p) {
                  return withSeparator(makeFolderOf(p, numberedNames(1025, ".OGG"))) + "\n";

@@ -25,7 +25,8 @@ using FnUnpack = std::function<void(const std::filesystem::path& pathZip,
 
 // Follows each line of the warnings (text with "\n" line ends) in the sound
 // folder: "  old -> new" renames, or converts where the warning asks for a
-// conversion; a line whose note ends "delete it)", "if converted)", "take it
+// conversion; "  ren "<path>" new" renames as cmd's ren does (renameAsRenDoes);
+// a line whose note ends "delete it)", "if converted)", "take it
 // out)" or "take it out of the folder)", and each name of the files the system
 // made, is deleted. A file told to be exported as Ogg Vorbis under a name is
 // converted to it, one to be mixed down is exported again as mono (fnMono)
