@@ -10,6 +10,7 @@
 #include "file_content.h"
 #include "file_identity.h"
 #include "find.h"
+#include "rename_command.h"
 #include "sound_length.h"
 #include "sound_name.h"
 #include "soundfile.h"
@@ -305,6 +306,8 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
     facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames, vsvRenamed, &facts.looks);
     facts.vZips = lookIntoZips(strFolderpath, sorted, facts.looks);
     facts.vPairLengths = lookAtPairLengths(strFolderpath, facts.listing.mszNames, sorted);
+    if (sorted.acAll[static_cast<int>(NameTrouble::kTrailing)] > 0)
+      facts.strRenameFolder = renameCommandFolder(folderPartOf(strFolderpath));
     facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());
     facts.strOutputAway = outputFolderAwayFromProgram();
   } catch (const std::bad_alloc&) {

@@ -33,6 +33,10 @@ struct RunFacts {
   // Something was listed, and all of it is Kestrimo's own (its files and the
   // ones it writes): no sound, as an Enter by mistake lists the working directory.
   bool fOnlyOwnFiles = false;
+  // Where a listed name ends in a dot or a space: the listed folder as the
+  // command that renames such a file names it (rename_command.h); empty where
+  // the file is renamed as shown.
+  std::string strRenameFolder;
   PackLayout layout;   // where the game will look for sounds.json and the sounds
   PackMetaFacts meta;  // the pack's pack.mcmeta, when the working directory is in a pack
   // Where sounds.json goes: the working directory's full path when it is not the

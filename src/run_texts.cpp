@@ -24,7 +24,7 @@ RunTexts makeRunTexts(const RunFacts& facts) {
     texts.strDocument = buildSoundDefinitions(mszNames);
     const NameWarnings names =
         warnAboutNames(mszNames, sortNames(mszNames), facts.copies, facts.own,
-                       {&facts.looks, &facts.vZips, &facts.vPairLengths});
+                       {&facts.looks, &facts.vZips, &facts.vPairLengths, facts.strRenameFolder});
     const SoundFileWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);
     // A listing of Kestrimo's own files alone (an Enter by mistake in the
     // folder of sounds.json) listed none of the map maker's: as after a listing

@@ -231,19 +231,31 @@ BesideVerdict besideVerdict(const NameContents& contents, uint32_t iName) {
 // exported under it and then deleted, since renamed it would still not play and
 // left as it is it would be told again; then why the name is not the one
 // wanted (strWhy, when there is a reason), then what else to do.
-std::string lineToNewName(const std::string& strShown, const std::string& strNew,
-                          const ContentNote& note, const std::string& strWhy) {
+// A name that ends in a dot or a space is renamed by cmd's ren where the
+// folder is given as that command names it (rename_command.h); its notes then
+// follow a "& rem", so that the line still works when typed or pasted whole.
+std::string lineToNewName(const TroubledName& shown, const std::string& strShown,
+                          const std::string& strNew, const ContentNote& note,
+                          const std::string& strWhy, std::string_view svRenameFolder) {
   std::string strLine = strShown;
+  const bool fRen = note.advice != ContentAdvice::kExport &&
+                    shown.trouble == NameTrouble::kTrailing && !svRenameFolder.empty();
   if (note.advice == ContentAdvice::kExport)
     strLine +=
         "   (" + note.strWhat + ": export it as Ogg Vorbis under " + strNew + ", then delete it)";
+  else if (fRen)
+    strLine = "ren \"" + shownName(std::string(svRenameFolder) + std::string(shown.svName)) +
+              "\" " + strNew;
   else
     strLine += " -> " + strNew;
+  std::string strNotes;
   if (!strWhy.empty())
-    strLine += "   (" + strWhy + ")";
+    strNotes += "   (" + strWhy + ")";
   if (note.advice == ContentAdvice::kChannels)
-    strLine += "   (" + note.strWhat + ": mix it down to mono, or stereo for music)";
-  return strLine;
+    strNotes += "   (" + note.strWhat + ": mix it down to mono, or stereo for music)";
+  if (fRen && !strNotes.empty())
+    strLine += " & rem";
+  return strLine + strNotes;
 }
 
 // The renames of the shown names, in list order, each to a name that no other
@@ -302,7 +314,8 @@ std::vector<std::string> renames(const PackedNames& mszNames,
         strNew = wantedName(shown, ++iWordless);
       ++iWordless;
       setGiven.insert(strNew);
-      vstrLines.push_back(lineToNewName(strLine, strNew, note, std::string()));
+      vstrLines.push_back(
+          lineToNewName(shown, strLine, strNew, note, std::string(), contents.svRenameFolder));
       continue;
     }
     const std::string strWanted = wantedName(shown);
@@ -328,7 +341,8 @@ std::vector<std::string> renames(const PackedNames& mszNames,
     const std::string strWhy = fAnother ? shownName(beside.pFirst->strThere) + " is another sound"
                                : strNew != strWanted ? strWanted + " is taken"
                                                      : std::string();
-    vstrLines.push_back(lineToNewName(strLine, strNew, note, strWhy));
+    vstrLines.push_back(
+        lineToNewName(shown, strLine, strNew, note, strWhy, contents.svRenameFolder));
   }
   return vstrLines;
 }
@@ -440,8 +454,12 @@ NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sort
                   "custom/<what is left>.ogg. Rename each file as shown:\n",
                   list(NameTrouble::kNotFound)) +
       warningText("the game will not take these sounds: a dot or space ends their names.",
-                  "Windows does not show a dot or a space at the end of a name, which a copy\n"
-                  "from another system can leave. Rename each file as shown:\n",
+                  contents.svRenameFolder.empty()
+                      ? "Windows does not show a dot or a space at the end of a name, which a "
+                        "copy\nfrom another system can leave. Rename each file as shown:\n"
+                      : "Windows does not show a dot or a space at the end of a name, which a "
+                        "copy\nfrom another system can leave, and Explorer cannot rename such a "
+                        "file.\nType each command shown into a Command Prompt:\n",
                   list(NameTrouble::kTrailing)) +
       warningText("the game cannot play these files: their names do not end in .ogg.",
                   "The game plays only Ogg Vorbis files. Convert each to one under the name\n"

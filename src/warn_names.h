@@ -102,6 +102,10 @@ struct NameContents {
   // order: only a pair of the same length is told "delete it if converted";
   // where every .ogg of the name is another sound, the file gets a free name.
   const std::vector<PairLengths>* pvLengths = nullptr;
+  // The listed folder as the command that renames a name that ends in a dot
+  // or a space names it (rename_command.h): given, each such file's line is
+  // that command; empty, it is renamed as shown.
+  std::string_view svRenameFolder = std::string_view();
 };
 
 // The warnings are empty when there are none, as for a folder in which every

@@ -251,6 +251,37 @@ const CopiesCase kCopiesCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WarnAboutNamesCopies, ::testing::ValuesIn(kCopiesCases), ByLabel());
 
+// Where the rename is a command (on Windows, whose Explorer and cmd cannot name
+// a file whose name ends in a dot or a space), each such file's line is cmd's
+// ren with the file's path behind "\\?\", in double quotes, and its new name:
+// a taken name, a stereo sound and a file to export say so as on any line;
+// the other warnings' lines are as they are.
+TEST(WarnAboutNamesByCommand, RenamesANameThatEndsInADotOrASpaceByItsFullPath) {
+  const PackedNames mszNames = packEntryNames({"rain.ogg.", "wind.ogg ", "Door.OGG. .", "rain.ogg",
+                                               "Stereo.ogg.", "broken.ogg.", "Bell.ogg"});
+  SoundLooks looks;
+  looks.vLooks.assign(7, {SoundLookOutcome::kRead, {SoundKind::kVorbis, 1}});
+  looks.vLooks[4] = {SoundLookOutcome::kRead, {SoundKind::kVorbis, 6}};
+  looks.vLooks[5] = {SoundLookOutcome::kRead, {SoundKind::kDamaged, 0}};
+  const std::vector<std::pair<uint32_t, ZipSounds>> vZips;
+  const NameWarnings warnings =
+      warnAboutNames(mszNames, sortNames(mszNames), Copies(), OwnFiles(),
+                     {&looks, &vZips, nullptr, "\\\\?\\C:\\My Maps\\Sounds\\"});
+  EXPECT_EQ(
+      warnings.strText,
+      std::string(kszRefused) + "  Bell.ogg -> bell.ogg\n" +
+          "Warning: the game will not take these sounds: a dot or space ends their names.\n"
+          "Windows does not show a dot or a space at the end of a name, which a copy\n"
+          "from another system can leave, and Explorer cannot rename such a file.\n"
+          "Type each command shown into a Command Prompt:\n"
+          "  ren \"\\\\?\\C:\\My Maps\\Sounds\\rain.ogg.\" rain_2.ogg & rem   (rain.ogg is taken)\n"
+          "  ren \"\\\\?\\C:\\My Maps\\Sounds\\wind.ogg \" wind.ogg\n"
+          "  ren \"\\\\?\\C:\\My Maps\\Sounds\\Door.OGG. .\" door.ogg\n"
+          "  ren \"\\\\?\\C:\\My Maps\\Sounds\\Stereo.ogg.\" stereo.ogg & rem"
+          "   (6 channels: mix it down to mono, or stereo for music)\n"
+          "  \"broken.ogg.\"   (damaged: export it as Ogg Vorbis under broken.ogg)\n");
+}
+
 // A file to be renamed is judged by its content like any other: its line says
 // what else to do, and what is no sound is never told to become one.
 struct ContentCase {

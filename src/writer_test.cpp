@@ -11,6 +11,8 @@
 #include "file_identity.h"
 #include "folder.h"
 #include "lines.h"
+#include "outfile.h"
+#include "warn_names.h"
 
 namespace {
 
@@ -256,5 +258,43 @@ TEST_P(HoldsNoSound, OnlyForNoSoundOrKestrimosOwnFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HoldsNoSound, ::testing::ValuesIn(kaNoSoundCases), ByLabel());
+
+// The temporary file as a stopped run leaves it, under the name the writer gave
+// it: Kestrimo knows it as its own when it lists it (a line says to delete it,
+// and a slip that lists it beside sounds.json holds no sound), and knows no
+// other name of its form, with a random part longer or shorter than the one it
+// makes. Several names are made, so that no random part passes by chance.
+TEST_F(WriteSoundDefinitions, KnowsTheTemporaryFileItMakesAndNoOtherLength) {
+  std::set<size_t> setcchRandom;
+  for (int i = 0; i < 20; ++i) {
+    OutputOpened opened = OutputFile::create("sounds.json");
+    ASSERT_TRUE(opened.file) << opened.error.e.message();
+    const std::set<std::string> setNames = folderContent(".");
+    ASSERT_EQ(setNames.size(), 1u);
+    const std::string strMade = *setNames.begin();
+    opened.file.reset();
+    EXPECT_TRUE(folderContent(".").empty()) << strMade;
+    SCOPED_TRACE(strMade);
+    ASSERT_EQ(strMade.rfind(".sounds.json.", 0), 0u);
+    ASSERT_GT(strMade.size(), std::string(".sounds.json..tmp").size());
+    ASSERT_EQ(strMade.substr(strMade.size() - 4), ".tmp");
+    const size_t cchRandom = strMade.size() - std::string(".sounds.json..tmp").size();
+    setcchRandom.insert(cchRandom);
+    EXPECT_TRUE(isEarlierRunsFile(strMade));
+    const NameWarnings warnings = warnAboutNames(strMade + '\0', Copies());
+    EXPECT_NE(warnings.strText.find("  " + strMade +
+                                    "   (Kestrimo's, left by a stopped run: delete it)\n"),
+              std::string::npos)
+        << warnings.strText;
+    EXPECT_TRUE(holdsNoSound(documentOf({strMade, "sounds.json"})));
+    // The same form with one letter more or less is a file of someone else's.
+    for (const size_t cch : {cchRandom - 1, cchRandom + 1}) {
+      const std::string strOther = ".sounds.json." + std::string(cch, 'k') + ".tmp";
+      EXPECT_FALSE(isEarlierRunsFile(strOther)) << strOther;
+      EXPECT_FALSE(holdsNoSound(documentOf({strOther, "sounds.json"}))) << strOther;
+    }
+  }
+  EXPECT_EQ(setcchRandom.size(), 1u);
+}
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,7 +73,6 @@ const std::vector<std::string> kvstrFirstLines = {
     "  Ambient Wind.wav -> ambient_wind.ogg",
     "  wind   (a copy of wind.ogg: delete it)",
     "  footstep.ogg.ogg -> footstep.ogg",
-    "  \"thunder.ogg.\" -> thunder.ogg",
     "  .sounds.json.0k9x2m4q7a.tmp   (Kestrimo's, left by a stopped run: delete it)",
 };
 
@@ -117,12 +117,27 @@ TEST_P(AdviceSettles, InTheSecondRunAndEachLineFits) {
     ASSERT_EQ(run.iExitStatus, 0);
     const std::string strErrors = unlines(run.strErrorOutput);
     SCOPED_TRACE("run " + std::to_string(cRuns) + ":\n" + strErrors);
-    EXPECT_EQ(linesPastColumn79(strErrors), std::vector<std::string>());
+    // Only a command that names a file by its full path (Windows' ren of a
+    // name that ends in a dot) is as long as that path makes it.
+    std::vector<std::string> vstrLong = linesPastColumn79(strErrors);
+    vstrLong.erase(std::remove_if(vstrLong.begin(), vstrLong.end(),
+                                  [&](const std::string& strLine) {
+                                    return strLine.find(pathSounds.u8string()) != std::string::npos;
+                                  }),
+                   vstrLong.end());
+    EXPECT_EQ(vstrLong, std::vector<std::string>());
     if (cRuns == 1) {
       ASSERT_GE(strErrors.size(), kstrFirstSummary.size());
       EXPECT_EQ(strErrors.substr(strErrors.size() - kstrFirstSummary.size()), kstrFirstSummary);
       const std::vector<std::string> vstrLines = linesOf(strErrors);
-      for (const std::string& strLine : kvstrFirstLines)
+      std::vector<std::string> vstrExpected = kvstrFirstLines;
+      // Windows' Explorer and cmd cannot name a file whose name ends in a dot:
+      // cmd's ren takes its full path behind "\\?\".
+      vstrExpected.push_back(std::string(kszLineEnd) == "\r\n"
+                                 ? "  ren \"\\\\?\\" + (pathSounds / "thunder.ogg.").u8string() +
+                                       "\" thunder.ogg"
+                                 : "  \"thunder.ogg.\" -> thunder.ogg");
+      for (const std::string& strLine : vstrExpected)
         EXPECT_NE(std::find(vstrLines.begin(), vstrLines.end(), strLine), vstrLines.end())
             << strLine;
     }

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -1324,6 +1325,184 @@ TEST(KestrimoPosix, AFolderThatCannotBeFlushedIsToldAndTheStatusIsNotZero) {
                                     pathHere.string() + ": Input/output error\n"),
             std::string::npos)
       << run.strErrorOutput;
+}
+
+// A read or a write that a signal interrupts before it moved a byte fails with
+// EINTR, and is to be made again: the run goes on as if nothing had happened.
+// strace makes each of the program's own calls of the kind fail so in turn (the
+// line typed, the sound files, the copy's comparison, the earlier sounds.json,
+// the new file and the backup's copy), one a run; each run must end as the run
+// without it does, every file whole. The earlier file is as long as the new
+// one, so that it is read to compare, and no second name can be made of it, so
+// that its backup is a copy. An earlier file that is the new one already is
+// left as it is, and so is the backup beside it, perhaps of a file edited by
+// hand.
+struct InterruptedCase {
+  const char* szLabel;
+  const char* szCall;
+  bool fEarlierIsNew;
+};
+
+class InterruptedCall : public ::testing::TestWithParam<InterruptedCase> {};
+
+TEST_P(InterruptedCall, IsMadeAgainAndTheRunEndsAsWithout) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const InterruptedCase& c = GetParam();
+  const TempFolder folderHere;
+  const TempFolder folderTrace;
+  const fs::path pathHere = fs::canonical(folderHere.path());
+  const fs::path pathTrace = folderTrace.path() / "calls";
+  const fs::path pathSounds = makeSounds(pathHere, 3);
+  writeFile(pathSounds / "x.ogg", kstrMonoVorbis);
+  writeFile(pathSounds / "x copy.ogg", kstrMonoVorbis);
+  const std::string strTyped = pathSounds.string() + "/\n";
+  ASSERT_EQ(runProgram(g_strProgram, strTyped, pathHere).iExitStatus, 0);
+  const std::string strNew = readFile(pathHere / "sounds.json");
+  std::string strEarlier = strNew;
+  const size_t ichKey = strEarlier.find("\"sound_0\"");
+  ASSERT_NE(ichKey, std::string::npos) << strNew;
+  if (!c.fEarlierIsNew)
+    strEarlier[ichKey + 7] = '9';
+  const std::string strBackup = c.fEarlierIsNew ? kstrEarlierBackup : strEarlier;
+  const auto startOver = [&] {
+    fs::remove(pathHere / "sounds.json.bak");
+    if (c.fEarlierIsNew)
+      writeFile(pathHere / "sounds.json.bak", kstrEarlierBackup);
+    writeFile(pathHere / "sounds.json", strEarlier);
+  };
+  const std::vector<std::string> vstrNoLinks = {"-e",
+                                                "trace=" + std::string(c.szCall) + ",?link,linkat",
+                                                "-e", "inject=?link,linkat:error=EPERM"};
+  std::vector<std::string> vstrCounting = {"strace", "-f", "-qq", "-y", "-o", pathTrace.string()};
+  vstrCounting.insert(vstrCounting.end(), vstrNoLinks.begin(), vstrNoLinks.end());
+  startOver();
+  const ProgramRun runWithout =
+      runProgramWith(g_strProgram, strTyped, pathHere, {vstrCounting, withoutLeakCheck});
+  ASSERT_EQ(runWithout.iExitStatus, 0) << runWithout.strErrorOutput;
+  ASSERT_EQ(readFile(pathHere / "sounds.json"), strNew);
+  ASSERT_EQ(readFile(pathHere / "sounds.json.bak"), strBackup);
+  // The calls by their numbers, counted as strace counts them; the program's
+  // own are those of standard input and of the files in the folder.
+  std::vector<std::pair<int, std::string>> vOwnCalls;
+  int iCall = 0;
+  for (const std::string& strLine : linesOf(readFile(pathTrace))) {
+    const size_t ichName = strLine.find_first_not_of(' ', strLine.find(' '));
+    if (ichName == std::string::npos ||
+        strLine.compare(ichName, std::strlen(c.szCall) + 1, std::string(c.szCall) + "(") != 0)
+      continue;
+    ++iCall;
+    const std::string strArgs = strLine.substr(ichName + std::strlen(c.szCall) + 1);
+    if (strArgs.compare(0, 2, "0<") == 0 || strArgs.find("<" + pathHere.string() + "/") < 8)
+      vOwnCalls.emplace_back(iCall, strLine);
+  }
+  ASSERT_FALSE(vOwnCalls.empty()) << readFile(pathTrace);
+  for (const auto& call : vOwnCalls) {
+    SCOPED_TRACE("interrupted: " + call.second);
+    startOver();
+    std::vector<std::string> vstrPrefix = {"strace", "-f", "-qq", "-o", "/dev/null"};
+    vstrPrefix.insert(vstrPrefix.end(), vstrNoLinks.begin(), vstrNoLinks.end());
+    vstrPrefix.insert(vstrPrefix.end(),
+                      {"-e", std::string("inject=") + c.szCall +
+                                 ":error=EINTR:when=" + std::to_string(call.first)});
+    const ProgramRun run =
+        runProgramWith(g_strProgram, strTyped, pathHere, {vstrPrefix, withoutLeakCheck});
+    EXPECT_EQ(run.iExitStatus, 0);
+    EXPECT_EQ(run.strOutput, runWithout.strOutput);
+    EXPECT_EQ(run.strErrorOutput, runWithout.strErrorOutput);
+    EXPECT_EQ(readFile(pathHere / "sounds.json"), strNew);
+    EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), strBackup);
+    EXPECT_EQ(folderContent(pathHere),
+              (std::set<std::string>{"Sounds", "sounds.json", "sounds.json.bak"}));
+  }
+}
+
+const InterruptedCase kaInterruptedCases[] = {
+    {"each read", "read", false},
+    {"each write", "write", false},
+    {"each read, the earlier file the new one", "read", true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, InterruptedCall, ::testing::ValuesIn(kaInterruptedCases),
+                         ByLabel());
+
+// A run killed while it writes (SIGKILL, which nothing can clean up after, at
+// its flush of the new file) leaves its temporary file beside sounds.json. The
+// next run that lists the folder knows it by the name the writer gave it, and
+// says to delete it, not to convert it.
+TEST(KestrimoPosix, TheFileThatAKilledRunLeftIsToldAsKestrimosToDelete) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const TempFolder folderHere;
+  const fs::path& pathHere = folderHere.path();
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  const ProgramRun runKilled =
+      runProgramWith(g_strProgram, strTyped, pathHere, signalAtFlush(SIGKILL));
+  ASSERT_EQ(runKilled.iExitStatus, -1000 - SIGKILL) << runKilled.strError;
+  ASSERT_EQ(runKilled.strOutput.find("File created!"), std::string::npos) << runKilled.strOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrEarlierFile);
+  std::vector<std::string> vstrLeft;
+  for (const std::string& strName : folderContent(pathHere))
+    if (strName.rfind(".sounds.json.", 0) == 0)
+      vstrLeft.push_back(strName);
+  ASSERT_EQ(vstrLeft.size(), 1u);
+  writeFile(pathHere / "bell.ogg", kstrMonoVorbis);
+  const ProgramRun run = runProgram(g_strProgram, withSeparator(pathHere) + "\n", pathHere);
+  ASSERT_EQ(run.strError, "");
+  EXPECT_EQ(run.iExitStatus, 0) << run.strErrorOutput;
+  EXPECT_NE(run.strErrorOutput.find("\n  " + vstrLeft[0] +
+                                    "   (Kestrimo's, left by a stopped run: delete it)\n"),
+            std::string::npos)
+      << run.strErrorOutput;
+  EXPECT_EQ(run.strErrorOutput.find(" -> .sounds.json."), std::string::npos) << run.strErrorOutput;
+}
+
+// The new name of sounds.json is on the disk only once its folder is: the folder
+// is flushed after the rename that put the file in place, through a descriptor
+// of the folder itself (strace -y names each descriptor's file). A flush before
+// the rename, or of another file, would let a crash right after "File created!"
+// bring the earlier file back.
+TEST(KestrimoPosix, TheFolderIsFlushedAfterTheRenameThatPutsTheFileInPlace) {
+  if (!haveStrace())
+    GTEST_SKIP() << "no strace";
+  const TempFolder folderHere;
+  const TempFolder folderTrace;
+  const fs::path pathHere = fs::canonical(folderHere.path());
+  const fs::path pathTrace = folderTrace.path() / "calls";
+  const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
+  const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere,
+                                        {{"strace", "-f", "-qq", "-y", "-o", pathTrace.string(),
+                                          "-e", "trace=fsync,fdatasync,rename,renameat,renameat2"},
+                                         withoutLeakCheck});
+  ASSERT_EQ(run.iExitStatus, 0) << run.strErrorOutput;
+  EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrThreeSounds);
+  EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
+  const std::vector<std::string> vstrCalls = linesOf(readFile(pathTrace));
+  const auto isCall = [](const std::string& strLine, const std::string& strCall) {
+    const size_t ich = strLine.find(strCall + "(");
+    return ich != std::string::npos && (ich == 0 || strLine[ich - 1] == ' ');
+  };
+  size_t iRename = vstrCalls.size();
+  for (size_t i = 0; i < vstrCalls.size(); ++i) {
+    const std::string& strLine = vstrCalls[i];
+    if ((isCall(strLine, "rename") || isCall(strLine, "renameat") ||
+         isCall(strLine, "renameat2")) &&
+        strLine.find(".tmp\", ") != std::string::npos &&
+        strLine.find("sounds.json\"") != std::string::npos && strLine.size() >= 4 &&
+        strLine.compare(strLine.size() - 4, 4, " = 0") == 0)
+      iRename = i;
+  }
+  ASSERT_LT(iRename, vstrCalls.size()) << "no rename of the temporary file to sounds.json:\n"
+                                       << readFile(pathTrace);
+  bool fFlushedAfter = false;
+  for (size_t i = iRename + 1; i < vstrCalls.size(); ++i) {
+    const std::string& strLine = vstrCalls[i];
+    fFlushedAfter =
+        fFlushedAfter || ((isCall(strLine, "fsync") || isCall(strLine, "fdatasync")) &&
+                          strLine.find("<" + pathHere.string() + ">)") != std::string::npos);
+  }
+  EXPECT_TRUE(fFlushedAfter) << "no flush of " << pathHere << " after:\n"
+                             << vstrCalls[iRename] << "\n"
+                             << readFile(pathTrace);
 }
 
 // Keys typed before the prompt was shown do not answer it.

@@ -180,6 +180,17 @@ fs::path makeFolderOf(const fs::path& pathHere, const std::vector<std::string>& 
   return makeSoundsIn(pathHere / "Hostile", vstrNames);
 }
 
+// The line that renames a file of the folder whose name ends in a dot or a
+// space: as shown on POSIX; on Windows, whose Explorer and cmd cannot name it,
+// cmd's ren of its full path behind "\\?\".
+std::string trailingRenameLine(const fs::path& pathFolder, const std::string& strName,
+                               const std::string& strNew) {
+  if (std::string(kszLineEnd) == "\r\n")
+    return "  ren \"\\\\?\\" + (pathFolder / fs::u8path(strName)).u8string() + "\" " + strNew +
+           "\n";
+  return "  \"" + strName + "\" -> " + strNew + "\n";
+}
+
 // Letters beyond ASCII, and beyond any one ANSI code page of Windows.
 const std::vector<std::string> vstrUnicodeNames = {
     "caf\xc3\xa9.ogg", "\xd0\xb6\xd0\xb0\xd1\x80.ogg", "\xd0\xb4\xd1\x8b\xd0\xbc.ogg",
@@ -360,8 +371,11 @@ std::vector<Case> cases() {
                  return withSeparator(makeFolderOf(p, {"rain.ogg.", "wind.ogg "})) + "\n";
                })
           .writes(document({"rain.", "wind "}))
-          .warns({"  \"wind.ogg \" -> wind.ogg"})
-          .notes([](const fs::path&) { return "\n  \"rain.ogg.\" -> rain.ogg\n"; }),
+          .warns({std::string(kszLineEnd) == "\r\n" ? "\\Hostile\\wind.ogg \" wind.ogg"
+                                                    : "  \"wind.ogg \" -> wind.ogg"})
+          .notes([](const fs::path& p) {
+            return "\n" + trailingRenameLine(p / "Hostile", "rain.ogg.", "rain.ogg");
+          }),
       dialogue("a warning shows a thousand names and counts the rest",
                [](const fs::path& p) {
                  return withSeparator(makeFolderOf(p, numberedNames(1025, ".OGG"))) + "\n";
@@ -1240,12 +1254,18 @@ struct FolderNamesCase {
   std::vector<std::string> vstrFolders;
   // Each folder to rename, as a path below the pack, and its right name.
   std::vector<std::pair<std::string, std::string>> vRenames;
+  // The working directory is entered in small letters, as a map maker may type
+  // it on Windows, where the path then shows another letter case than the
+  // folders have: only there.
+  bool fEnteredInSmallLetters = false;
 };
 
 class KestrimoFolderNames : public ::testing::TestWithParam<FolderNamesCase> {};
 
 TEST_P(KestrimoFolderNames, NamesEachFolderToRenameWithItsRightName) {
   const FolderNamesCase& c = GetParam();
+  if (c.fEnteredInSmallLetters && !kfWindows)
+    GTEST_SKIP() << "letter case tells folders apart here";
   const TempFolder folderHere;
   const fs::path pathPack = folderHere.path() / "pack";
   const fs::path pathAssets = pathPack / fs::u8path(c.vstrFolders[0]);
@@ -1256,7 +1276,15 @@ TEST_P(KestrimoFolderNames, NamesEachFolderToRenameWithItsRightName) {
   fs::create_directories(pathSounds.parent_path());
   makeSoundsIn(pathSounds, {"bell.ogg"});
   writeFile(pathPack / "pack.mcmeta", R"({"pack": {"pack_format": 15, "description": "x"}})");
-  const ProgramRun run = runProgram(g_strProgram, withSeparator(pathSounds) + "\n", pathNamespace);
+  const auto smallLetters = [](std::string str) {
+    for (char& ch : str)
+      ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+    return fs::u8path(str);
+  };
+  const fs::path pathStart = c.fEnteredInSmallLetters ? pathPack / smallLetters(c.vstrFolders[0]) /
+                                                            smallLetters(c.vstrFolders[1])
+                                                      : pathNamespace;
+  const ProgramRun run = runProgram(g_strProgram, withSeparator(pathSounds) + "\n", pathStart);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
   const std::string strErrors = unlines(run.strErrorOutput);
@@ -1295,6 +1323,12 @@ const FolderNamesCase kFolderNamesCases[] = {
     {"a namespace with a space beside the right minecraft folder",
      {"assets", "My Maps", "minecraft", "sounds", "custom"},
      {{below({"assets", "My Maps"}), "my_maps"}}},
+    {"capitals that the working directory's path shows in small letters",
+     {"Assets", "Minecraft", "Minecraft", "Sounds", "custom"},
+     {{"Assets", "assets"},
+      {below({"Assets", "Minecraft"}), "minecraft"},
+      {below({"Assets", "Minecraft", "Sounds"}), "sounds"}},
+     true},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoFolderNames, ::testing::ValuesIn(kFolderNamesCases),
                          ByLabel());

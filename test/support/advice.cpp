@@ -5,6 +5,7 @@
 
 #include "folder.h"
 #include "lines.h"
+#include "run_program.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +50,17 @@ AdviceFollowed followAdvice(const std::string& strErrors, const fs::path& pathSo
     const size_t ichExport = strNote.find(ksvExport);
     const fs::path pathItem =
         pathSounds / fs::u8path(strItem.substr(0, std::min(ichNote, ichArrow)));
-    if (strHeadline.find("the system made them") != std::string::npos) {
+    if (strItem.rfind("ren \"", 0) == 0) {
+      // cmd's ren of a full path in double quotes, to a new name.
+      const size_t ichPathEnd = strItem.find('"', 5);
+      const std::string strNew =
+          ichPathEnd == std::string::npos ? std::string() : strItem.substr(ichPathEnd + 2);
+      if (ichPathEnd == std::string::npos ||
+          !renameAsRenDoes(strItem.substr(5, ichPathEnd - 5), strNew.substr(0, strNew.find(' ')))) {
+        followed.vstrUnknown.push_back(strLine);
+        continue;
+      }
+    } else if (strHeadline.find("the system made them") != std::string::npos) {
       fs::remove(pathSounds / fs::u8path(strItem));
     } else if (strNote.rfind("a zip: unpack", 0) == 0 && fnUnpack) {
       fnUnpack(pathItem, pathSounds);

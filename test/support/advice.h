@@ -26,13 +26,14 @@ using FnUnpack = std::function<void(const std::filesystem::path& pathZip,
 // Follows each line of the warnings (text with "\n" line ends) in the sound
 // folder: "  old -> new" renames, or converts where the warning asks for a
 // conversion, the original then deleted where the warning's advice says
-// "then delete the original"; a line whose note ends "delete it)", "if
-// converted)", "take it out)" or "take it out of the folder)", and each name of
-// the files the system made, is deleted. A file told to be exported as Ogg
-// Vorbis under a name is converted to it, and deleted when the line goes on
-// "then delete it"; one to be mixed down is exported again as mono (fnMono)
-// under its new name, as renamed and then mixed down, and a zip is unpacked
-// (fnUnpack) and then taken out, as their lines say. Without
+// "then delete the original"; "  ren "<path>" new" renames as cmd's ren does
+// (renameAsRenDoes); a line whose note ends "delete it)", "if converted)",
+// "take it out)" or "take it out of the folder)", and each name of the files
+// the system made, is deleted. A file told to be exported as Ogg Vorbis under a
+// name is converted to it, and deleted when the line goes on "then delete it";
+// one to be mixed down is exported again as mono (fnMono) under its new name,
+// as renamed and then mixed down, and a zip is unpacked (fnUnpack) and then
+// taken out, as their lines say. Without
 // fnMono or fnUnpack, such lines are unknown. The names of keys named twice are
 // left as they are: the other lines settle them.
 AdviceFollowed followAdvice(const std::string& strErrors, const std::filesystem::path& pathSounds,

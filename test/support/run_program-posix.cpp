@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -156,6 +157,11 @@ ProgramRun runProgramWith(const std::string& strProgram, const std::string& strI
   else
     run = runStarted(pathCopy.string(), strInput, pathFolder, start);
   return run;
+}
+
+bool renameAsRenDoes(const std::string& strPath, const std::string& strNewName) {
+  const std::string strFolder = strPath.substr(0, strPath.find_last_of('/') + 1);
+  return rename(strPath.c_str(), (strFolder + strNewName).c_str()) == 0;
 }
 
 int runAsTyped(const std::string& strLine, const std::filesystem::path& pathFolder) {

@@ -81,6 +81,12 @@ ProgramRun runProgram(const std::string& strProgram, const std::string& strInput
   return run;
 }
 
+bool renameAsRenDoes(const std::string& strPath, const std::string& strNewName) {
+  const std::string strFolder = strPath.substr(0, strPath.find_last_of('\\') + 1);
+  return MoveFileW(std::filesystem::u8path(strPath).wstring().c_str(),
+                   std::filesystem::u8path(strFolder + strNewName).wstring().c_str()) != 0;
+}
+
 int runAsTyped(const std::string& strLine, const std::filesystem::path& pathFolder) {
   // The line is UTF-8, as the notes are; cmd takes it as UTF-16.
   std::wstring wstrCommand = L"cmd /c " + std::filesystem::u8path(strLine).wstring();

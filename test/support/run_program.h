@@ -37,6 +37,13 @@ ProgramRun runProgram(const std::string& strProgram, const std::string& strInput
 // where the shell could not be started.
 int runAsTyped(const std::string& strLine, const std::filesystem::path& pathFolder);
 
+// Does what cmd's ren does with the command "ren "<path>" <new name>": renames
+// the file at the path (on Windows one behind "\\?\" is taken as it is) to the
+// new name in the same folder. Wine's cmd cannot take such a path, so the call
+// that ren makes, MoveFileW, is made here; on POSIX, rename(2). Returns whether
+// the file was renamed.
+bool renameAsRenDoes(const std::string& strPath, const std::string& strNewName);
+
 // Makes the folder the user's home folder for the programs started after, and
 // returns it as a user types it for a shell to expand: "~" on POSIX,
 // "%USERPROFILE%" on Windows.
