@@ -31,11 +31,10 @@
 
 namespace {
 
-// What a shell command prints on its standard output; its standard error is
-// left to the test's.
-std::string outputOf(const std::string& strCommand) {
+// What a command started by popen prints on its standard output, to its end;
+// the pipe is closed after. Its standard error is left to the test's.
+std::string outputOfStarted(FILE* pfile) {
   std::string strOut;
-  FILE* pfile = popen(strCommand.c_str(), "r");
   if (pfile == nullptr)
     return strOut;
   char ach[4096];
@@ -44,6 +43,10 @@ std::string outputOf(const std::string& strCommand) {
     strOut.append(ach, cb);
   pclose(pfile);
   return strOut;
+}
+
+std::string outputOf(const std::string& strCommand) {
+  return outputOfStarted(popen(strCommand.c_str(), "r"));
 }
 
 std::vector<std::string> linesOf(const std::string& str) {
@@ -143,10 +146,13 @@ TEST_P(GamePackagesAsTheDecoderJudges, AgreeWithTheGamesDecoderOnEveryFile) {
     strArguments += " " + vstrNames.back();
   }
 
-  // The decoder over all of them in one run: "name: verdict" a line (the
-  // verdict alone for a single file).
-  const std::vector<std::string> vstrDecoder = linesOf(
-      outputOf("cd '" + pathSounds.string() + "' && " + KESTRIMO_JORBIS_COMMAND + strArguments));
+  // The decoder over all of them in one run, beside the program's run: "name:
+  // verdict" a line (the verdict alone for a single file).
+  FILE* const pfileDecoder = popen(
+      ("cd '" + pathSounds.string() + "' && " + KESTRIMO_JORBIS_COMMAND + strArguments).c_str(),
+      "r");
+  const ProgramRun run = runAsTheUserDoes(g_strProgram, pathSounds, pathHere);
+  const std::vector<std::string> vstrDecoder = linesOf(outputOfStarted(pfileDecoder));
   ASSERT_EQ(vstrDecoder.size(), vstrNames.size()) << "the decoder judged not every file";
   std::vector<Verdicts> vVerdicts(vstrNames.size());
   for (size_t i = 0; i < vstrNames.size(); ++i) {
@@ -159,7 +165,6 @@ TEST_P(GamePackagesAsTheDecoderJudges, AgreeWithTheGamesDecoderOnEveryFile) {
     ASSERT_FALSE(vVerdicts[i].strDecoder.empty()) << "the decoder's line " << strLine;
   }
 
-  const ProgramRun run = runAsTheUserDoes(g_strProgram, pathSounds, pathHere);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0) << run.strErrorOutput;
   const std::string& strErrors = run.strErrorOutput;
