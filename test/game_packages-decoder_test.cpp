@@ -168,13 +168,16 @@ TEST_P(GamePackagesAsTheDecoderJudges, AgreeWithTheGamesDecoderOnEveryFile) {
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0) << run.strErrorOutput;
   const std::string& strErrors = run.strErrorOutput;
-  // Every name of a list is shown (a list shows a thousand), so that each file's
-  // verdict can be read.
-  ASSERT_EQ(strErrors.find("\n  and "), std::string::npos) << strErrors;
   const std::set<std::string> setstrSilent =
       namesUnder(strErrors, "Warning: the game will not play these .ogg files:");
   const std::set<std::string> setstrUnended =
       namesUnder(strErrors, "Note: the game plays these sounds only up to where they are cut.");
+  // Each of the two lists shows every name (a list shows a thousand, then "and
+  // N more"), so that each file's verdict can be read.
+  for (const std::set<std::string>* psetstr : {&setstrSilent, &setstrUnended}) {
+    for (const std::string& strName : *psetstr)
+      ASSERT_NE(strName.rfind("and ", 0), 0u) << "a list left names out: " << strErrors;
+  }
   for (size_t i = 0; i < vstrNames.size(); ++i) {
     const std::string& strName = vstrNames[i];
     if (setstrSilent.count(strName) != 0) {
