@@ -4,21 +4,23 @@
 // come from many encoders and years, mono and stereo, a click to a song; on
 // every one the two must agree on whether it plays, and on whether its end
 // came. Each package is a row: its files in one folder, one run of the program
-// on it, one run of the decoder over all of them. Each row writes a line of the
-// table of what the files are to the test's output, and the counts to its
-// report (--gtest_output).
+// on it, one run of the decoder over all of them beside it. Each row writes its
+// line of the table of what the files are to the test's output, and its counts
+// to the test's report (--gtest_output).
 //
-// The packages are those of tools/game-packages, which tools/run-tests installs;
-// a row whose package is not installed is skipped. With KESTRIMO_TEST_EMULATOR set (to "wine"), the
-// program is the Windows one (kestrimo-wine-decoder_test.sh), as in the decoder comparison of the
-// files made here.
+// The packages are those of tools/game-packages, which tools/run-tests
+// installs; a row whose package is not installed is skipped. With
+// KESTRIMO_TEST_EMULATOR set (to "wine"), the program is the Windows one
+// (kestrimo-wine-decoder_test.sh), as in the decoder comparison of the files
+// made here.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
-#include <set>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,22 +75,25 @@ std::vector<fs::path> soundsOf(const std::string& strPackage) {
   return vpath;
 }
 
-// The names listed under the headline in the program's standard error: the
-// lines indented by two spaces that follow it, each up to its "   (".
-std::set<std::string> namesUnder(const std::string& strErrors, const std::string& strHeadline) {
-  std::set<std::string> setstr;
+// The names listed under the headline in the program's standard error, each
+// with what follows it on its line ("   (damaged at byte 58)", or nothing):
+// the lines indented by two spaces after the advice.
+std::map<std::string, std::string> namesUnder(const std::string& strErrors,
+                                              const std::string& strHeadline) {
+  std::map<std::string, std::string> mapstr;
   const std::vector<std::string> vstrLines = linesOf(strErrors);
   size_t i = 0;
   while (i < vstrLines.size() && vstrLines[i] != strHeadline)
     ++i;
   if (i == vstrLines.size())
-    return setstr;
-  // The advice first, then the names.
+    return mapstr;
   for (++i; i < vstrLines.size() && vstrLines[i].rfind("  ", 0) != 0; ++i) {
   }
-  for (; i < vstrLines.size() && vstrLines[i].rfind("  ", 0) == 0; ++i)
-    setstr.insert(vstrLines[i].substr(2, vstrLines[i].find("   (") - 2));
-  return setstr;
+  for (; i < vstrLines.size() && vstrLines[i].rfind("  ", 0) == 0; ++i) {
+    const size_t ichWhat = std::min(vstrLines[i].find("   ("), vstrLines[i].size());
+    mapstr[vstrLines[i].substr(2, ichWhat - 2)] = vstrLines[i].substr(ichWhat);
+  }
+  return mapstr;
 }
 
 // A file's verdict in the words of the decoder's: "plays ended", "plays
@@ -168,27 +173,24 @@ TEST_P(GamePackagesAsTheDecoderJudges, AgreeWithTheGamesDecoderOnEveryFile) {
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0) << run.strErrorOutput;
   const std::string& strErrors = run.strErrorOutput;
-  const std::set<std::string> setstrSilent =
+  const std::map<std::string, std::string> mapstrSilent =
       namesUnder(strErrors, "Warning: the game will not play these .ogg files:");
-  const std::set<std::string> setstrUnended =
+  const std::map<std::string, std::string> mapstrUnended =
       namesUnder(strErrors, "Note: the game plays these sounds only up to where they are cut.");
   // Each of the two lists shows every name (a list shows a thousand, then "and
   // N more"), so that each file's verdict can be read.
-  for (const std::set<std::string>* psetstr : {&setstrSilent, &setstrUnended}) {
-    for (const std::string& strName : *psetstr)
+  for (const auto* pmapstr : {&mapstrSilent, &mapstrUnended}) {
+    for (const auto& [strName, strWhat] : *pmapstr)
       ASSERT_NE(strName.rfind("and ", 0), 0u) << "a list left names out: " << strErrors;
   }
   for (size_t i = 0; i < vstrNames.size(); ++i) {
-    const std::string& strName = vstrNames[i];
-    if (setstrSilent.count(strName) != 0) {
-      const size_t ichLine = strErrors.find("\n  " + strName + "   (");
-      const size_t ichWhat = ichLine + 3 + strName.size() + 4;
-      vVerdicts[i].strKestrimo =
-          "fails (" + strErrors.substr(ichWhat, strErrors.find('\n', ichWhat) - ichWhat);
-    } else {
-      vVerdicts[i].strKestrimo =
-          setstrUnended.count(strName) != 0 ? "plays unended" : "plays ended";
-    }
+    const auto itSilent = mapstrSilent.find(vstrNames[i]);
+    if (itSilent != mapstrSilent.end())
+      vVerdicts[i].strKestrimo = "fails" + itSilent->second;
+    else if (mapstrUnended.count(vstrNames[i]) != 0)
+      vVerdicts[i].strKestrimo = "plays unended";
+    else
+      vVerdicts[i].strKestrimo = "plays ended";
   }
 
   size_t cDecoderPlays = 0;
@@ -218,8 +220,7 @@ TEST_P(GamePackagesAsTheDecoderJudges, AgreeWithTheGamesDecoderOnEveryFile) {
             << std::setw(10) << cDisagree << '\n';
 }
 
-// Real games' effects, voices and music, encoded from 2002 to 2018 by
-// libvorbis, aoTuV and ffmpeg: a row a package.
+// A row a package.
 INSTANTIATE_TEST_SUITE_P(Packages, GamePackagesAsTheDecoderJudges,
                          ::testing::ValuesIn(gamePackages()),
                          [](const ::testing::TestParamInfo<std::string>& row) {
