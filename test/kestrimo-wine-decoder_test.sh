@@ -6,7 +6,8 @@
 # Windows program started through Wine, in four shards side by side.
 # Usage: kestrimo-wine-decoder_test.sh WINE KESTRIMO.EXE HOST_E2E_TESTS [FILTER]
 # FILTER: the host's cases to run (the decoder comparison and the hearing cases
-# when not given), such as the map maker's folders of real files.
+# when not given), such as the map maker's folders of real files or the games'
+# packages.
 # Exits 77 (skipped) when the host's tests are not built, or skip every case.
 set -u
 wine=$1
