@@ -279,7 +279,8 @@ TEST(WarnAboutNamesByCommand, RenamesANameThatEndsInADotOrASpaceByItsFullPath) {
           "  ren \"\\\\?\\C:\\My Maps\\Sounds\\Door.OGG. .\" door.ogg\n"
           "  ren \"\\\\?\\C:\\My Maps\\Sounds\\Stereo.ogg.\" stereo.ogg & rem"
           "   (6 channels: mix it down to mono, or stereo for music)\n"
-          "  \"broken.ogg.\"   (damaged: export it as Ogg Vorbis under broken.ogg)\n");
+          "  \"broken.ogg.\"   (damaged: export it as Ogg Vorbis under broken.ogg, then delete "
+          "it)\n");
 }
 
 // A file to be renamed is judged by its content like any other: its line says
