@@ -1505,7 +1505,6 @@ TEST(KestrimoPosix, TheFolderIsFlushedAfterTheRenameThatPutsTheFileInPlace) {
                              << readFile(pathTrace);
 }
 
-// Keys typed before the prompt was shown do not answer it.
 // A pack.mcmeta that this user may not open, run as an unprivileged user: the
 // warning and the closing summary say alike whether the game loads the pack.
 // Where the owner of the file is the user who plays, or where its owner may
@@ -1595,6 +1594,7 @@ const UnreadMetaCase kUnreadMetaCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, KestrimoUnreadPackMeta, ::testing::ValuesIn(kUnreadMetaCases),
                          ByLabel());
 
+// Keys typed before the prompt was shown do not answer it.
 TEST(KestrimoPosix, TypeAheadDoesNotAnswerThePause) {
   const TempFolder folderHere;
   const fs::path& pathHere = folderHere.path();
