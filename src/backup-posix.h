@@ -7,8 +7,9 @@
 
 #include <string>
 
+#include "file_system.h"
 #include "outfile.h"
-#include "temp_file-posix.h"
+#include "temp_file.h"
 
 // The file to keep: its path, its folder and its status as the writer found it.
 struct EarlierFile {
@@ -36,6 +37,15 @@ struct BackupKept {
 // step. With fSetAside, a backup already there is first renamed to a temporary
 // name of its own, which an ending signal renames back.
 BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAside);
+
+// A new file, made with O_EXCL and O_NOFOLLOW, so that it is this program's, and
+// from then on reached only through its handle; not open where it could not be
+// made, with errno telling why.
+FileHandle createNewFile(const NativePath& path, mode_t uMode);
+
+// The file keeps its owner and group where this user may give them (root, or a
+// group the user belongs to), then its mode, which chown may have changed.
+void giveOwnerAndMode(const FileHandle& file, const struct stat& st);
 
 // The earlier backup back under its name, after a replace that failed.
 void putBackEarlierBackup(BackupKept* pKept, const std::string& strBackup);

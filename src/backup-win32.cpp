@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr wchar_t kwszBackupSuffix[] = L".bak";
-
 std::error_code lastError() {
   return systemError(static_cast<int>(GetLastError()));
 }
@@ -66,13 +64,11 @@ std::error_code makeSecondNameOrCopy(const std::wstring& wstrTarget, const std::
 }
 
 std::error_code flushFile(const std::wstring& wstrPath) {
-  const HANDLE hCopy = CreateFileW(wstrPath.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  const bool fFlushed = hCopy != INVALID_HANDLE_VALUE && FlushFileBuffers(hCopy);
-  const std::error_code e = fFlushed ? std::error_code() : lastError();
-  if (hCopy != INVALID_HANDLE_VALUE)
-    CloseHandle(hCopy);
-  return e;
+  const FileHandle copy(reinterpret_cast<FileHandle::Native>(
+      CreateFileW(wstrPath.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL, nullptr)));
+  const bool fFlushed = copy.isOpen() && FlushFileBuffers(reinterpret_cast<HANDLE>(copy.native()));
+  return fFlushed ? std::error_code() : lastError();
 }
 
 // One try; true where another program holds the backup, so that it is worth
@@ -82,10 +78,11 @@ std::error_code flushFile(const std::wstring& wstrPath) {
 // the holder lets go of it or at once.
 bool keepEarlierFileOnce(const std::wstring& wstrTarget, BackupKept* pKept) {
   BackupKept& kept = *pKept;
-  const std::wstring wstrBackup = wstrTarget + kwszBackupSuffix;
+  const std::wstring wstrBackup = wstrTarget + nativeOfAscii(kszBackupSuffix);
+  const std::wstring wstrFolder = wstrTarget.substr(0, wstrTarget.find_last_of(L"\\/") + 1);
   bool fCopied = false;
-  TempFileMade made = makeTempFile(wstrTarget, TempSlot::kBackup, [&](const std::wstring& wstr) {
-    return makeSecondNameOrCopy(wstrTarget, wstr, &fCopied);
+  TempFileMade made = makeTempFile(wstrFolder, TempSlot::kBackup, [&](const NativePath& path) {
+    return makeSecondNameOrCopy(wstrTarget, path, &fCopied);
   });
   if (made.e) {
     // The second name or copy fails on sounds.json where another program holds it.
@@ -102,9 +99,9 @@ bool keepEarlierFileOnce(const std::wstring& wstrTarget, BackupKept* pKept) {
   const DWORD dwBackup = GetFileAttributesW(wstrBackup.c_str());
   if (dwBackup != INVALID_FILE_ATTRIBUTES && (dwBackup & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     TempFileMade aside = makeTempFile(
-        wstrTarget, TempSlot::kEarlierBackup,
-        [&](const std::wstring& wstr) {
-          return MoveFileExW(wstrBackup.c_str(), wstr.c_str(), MOVEFILE_WRITE_THROUGH)
+        wstrFolder, TempSlot::kEarlierBackup,
+        [&](const NativePath& path) {
+          return MoveFileExW(wstrBackup.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)
                      ? std::error_code()
                      : lastError();
         },

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "outfile.h"
-#include "temp_file-win32.h"
+#include "temp_file.h"
 
 struct BackupKept {
   std::wstring wstrBackup;  // where it was kept, once it was

@@ -16,7 +16,7 @@
 #include "links-posix.h"
 #include "outfile.h"
 #include "signals.h"
-#include "temp_file-posix.h"
+#include "temp_file.h"
 #include "utf8.h"
 #include "warn_text.h"
 #include "whole_file-posix.h"
@@ -25,7 +25,7 @@ struct OutputFile::State {
   std::string strGiven;  // the path as given
   EarlierFile earlier;   // the file to replace: the path given, or where its links lead
   MadeTempFile temp;     // the written document, until it is put in place
-  int fd = -1;           // open on the temporary file until it is written
+  FileHandle file;       // open on the temporary file until it is written
   dev_t idDevice = 0;    // the temporary file's, as made
   ino_t idInode = 0;
   bool fExists = false;       // whether the earlier file is there (then earlier.st is its)
@@ -35,19 +35,9 @@ struct OutputFile::State {
   bool fWrittenInPlace = false;
   FileError leftover;   // a file of the program's own that could not be removed
   FileError unflushed;  // the folder, whose flush after the replace failed
-
-  State() = default;
-  State(const State&) = delete;
-  State& operator=(const State&) = delete;
-  ~State() {
-    if (fd >= 0)
-      close(fd);
-  }
 };
 
 namespace {
-
-constexpr char kszBackupSuffix[] = ".bak";
 
 FileError errorOf(const std::string& strPath, std::error_code e) {
   return {e, absolutePath(strPath)};
@@ -89,14 +79,12 @@ bool isWithoutSound(const std::string& strPath) {
 // where they are, or where the file system cannot flush a folder (EINVAL), which
 // has nothing to flush then.
 std::error_code flushFolder(const std::string& strFolder) {
-  const int fdFolder = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fdFolder < 0)
+  const FileHandle folder(open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.isOpen())
     return {};
-  std::error_code e;
-  if (fsync(fdFolder) != 0 && errno != EINVAL && errno != ENOTSUP)
-    e = lastError();
-  close(fdFolder);
-  return e;
+  if (fsync(fdOf(folder)) != 0 && errno != EINVAL && errno != ENOTSUP)
+    return lastError();
+  return {};
 }
 
 // What a stop that came during the write in place leaves, told as the run
@@ -125,13 +113,15 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
   // for something that an open would wait on for ever (a FIFO without a reader)
   // or that takes no text (a FIFO, a device): the open does not wait, and only a
   // plain file is written into, as only a plain file was at the start.
-  const int fd = open(strTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
+  FileHandle file(
+      open(strTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  if (!file.isOpen()) {
     // ENXIO: a FIFO that nobody reads, which is no plain file either.
     const std::error_code e = errno == ENXIO ? systemError(ENOTSUP) : eRename;
     putBackEarlierBackup(pKept, strBackup);
     return errorOf(strTarget, e);
   }
+  const int fd = fdOf(file);
   struct stat stOpened;
   std::error_code eOpened;
   if (fstat(fd, &stOpened) != 0)
@@ -141,7 +131,6 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
   else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
     eOpened = lastError();
   if (eOpened) {
-    close(fd);
     putBackEarlierBackup(pKept, strBackup);
     return errorOf(strTarget, eOpened);
   }
@@ -154,7 +143,6 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
     // A file replaced meanwhile is not written into: its backup is not a copy.
     const BackupKept copy = keepBackup(pState, true, false);
     if (copy.error.e || copy.fChangedMeanwhile) {
-      close(fd);
       putBackEarlierBackup(pKept, strBackup);
       return copy.error.e ? copy.error : errorOf(strTarget, eRename);
     }
@@ -174,8 +162,8 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
     e = lastError();
   if (!e && fsync(fd) != 0)
     e = lastError();
-  if (close(fd) != 0 && !e)
-    e = lastError();
+  if (const std::error_code eClose = file.close(); eClose && !e)
+    e = eClose;
   // Nothing of the earlier text is lost when it was the same.
   pState->fEarlierOnlyInBackup = e && !pState->strBackup.empty();
   pState->fWrittenInPlace = !e;
@@ -213,14 +201,12 @@ OutputOpened OutputFile::create(const char* szPath) {
   if (pState->fExists) {
     // Opening for writing without O_TRUNC changes nothing; it tells whether this
     // user may write the file, as a plain overwrite would.
-    const int fd = open(earlier.strTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 || fstat(fd, &earlier.st) != 0) {
+    const FileHandle file(
+        open(earlier.strTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isOpen() || fstat(fdOf(file), &earlier.st) != 0) {
       opened.error = errorOf(earlier.strTarget, systemError(errno));
-      if (fd >= 0)
-        close(fd);
       return opened;
     }
-    close(fd);
   }
   // A folder in which no new file can be made (read-only, or not there) is told
   // before anything is made, with the folder's name.
@@ -238,25 +224,27 @@ OutputOpened OutputFile::create(const char* szPath) {
   signal(SIGXFSZ, SIG_IGN);
   // Mode 0666 lets the umask and the folder's default ACL decide, as for any
   // plain write.
-  TempFileMade made = makeTempFile(earlier.strFolder, TempSlot::kDocument,
-                                   [](const char* szName) { return createNewFile(szName, 0666); });
+  TempFileMade made =
+      makeTempFile(earlier.strFolder + "/", TempSlot::kDocument, [&](const NativePath& path) {
+        pState->file = createNewFile(path, 0666);
+        return pState->file.isOpen() ? std::error_code() : systemError(errno);
+      });
   if (made.e) {
     opened.error = errorOf(earlier.strFolder, made.e);
     return opened;
   }
   pState->temp = std::move(made.file);
-  pState->fd = made.fd;
   // What the file is known by, to tell it later from anything put under its
   // name; a look that fails is told with its own reason, and the file goes.
   struct stat stTemp;
-  if (fstat(pState->fd, &stTemp) != 0) {
+  if (fstat(fdOf(pState->file), &stTemp) != 0) {
     opened.error = errorOf(pState->temp.name(), lastError());
     return opened;
   }
   pState->idDevice = stTemp.st_dev;
   pState->idInode = stTemp.st_ino;
   if (pState->fExists)
-    giveOwnerAndMode(pState->fd, earlier.st);
+    giveOwnerAndMode(pState->file, earlier.st);
   opened.file = OutputFile(std::move(pState));
   return opened;
 }
@@ -264,12 +252,12 @@ OutputOpened OutputFile::create(const char* szPath) {
 FileError OutputFile::write(const std::string& strText) {
   // The rename that follows is only as safe as the data under it: without the
   // fsync a crash soon after could leave an empty sounds.json on some file systems.
-  std::error_code e = writeText(pState_->fd, strText);
-  if (!e && fsync(pState_->fd) != 0)
+  const int fd = fdOf(pState_->file);
+  std::error_code e = writeText(fd, strText);
+  if (!e && fsync(fd) != 0)
     e = lastError();
-  if (close(pState_->fd) != 0 && !e)
-    e = lastError();
-  pState_->fd = -1;
+  if (const std::error_code eClose = pState_->file.close(); eClose && !e)
+    e = eClose;
   if (e)
     return errorOf(pState_->earlier.strTarget, e);
   return {};

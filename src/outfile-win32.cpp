@@ -12,28 +12,20 @@
 #include "links-win32.h"
 #include "outfile.h"
 #include "signals.h"
-#include "temp_file-win32.h"
+#include "temp_file.h"
 #include "text-win32.h"
 #include "warn_text.h"
 #include "whole_file-win32.h"
 
 struct OutputFile::State {
-  std::wstring wstrGiven;   // the full path of the path given
-  std::wstring wstrTarget;  // full paths: Wine's ReplaceFileW takes no relative ones
-  MadeTempFile temp;        // the written document, until it is put in place
-  HANDLE hFile = INVALID_HANDLE_VALUE;
+  std::wstring wstrGiven;     // the full path of the path given
+  std::wstring wstrTarget;    // full paths: Wine's ReplaceFileW takes no relative ones
+  MadeTempFile temp;          // the written document, until it is put in place
+  FileHandle file;            // open on the temporary file until it is written
   bool fExists = false;       // whether there is an earlier file, as found in the turn
   DWORD dwAttributes = 0;     // the earlier file's, as found in the turn
   std::string strBackupName;  // where the earlier file was kept, as the user is shown it
   FileError leftover;         // a file of the program's own that could not be removed
-
-  State() = default;
-  State(const State&) = delete;
-  State& operator=(const State&) = delete;
-  ~State() {
-    if (hFile != INVALID_HANDLE_VALUE)
-      CloseHandle(hFile);
-  }
 };
 
 namespace {
@@ -117,36 +109,36 @@ OutputOpened OutputFile::create(const char* szPath) {
   // CREATE_NEW makes a new file or fails, in a read-only folder too, where a
   // temporary name merely handed out would fail only at the write. Shared for
   // deletion, so that the control handler can remove it while it is open.
-  HANDLE hFile = INVALID_HANDLE_VALUE;
+  const std::wstring& wstrTarget = pState->wstrTarget;
   TempFileMade made =
-      makeTempFile(pState->wstrTarget, TempSlot::kDocument, [&](const std::wstring& wstrName) {
-        hFile = CreateFileW(wstrName.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-        return hFile == INVALID_HANDLE_VALUE ? lastError() : std::error_code();
-      });
+      makeTempFile(wstrTarget.substr(0, wstrTarget.find_last_of(L"\\/") + 1), TempSlot::kDocument,
+                   [&](const NativePath& path) {
+                     pState->file = FileHandle(reinterpret_cast<FileHandle::Native>(
+                         CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
+                     return pState->file.isOpen() ? std::error_code() : lastError();
+                   });
   if (made.e) {
     // A folder where no new file can be made cannot be written at all.
     opened.error = errorOf(pState->wstrTarget, made.e);
     return opened;
   }
   pState->temp = std::move(made.file);
-  pState->hFile = hFile;
   opened.file = OutputFile(std::move(pState));
   return opened;
 }
 
 FileError OutputFile::write(const std::string& strText) {
-  const HANDLE hFile = pState_->hFile;
+  void* const hFile = handleOf(pState_->file);
   bool fOk = forEachBlock(strText, [hFile](const std::string& strBlock) {
     return writeAllToHandle(hFile, strBlock.data(), strBlock.size());
   });
   fOk = fOk && FlushFileBuffers(hFile);
   std::error_code e = fOk ? std::error_code() : lastError();
-  if (!CloseHandle(hFile) && !e) {
-    e = lastError();
+  if (const std::error_code eClose = pState_->file.close(); eClose && !e) {
+    e = eClose;
     fOk = false;
   }
-  pState_->hFile = INVALID_HANDLE_VALUE;
   if (!fOk)
     return errorOf(pState_->wstrTarget, e);
   return {};
@@ -172,8 +164,9 @@ FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
     kept = keepEarlierFile(pState->wstrTarget);
     if (kept.error.e)
       return kept.error;
-    pState->strBackupName =
-        pState->wstrTarget == pState->wstrGiven ? "sounds.json.bak" : toUtf8(kept.wstrBackup);
+    pState->strBackupName = pState->wstrTarget == pState->wstrGiven
+                                ? "sounds.json" + std::string(kszBackupSuffix)
+                                : toUtf8(kept.wstrBackup);
   }
   const wchar_t* const wszTarget = pState->wstrTarget.c_str();
   const wchar_t* const wszTemp = pState->temp.name().c_str();
@@ -217,7 +210,7 @@ FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
   });
   if (!fDone) {
     // Nothing was replaced: the backup there before is the one to keep.
-    putBackEarlierBackup(&kept, pState->wstrTarget + L".bak");
+    putBackEarlierBackup(&kept, pState->wstrTarget + nativeOfAscii(kszBackupSuffix));
     return errorOf(pState->wstrTarget, eLast);
   }
   const DWORD dwKept = pState->dwAttributes & kdwKeptAttributes;

@@ -20,23 +20,6 @@ std::error_code lastError() {
 
 }  // namespace
 
-FullRead readFull(int fd, char* pch, size_t cb) {
-  FullRead got;
-  while (got.cb < cb) {
-    const ssize_t cbRead = read(fd, pch + got.cb, cb - got.cb);
-    if (cbRead < 0 && errno == EINTR)
-      continue;
-    if (cbRead < 0) {
-      got.e = lastError();
-      break;
-    }
-    if (cbRead == 0)
-      break;
-    got.cb += static_cast<size_t>(cbRead);
-  }
-  return got;
-}
-
 std::error_code writeAll(int fd, const char* pch, size_t cb) {
   while (cb > 0) {
     const ssize_t cbWritten = write(fd, pch, cb);
@@ -58,9 +41,11 @@ std::error_code writeText(int fd, const std::string& strText) {
 }
 
 bool holdsText(const std::string& strPath, const std::string& strText) {
-  const int fd = open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0)
+  const FileHandle file(
+      open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.isOpen())
     return false;
+  const int fd = fdOf(file);
   struct stat st;
   bool fSame = fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) == strText.size() + 1;
   const size_t cbWhole = strText.size() + 1;
@@ -86,7 +71,6 @@ bool holdsText(const std::string& strPath, const std::string& strText) {
             (cbInText == cb || achBlock[cb - 1] == '\n');
     ich += cb;
   }
-  close(fd);
   return fSame;
 }
 
@@ -107,12 +91,12 @@ CopyError copyWhole(int fdFrom, int fdTo) {
 }
 
 std::optional<std::string> smallFileBytes(const std::string& strPath, size_t cbMost) {
-  const int fd = open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0)
+  const FileHandle file(
+      open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.isOpen())
     return std::nullopt;
   std::string strBytes(cbMost + 1, '\0');
-  const FullRead got = readFull(fd, &strBytes[0], strBytes.size());
-  close(fd);
+  const FullRead got = readFull(file, &strBytes[0], strBytes.size());
   if (got.e || got.cb > cbMost)
     return std::nullopt;
   strBytes.resize(got.cb);

@@ -10,13 +10,12 @@
 #include <string>
 #include <system_error>
 
-// Reads into the buffer until it is full or the file ends: cb bytes read, or
-// the error that stopped it.
-struct FullRead {
-  size_t cb = 0;
-  std::error_code e;
-};
-FullRead readFull(int fd, char* pch, size_t cb);
+#include "file_system.h"
+
+// The descriptor that the handle holds.
+inline int fdOf(const FileHandle& file) {
+  return static_cast<int>(file.native());
+}
 
 // Writes all of the bytes, or returns the error that stopped it.
 std::error_code writeAll(int fd, const char* pch, size_t cb);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "file_system.h"
 #include "text-win32.h"
 
 // Hands each block to fnTake, until it returns false (then false).
@@ -32,14 +33,16 @@ bool forEachBlock(const std::string& strText, Take fnTake) {
   return true;
 }
 
-// Reads from the file of hFile (a HANDLE) into the buffer until it is full or
-// the file ends: cb bytes read, or the error that stopped it. The writer, the
-// sound reader and the look for copies read through it.
-struct FullRead {
-  size_t cb = 0;
-  std::error_code e;
-};
-FullRead readFull(void* hFile, char* pch, size_t cb);
+// The HANDLE that the handle holds.
+inline void* handleOf(const FileHandle& file) {
+  return reinterpret_cast<void*>(file.native());
+}
+
+// A handle of the existing file at the path, for reading, with the flags and
+// attributes ufFlags; shared for every use, so that an editor or player that
+// holds the file is not disturbed. Not open where it cannot be opened, with
+// GetLastError telling why.
+FileHandle openShared(const std::wstring& wstrPath, unsigned long ufFlags);
 
 // Whether the file already holds exactly what the text would be written as.
 bool holdsText(const std::wstring& wstrPath, const std::string& strText);

@@ -1,0 +1,60 @@
+// The file operations on POSIX: descriptors, and paths as the bytes that the
+// system takes.
+#include <errno.h>
+#include <unistd.h>
+
+#include "error_code.h"
+#include "file_system.h"
+
+namespace {
+
+// A failure that left errno unset is still one.
+std::error_code lastError() {
+  return systemError(errno != 0 ? errno : EIO);
+}
+
+int fdOf(const FileHandle& file) {
+  return static_cast<int>(file.native());
+}
+
+}  // namespace
+
+std::string textOfPath(const NativePath& path) {
+  return path;
+}
+
+std::error_code FileHandle::close() {
+  if (!isOpen())
+    return {};
+  const int fd = static_cast<int>(std::exchange(native_, kNone));
+  return ::close(fd) != 0 ? lastError() : std::error_code();
+}
+
+FullRead readFull(const FileHandle& file, char* pch, size_t cb) {
+  FullRead got;
+  while (got.cb < cb) {
+    const ssize_t cbRead = read(fdOf(file), pch + got.cb, cb - got.cb);
+    if (cbRead < 0 && errno == EINTR)
+      continue;
+    if (cbRead < 0) {
+      got.e = lastError();
+      break;
+    }
+    if (cbRead == 0)
+      break;
+    got.cb += static_cast<size_t>(cbRead);
+  }
+  return got;
+}
+
+std::error_code removeFile(const NativePath& path) {
+  return unlink(path.c_str()) != 0 && errno != ENOENT ? systemError(errno) : std::error_code();
+}
+
+bool isNameTaken(const std::error_code& e) {
+  return e.value() == EEXIST;
+}
+
+std::error_code nameTooLongError() {
+  return systemError(ENAMETOOLONG);
+}

@@ -1,0 +1,71 @@
+// The file operations on Windows: handles, and paths in UTF-16, as the wide
+// calls take them.
+#include <windows.h>
+
+#include "error_code.h"
+#include "file_system.h"
+#include "text-win32.h"
+
+namespace {
+
+std::error_code lastError() {
+  return systemError(static_cast<int>(GetLastError()));
+}
+
+HANDLE handleOf(const FileHandle& file) {
+  return reinterpret_cast<HANDLE>(file.native());
+}
+
+}  // namespace
+
+std::string textOfPath(const NativePath& path) {
+  return toUtf8(path);
+}
+
+std::error_code FileHandle::close() {
+  if (!isOpen())
+    return {};
+  const HANDLE hFile = reinterpret_cast<HANDLE>(std::exchange(native_, kNone));
+  return CloseHandle(hFile) ? std::error_code() : lastError();
+}
+
+FullRead readFull(const FileHandle& file, char* pch, size_t cb) {
+  FullRead got;
+  while (got.cb < cb) {
+    DWORD cbRead = 0;
+    if (!ReadFile(handleOf(file), pch + got.cb, static_cast<DWORD>(cb - got.cb), &cbRead,
+                  nullptr)) {
+      got.e = lastError();
+      break;
+    }
+    if (cbRead == 0)
+      break;
+    got.cb += cbRead;
+  }
+  return got;
+}
+
+std::error_code removeFile(const NativePath& path) {
+  if (DeleteFileW(path.c_str()))
+    return {};
+  std::error_code e = lastError();
+  // A read-only file (an earlier backup that was read-only, set aside) is
+  // refused: it loses that attribute, and goes.
+  const DWORD dwAttributes = GetFileAttributesW(path.c_str());
+  if (e.value() == ERROR_ACCESS_DENIED && dwAttributes != INVALID_FILE_ATTRIBUTES &&
+      (dwAttributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+      SetFileAttributesW(path.c_str(), dwAttributes & ~FILE_ATTRIBUTE_READONLY))
+    e = DeleteFileW(path.c_str()) ? std::error_code() : lastError();
+  if (e.value() == ERROR_FILE_NOT_FOUND || e.value() == ERROR_PATH_NOT_FOUND)
+    e.clear();
+  return e;
+}
+
+bool isNameTaken(const std::error_code& e) {
+  const DWORD dwError = static_cast<DWORD>(e.value());
+  return dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS;
+}
+
+std::error_code nameTooLongError() {
+  return systemError(ERROR_FILENAME_EXCED_RANGE);
+}

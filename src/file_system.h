@@ -1,0 +1,99 @@
+// The file operations that the writer and the readers of files take from the
+// system, the same on every platform: a path as the system takes it, an open
+// file that closes itself, and the few steps that differ only in their calls.
+// Each step that can fail returns a std::error_code by the rule of
+// error_code.h. They are made in file_system-posix.cpp and file_system-win32.cpp;
+// what the writer does with them is in outfile.h and docs/writing-sounds-json.md.
+#ifndef KESTRIMO_FILE_SYSTEM_H_
+#define KESTRIMO_FILE_SYSTEM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+// A character of a path as the system takes it: a byte on POSIX, a UTF-16 unit
+// (wchar_t) on Windows. The build sets it with the platform's files.
+using NativeChar = KESTRIMO_NATIVE_CHAR;
+
+// A path as the system takes it, so that a name is never changed on its way
+// to the system and back: bytes on POSIX, UTF-16 on Windows.
+using NativePath = std::basic_string<NativeChar>;
+
+// Text of ASCII alone (a suffix, a name of the program's own) as a path's
+// characters.
+inline NativePath nativeOfAscii(std::string_view svAscii) {
+  return NativePath(svAscii.begin(), svAscii.end());
+}
+
+// The path as the program's text holds it, to be shown or registered: the bytes
+// themselves on POSIX, UTF-8 on Windows.
+std::string textOfPath(const NativePath& path);
+
+// An open file of the system: a descriptor on POSIX, a HANDLE on Windows, held
+// as the integer that either fits in. Move-only: whichever value holds it last
+// closes it, so that no early return leaves it open.
+class FileHandle {
+ public:
+  using Native = intptr_t;
+  // None: -1 on both (Windows' INVALID_HANDLE_VALUE is -1 as well).
+  static constexpr Native kNone = -1;
+
+  FileHandle() = default;
+  explicit FileHandle(Native native) : native_(native) {}
+  FileHandle(FileHandle&& other) noexcept : native_(std::exchange(other.native_, kNone)) {}
+  FileHandle& operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+      (void)close();
+      native_ = std::exchange(other.native_, kNone);
+    }
+    return *this;
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() {
+    (void)close();
+  }
+
+  bool isOpen() const {
+    return native_ != kNone;
+  }
+  Native native() const {
+    return native_;
+  }
+
+  // Closes it now. Returns why the close failed (a write that the system reports
+  // only then); none where it was not open.
+  std::error_code close();
+
+ private:
+  Native native_ = kNone;
+};
+
+// Reads from the file into the buffer until it is full or the file ends: cb
+// bytes read, or the error that stopped it. Every read that the system does in
+// part is taken up again, as is one that a signal broke off.
+struct FullRead {
+  size_t cb = 0;
+  std::error_code e;
+};
+FullRead readFull(const FileHandle& file, char* pch, size_t cb);
+
+// Whether the two open files hold the same bytes from where each stands to its
+// end; false where either cannot be read that far.
+bool sameBytes(const FileHandle& fileA, const FileHandle& fileB);
+
+// Removes the file at the path, a read-only one on Windows too. None where it is
+// gone, or was gone already.
+std::error_code removeFile(const NativePath& path);
+
+// Whether a failure to make something new under a name says that the name is
+// taken.
+bool isNameTaken(const std::error_code& e);
+
+// What a path too long for the program to keep gives.
+std::error_code nameTooLongError();
+
+#endif  // KESTRIMO_FILE_SYSTEM_H_
