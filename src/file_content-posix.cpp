@@ -17,12 +17,7 @@
 #include "file_content.h"
 #include "whole_file-posix.h"
 
-namespace {
-
-constexpr size_t kcbChunk = 64 * 1024;
-
-// The regular file at the path, open for reading; not open where it is none,
-// with errno telling why where an open failed.
+// errno tells why where an open failed.
 FileHandle openRegularFile(const std::string& strPath) {
   struct stat st;
   if (stat(strPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -32,6 +27,10 @@ FileHandle openRegularFile(const std::string& strPath) {
     return FileHandle();
   return file;
 }
+
+namespace {
+
+constexpr size_t kcbChunk = 64 * 1024;
 
 // A piece of the regular file at the path, from the byte at ofs on: the file is
 // open only while the piece is read. False where it cannot be.
@@ -123,30 +122,5 @@ SmallFile readSmallFile(const std::string& strPath, size_t cbMost) {
     file.outcome = SmallFileOutcome::kNotRegular;
     return file;
   }
-  // One byte more than the most, to tell a file that grew since.
-  file.strBytes.resize(cbMost + 1);
-  const FullRead got = readFull(opened, &file.strBytes[0], file.strBytes.size());
-  return smallFileRead(std::move(file.strBytes), got.cb, got.e, cbMost);
-}
-
-FileTail regularFileTail(const std::string& strPath, size_t cbMost) {
-  FileTail tail;
-  const FileHandle file = openRegularFile(strPath);
-  if (!file.isOpen())
-    return tail;
-  struct stat st;
-  if (fstat(fdOf(file), &st) == 0) {
-    const uint64_t cbFile = static_cast<uint64_t>(st.st_size);
-    const uint64_t cbRead = std::min<uint64_t>(cbFile, cbMost);
-    std::string strBytes(static_cast<size_t>(cbRead), '\0');
-    if (lseek(fdOf(file), static_cast<off_t>(cbFile - cbRead), SEEK_SET) >= 0) {
-      const FullRead got = readFull(file, strBytes.data(), strBytes.size());
-      if (!got.e && got.cb == strBytes.size()) {
-        tail.fRead = true;
-        tail.cbFile = cbFile;
-        tail.strBytes = std::move(strBytes);
-      }
-    }
-  }
-  return tail;
+  return smallFileRead(opened, cbMost);
 }

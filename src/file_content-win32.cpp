@@ -16,10 +16,7 @@
 #include "text-win32.h"
 #include "whole_file-win32.h"
 
-namespace {
-
-// The file on a disk at the path, open for reading; not open where it is none.
-FileHandle openDiskFile(const std::string& strPath) {
+FileHandle openRegularFile(const std::string& strPath) {
   const std::wstring wstrPath = literalPath(strPath);
   if (wstrPath.empty())
     return FileHandle();
@@ -28,8 +25,6 @@ FileHandle openDiskFile(const std::string& strPath) {
     return FileHandle();
   return file;
 }
-
-}  // namespace
 
 // From the folder's entry, without opening the file: a folder of many names is
 // looked at name by name.
@@ -44,10 +39,10 @@ int64_t regularFileSize(const std::string& strPath) {
 }
 
 bool haveSameContent(const std::string& strPathA, const std::string& strPathB) {
-  const FileHandle fileA = openDiskFile(strPathA);
+  const FileHandle fileA = openRegularFile(strPathA);
   if (!fileA.isOpen())
     return false;
-  const FileHandle fileB = openDiskFile(strPathB);
+  const FileHandle fileB = openRegularFile(strPathB);
   return fileB.isOpen() && sameBytes(fileA, fileB);
 }
 
@@ -94,32 +89,5 @@ SmallFile readSmallFile(const std::string& strPath, size_t cbMost) {
     file.outcome = SmallFileOutcome::kTooBig;
     return file;
   }
-  // One byte more than the most, to tell a file that grew since.
-  file.strBytes.resize(cbMost + 1);
-  const FullRead got = readFull(opened, &file.strBytes[0], file.strBytes.size());
-  return smallFileRead(std::move(file.strBytes), got.cb, got.e, cbMost);
-}
-
-FileTail regularFileTail(const std::string& strPath, size_t cbMost) {
-  FileTail tail;
-  const FileHandle file = openDiskFile(strPath);
-  if (!file.isOpen())
-    return tail;
-  LARGE_INTEGER cbSize;
-  if (GetFileSizeEx(handleOf(file), &cbSize)) {
-    const uint64_t cbFile = static_cast<uint64_t>(cbSize.QuadPart);
-    const uint64_t cbRead = std::min<uint64_t>(cbFile, cbMost);
-    std::string strBytes(static_cast<size_t>(cbRead), '\0');
-    LARGE_INTEGER ibAt;
-    ibAt.QuadPart = static_cast<LONGLONG>(cbFile - cbRead);
-    if (SetFilePointerEx(handleOf(file), ibAt, nullptr, FILE_BEGIN)) {
-      const FullRead got = readFull(file, strBytes.data(), strBytes.size());
-      if (!got.e && got.cb == strBytes.size()) {
-        tail.fRead = true;
-        tail.cbFile = cbFile;
-        tail.strBytes = std::move(strBytes);
-      }
-    }
-  }
-  return tail;
+  return smallFileRead(opened, cbMost);
 }

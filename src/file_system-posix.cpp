@@ -1,20 +1,19 @@
 // The file operations on POSIX: descriptors, and paths as the bytes that the
 // system takes.
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "error_code.h"
 #include "file_system.h"
+#include "whole_file-posix.h"
 
 namespace {
 
 // A failure that left errno unset is still one.
 std::error_code lastError() {
   return systemError(errno != 0 ? errno : EIO);
-}
-
-int fdOf(const FileHandle& file) {
-  return static_cast<int>(file.native());
 }
 
 }  // namespace
@@ -45,6 +44,21 @@ FullRead readFull(const FileHandle& file, char* pch, size_t cb) {
     got.cb += static_cast<size_t>(cbRead);
   }
   return got;
+}
+
+FileSize sizeOf(const FileHandle& file) {
+  struct stat st;
+  if (fstat(fdOf(file), &st) != 0)
+    return {0, lastError()};
+  return {static_cast<uint64_t>(st.st_size), {}};
+}
+
+std::error_code seekTo(const FileHandle& file, uint64_t ib) {
+  return lseek(fdOf(file), static_cast<off_t>(ib), SEEK_SET) < 0 ? lastError() : std::error_code();
+}
+
+FileHandle openToRead(const NativePath& path) {
+  return FileHandle(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
 std::error_code removeFile(const NativePath& path) {

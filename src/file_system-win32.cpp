@@ -5,15 +5,12 @@
 #include "error_code.h"
 #include "file_system.h"
 #include "text-win32.h"
+#include "whole_file-win32.h"
 
 namespace {
 
 std::error_code lastError() {
   return systemError(static_cast<int>(GetLastError()));
-}
-
-HANDLE handleOf(const FileHandle& file) {
-  return reinterpret_cast<HANDLE>(file.native());
 }
 
 }  // namespace
@@ -43,6 +40,24 @@ FullRead readFull(const FileHandle& file, char* pch, size_t cb) {
     got.cb += cbRead;
   }
   return got;
+}
+
+FileSize sizeOf(const FileHandle& file) {
+  LARGE_INTEGER liSize;
+  if (!GetFileSizeEx(handleOf(file), &liSize))
+    return {0, lastError()};
+  return {static_cast<uint64_t>(liSize.QuadPart), {}};
+}
+
+std::error_code seekTo(const FileHandle& file, uint64_t ib) {
+  LARGE_INTEGER liAt;
+  liAt.QuadPart = static_cast<LONGLONG>(ib);
+  return SetFilePointerEx(handleOf(file), liAt, nullptr, FILE_BEGIN) ? std::error_code()
+                                                                     : lastError();
+}
+
+FileHandle openToRead(const NativePath& path) {
+  return openShared(path, FILE_ATTRIBUTE_NORMAL);
 }
 
 std::error_code removeFile(const NativePath& path) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -80,6 +81,26 @@ struct FullRead {
   std::error_code e;
 };
 FullRead readFull(const FileHandle& file, char* pch, size_t cb);
+
+// The size in bytes of the open file, or why it cannot be told.
+struct FileSize {
+  uint64_t cb = 0;
+  std::error_code e;
+};
+FileSize sizeOf(const FileHandle& file);
+
+// Moves where the next read of the open file starts to the byte at ib.
+std::error_code seekTo(const FileHandle& file, uint64_t ib);
+
+// Opens the existing file at the path for reading only, so that a look changes
+// nothing: on POSIX neither through a link at the path's end nor waiting on a
+// FIFO, on Windows shared for every use, so that an editor or player that holds
+// the file is not disturbed. Not open where it cannot be.
+FileHandle openToRead(const NativePath& path);
+
+// The file's bytes, where it holds no more than cbMost; none where it holds
+// more or cannot be read.
+std::optional<std::string> smallFileBytes(const NativePath& path, size_t cbMost);
 
 // Whether the two open files hold the same bytes from where each stands to its
 // end; false where either cannot be read that far.

@@ -28,14 +28,13 @@ struct OutputFile::State {
   FileHandle file;       // open on the temporary file until it is written
   dev_t idDevice = 0;    // the temporary file's, as made
   ino_t idInode = 0;
-  bool fExists = false;       // whether the earlier file is there (then earlier.st is its)
-  std::string strBackup;      // where the earlier file was kept, or empty
-  std::string strBackupName;  // the same, as the user is shown it
-  bool fEarlierOnlyInBackup = false;
-  bool fWrittenInPlace = false;
-  FileError leftover;   // a file of the program's own that could not be removed
-  FileError unflushed;  // the folder, whose flush after the replace failed
+  bool fExists = false;   // whether the earlier file is there (then earlier.st is its)
+  std::string strBackup;  // where the earlier file was kept, or empty
 };
+
+void OutputFile::StateFree::operator()(State* pState) const noexcept {
+  delete pState;
+}
 
 namespace {
 
@@ -50,29 +49,24 @@ std::error_code lastError() {
 
 // Keeps the earlier file, and names where it went: beside the path given, the
 // bare name says where; beside a link's target, only the full path does.
-BackupKept keepBackup(OutputFile::State* pState, bool fCopy, bool fSetAside) {
+BackupKept keepBackup(OutputFile::State* pState, OutputFile::Outcome* pOutcome, bool fCopy,
+                      bool fSetAside) {
   BackupKept kept = keepEarlierFile(pState->earlier, fCopy, fSetAside);
   if (kept.error.e || kept.fChangedMeanwhile)
     return kept;
   pState->strBackup = kept.strBackup;
-  pState->strBackupName = pState->earlier.strTarget == pState->strGiven
-                              ? pState->strGiven + kszBackupSuffix
-                              : absolutePath(kept.strBackup);
+  pOutcome->strBackupName = pState->earlier.strTarget == pState->strGiven
+                                ? pState->strGiven + kszBackupSuffix
+                                : absolutePath(kept.strBackup);
   return kept;
 }
 
 // Removes a file of the program's own that is no longer needed; one that stays
 // (a disk error) is told, with its path and why.
-void removeOwnFile(OutputFile::State* pState, MadeTempFile* pFile) {
+void removeOwnFile(OutputFile::Outcome* pOutcome, MadeTempFile* pFile) {
   const std::string strName = pFile->name();
   if (const std::error_code e = pFile->remove())
-    pState->leftover = errorOf(strName, e);
-}
-
-// A sounds.json that holds no sound, which is not kept.
-bool isWithoutSound(const std::string& strPath) {
-  const std::optional<std::string> bytes = smallFileBytes(strPath, kcbMostWithoutSound);
-  return bytes && holdsNoSound(*bytes);
+    pOutcome->leftover = errorOf(strName, e);
 }
 
 // Why the folder's new names may not be on the disk yet (a disk error); none
@@ -105,8 +99,8 @@ std::string stopNote(bool fWhole, const std::string& strBackupShown) {
 // backup must be a copy by then, since a second name of the same file would be
 // written as well.
 // Until the text goes in, a failure puts the earlier backup back.
-FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
-                       std::error_code eRename, BackupKept* pKept) {
+FileError writeInPlace(OutputFile::State* pState, OutputFile::Outcome* pOutcome,
+                       const std::string& strText, std::error_code eRename, BackupKept* pKept) {
   const std::string& strTarget = pState->earlier.strTarget;
   const std::string strBackup = strTarget + kszBackupSuffix;
   // In a folder that others may write, the file may have been swapped meanwhile
@@ -141,7 +135,7 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
       stBackup.st_ino == stTarget.st_ino) {
     // The earlier backup is aside already, and stays so.
     // A file replaced meanwhile is not written into: its backup is not a copy.
-    const BackupKept copy = keepBackup(pState, true, false);
+    const BackupKept copy = keepBackup(pState, pOutcome, true, false);
     if (copy.error.e || copy.fChangedMeanwhile) {
       putBackEarlierBackup(pKept, strBackup);
       return copy.error.e ? copy.error : errorOf(strTarget, eRename);
@@ -154,9 +148,9 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
   // length, since a write in place cannot be undone: it would leave the new text
   // with the earlier one's tail. What the file holds then is told before the
   // stop ends the run.
-  removeOwnFile(pState, &pState->temp);
+  removeOwnFile(pOutcome, &pState->temp);
   const SignalHold hold;
-  removeOwnFile(pState, &pKept->earlierBackup);
+  removeOwnFile(pOutcome, &pKept->earlierBackup);
   std::error_code e = writeText(fd, strText);
   if (!e && ftruncate(fd, static_cast<off_t>(strText.size() + 1)) != 0)
     e = lastError();
@@ -165,10 +159,10 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
   if (const std::error_code eClose = file.close(); eClose && !e)
     e = eClose;
   // Nothing of the earlier text is lost when it was the same.
-  pState->fEarlierOnlyInBackup = e && !pState->strBackup.empty();
-  pState->fWrittenInPlace = !e;
+  pOutcome->fEarlierOnlyInBackup = e && !pState->strBackup.empty();
+  pOutcome->fWrittenInPlace = !e;
   if (isEndingSignalWaiting())
-    (void)writeErrorText(stopNote(!e, pState->strBackupName));
+    (void)writeErrorText(stopNote(!e, pOutcome->strBackupName));
   if (e)
     return errorOf(strTarget, e);
   return {};
@@ -176,14 +170,9 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
 
 }  // namespace
 
-OutputFile::OutputFile(std::unique_ptr<State> pState) : pState_(std::move(pState)) {}
-OutputFile::OutputFile(OutputFile&& other) noexcept = default;
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept = default;
-OutputFile::~OutputFile() = default;
-
 OutputOpened OutputFile::create(const char* szPath) {
   OutputOpened opened;
-  auto pState = std::make_unique<State>();
+  std::unique_ptr<State, StateFree> pState(new State);
   pState->strGiven = szPath;
   const ResolvedPath resolved = resolveLinks(szPath);
   EarlierFile& earlier = pState->earlier;
@@ -267,7 +256,8 @@ namespace {
 
 // The replace, with the folder's turn taken: the earlier file is looked at
 // again, since another run may have replaced it or made it meanwhile.
-FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
+FileError replaceInTurn(OutputFile::State* pState, OutputFile::Outcome* pOutcome,
+                        const std::string& strText) {
   const std::string& strTarget = pState->earlier.strTarget;
   struct stat stLooked;
   pState->fExists = lstat(strTarget.c_str(), &stLooked) == 0 && S_ISREG(stLooked.st_mode);
@@ -283,7 +273,7 @@ FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
   for (int cLooks = 0; cLooks < 10 && pState->fExists && !holdsText(strTarget, strText) &&
                        !isWithoutSound(strTarget);
        ++cLooks) {
-    kept = keepBackup(pState, false, true);
+    kept = keepBackup(pState, pOutcome, false, true);
     if (kept.error.e)
       return kept.error;
     if (!kept.fChangedMeanwhile)
@@ -300,7 +290,7 @@ FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
     const SignalHold hold;
     if (rename(pState->temp.name().c_str(), strTarget.c_str()) == 0) {
       pState->temp.forget();
-      removeOwnFile(pState, &kept.earlierBackup);
+      removeOwnFile(pOutcome, &kept.earlierBackup);
     } else {
       eRename = systemError(errno);
     }
@@ -311,7 +301,7 @@ FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
     const int iErrno = eRename.value();
     if (pState->fExists &&
         (iErrno == EPERM || iErrno == EACCES || iErrno == EBUSY || iErrno == EXDEV))
-      return writeInPlace(pState, strText, eRename, &kept);
+      return writeInPlace(pState, pOutcome, strText, eRename, &kept);
     // Nothing was replaced: the backup there before is the one to keep.
     putBackEarlierBackup(&kept, strTarget + kszBackupSuffix);
     return errorOf(strTarget, eRename);
@@ -320,7 +310,7 @@ FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
   // right after "File created!" could bring the old file back.
   // One that fails is told: sounds.json is in place, but may not stay there.
   if (const std::error_code e = flushFolder(pState->earlier.strFolder))
-    pState->unflushed = errorOf(pState->earlier.strFolder, e);
+    pOutcome->unflushed = errorOf(pState->earlier.strFolder, e);
   return {};
 }
 
@@ -342,10 +332,10 @@ FileError OutputFile::replace(const std::string& strText,
   TurnTaken taken = takeTurn(pState->earlier.strFolder, kWaitForTurnMost, fnOnWaiting);
   if (taken.error.e)
     return taken.error;
-  const FileError error = replaceInTurn(pState, strText);
+  const FileError error = replaceInTurn(pState, &outcome_, strText);
   const FileError turnLeft = taken.turn.giveUp();
-  if (turnLeft.e && !pState->leftover.e)
-    pState->leftover = turnLeft;
+  if (turnLeft.e && !outcome_.leftover.e)
+    outcome_.leftover = turnLeft;
   return error;
 }
 
@@ -394,24 +384,4 @@ std::string shellWord(const std::string& str) {
 std::string putBackSteps(const std::string& strBackup, const std::string& strFile, bool fInPlace) {
   return std::string(fInPlace ? "  cp " : "  mv ") + shellWord(strBackup) + " " +
          shellWord(strFile) + "\n";
-}
-
-const std::string& OutputFile::backupName() const {
-  return pState_->strBackupName;
-}
-
-bool OutputFile::isEarlierOnlyInBackup() const {
-  return pState_->fEarlierOnlyInBackup;
-}
-
-bool OutputFile::isWrittenInPlace() const {
-  return pState_->fWrittenInPlace;
-}
-
-const FileError& OutputFile::leftover() const {
-  return pState_->leftover;
-}
-
-const FileError& OutputFile::unflushed() const {
-  return pState_->unflushed;
 }

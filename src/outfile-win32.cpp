@@ -18,15 +18,17 @@
 #include "whole_file-win32.h"
 
 struct OutputFile::State {
-  std::wstring wstrGiven;     // the full path of the path given
-  std::wstring wstrTarget;    // full paths: Wine's ReplaceFileW takes no relative ones
-  MadeTempFile temp;          // the written document, until it is put in place
-  FileHandle file;            // open on the temporary file until it is written
-  bool fExists = false;       // whether there is an earlier file, as found in the turn
-  DWORD dwAttributes = 0;     // the earlier file's, as found in the turn
-  std::string strBackupName;  // where the earlier file was kept, as the user is shown it
-  FileError leftover;         // a file of the program's own that could not be removed
+  std::wstring wstrGiven;   // the full path of the path given
+  std::wstring wstrTarget;  // full paths: Wine's ReplaceFileW takes no relative ones
+  MadeTempFile temp;        // the written document, until it is put in place
+  FileHandle file;          // open on the temporary file until it is written
+  bool fExists = false;     // whether there is an earlier file, as found in the turn
+  DWORD dwAttributes = 0;   // the earlier file's, as found in the turn
 };
+
+void OutputFile::StateFree::operator()(State* pState) const noexcept {
+  delete pState;
+}
 
 namespace {
 
@@ -43,26 +45,15 @@ FileError errorOf(const std::wstring& wstrPath, std::error_code e) {
   return {e, toUtf8(wstrPath)};
 }
 
-// A sounds.json that holds no sound, which is not kept.
-bool isWithoutSound(const std::wstring& wstrPath) {
-  const std::optional<std::string> bytes = smallFileBytes(wstrPath, kcbMostWithoutSound);
-  return bytes && holdsNoSound(*bytes);
-}
-
 bool isError(const std::error_code& e, DWORD dwError) {
   return static_cast<DWORD>(e.value()) == dwError;
 }
 
 }  // namespace
 
-OutputFile::OutputFile(std::unique_ptr<State> pState) : pState_(std::move(pState)) {}
-OutputFile::OutputFile(OutputFile&& other) noexcept = default;
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept = default;
-OutputFile::~OutputFile() = default;
-
 OutputOpened OutputFile::create(const char* szPath) {
   OutputOpened opened;
-  auto pState = std::make_unique<State>();
+  std::unique_ptr<State, StateFree> pState(new State);
   const std::wstring wstrGiven = toUtf16(szPath);
   const std::wstring wstrFull = fullPath(wstrGiven);
   pState->wstrGiven = wstrFull.empty() ? wstrGiven : wstrFull;
@@ -148,7 +139,8 @@ namespace {
 
 // The replace, with the folder's turn taken: the earlier file is looked at
 // again, since another run may have replaced it or made it meanwhile.
-FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
+FileError replaceInTurn(OutputFile::State* pState, OutputFile::Outcome* pOutcome,
+                        const std::string& strText) {
   const DWORD dwLooked = GetFileAttributesW(pState->wstrTarget.c_str());
   pState->fExists =
       dwLooked != INVALID_FILE_ATTRIBUTES && (dwLooked & FILE_ATTRIBUTE_DIRECTORY) == 0;
@@ -164,9 +156,9 @@ FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
     kept = keepEarlierFile(pState->wstrTarget);
     if (kept.error.e)
       return kept.error;
-    pState->strBackupName = pState->wstrTarget == pState->wstrGiven
-                                ? "sounds.json" + std::string(kszBackupSuffix)
-                                : toUtf8(kept.wstrBackup);
+    pOutcome->strBackupName = pState->wstrTarget == pState->wstrGiven
+                                  ? "sounds.json" + std::string(kszBackupSuffix)
+                                  : toUtf8(kept.wstrBackup);
   }
   const wchar_t* const wszTarget = pState->wstrTarget.c_str();
   const wchar_t* const wszTemp = pState->temp.name().c_str();
@@ -203,7 +195,7 @@ FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
       // One that stays (another program holds it) is told, with its path.
       const std::wstring wstrAside = kept.earlierBackup.name();
       if (const std::error_code eLeft = kept.earlierBackup.remove())
-        pState->leftover = errorOf(wstrAside, eLeft);
+        pOutcome->leftover = errorOf(wstrAside, eLeft);
       return false;
     }
     return fRetry;
@@ -231,7 +223,7 @@ FileError OutputFile::replace(const std::string& strText,
                              kWaitForTurnMost, fnOnWaiting);
   if (taken.error.e)
     return taken.error;
-  return replaceInTurn(pState_.get(), strText);
+  return replaceInTurn(pState_.get(), &outcome_, strText);
 }
 
 namespace {
@@ -252,27 +244,4 @@ std::string putBackSteps(const std::string& strBackup, const std::string& strFil
   const std::string strName = ichName == std::string::npos ? strFile : strFile.substr(ichName + 1);
   return "  del " + cmdWord(shownName(strFile)) + "\n  ren " + cmdWord(shownName(strBackup)) + " " +
          cmdWord(shownName(strName)) + "\n";
-}
-
-const std::string& OutputFile::backupName() const {
-  return pState_->strBackupName;
-}
-
-bool OutputFile::isEarlierOnlyInBackup() const {
-  // The file is never written in place on Windows.
-  return false;
-}
-
-bool OutputFile::isWrittenInPlace() const {
-  return false;
-}
-
-const FileError& OutputFile::leftover() const {
-  return pState_->leftover;
-}
-
-const FileError& OutputFile::unflushed() const {
-  // MOVEFILE_WRITE_THROUGH and ReplaceFileW leave no folder to flush.
-  static const FileError s_none;
-  return s_none;
 }

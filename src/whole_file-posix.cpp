@@ -41,8 +41,7 @@ std::error_code writeText(int fd, const std::string& strText) {
 }
 
 bool holdsText(const std::string& strPath, const std::string& strText) {
-  const FileHandle file(
-      open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const FileHandle file = openToRead(strPath);
   if (!file.isOpen())
     return false;
   const int fd = fdOf(file);
@@ -88,17 +87,4 @@ CopyError copyWhole(int fdFrom, int fdTo) {
     if (const std::error_code e = writeAll(fdTo, achBlock, static_cast<size_t>(cbRead)))
       return {e, false};
   }
-}
-
-std::optional<std::string> smallFileBytes(const std::string& strPath, size_t cbMost) {
-  const FileHandle file(
-      open(strPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!file.isOpen())
-    return std::nullopt;
-  std::string strBytes(cbMost + 1, '\0');
-  const FullRead got = readFull(file, &strBytes[0], strBytes.size());
-  if (got.e || got.cb > cbMost)
-    return std::nullopt;
-  strBytes.resize(got.cb);
-  return strBytes;
 }

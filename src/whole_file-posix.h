@@ -26,10 +26,6 @@ std::error_code writeText(int fd, const std::string& strText);
 // Whether the file already holds exactly what the text would be written as.
 bool holdsText(const std::string& strPath, const std::string& strText);
 
-// The file's bytes, where it holds no more than cbMost; none where it holds
-// more or cannot be read.
-std::optional<std::string> smallFileBytes(const std::string& strPath, size_t cbMost);
-
 // Why a copy stopped: reading the file it copies, or writing the copy.
 struct CopyError {
   std::error_code e;

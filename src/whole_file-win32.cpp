@@ -11,7 +11,7 @@ FileHandle openShared(const std::wstring& wstrPath, unsigned long ufFlags) {
 }
 
 bool holdsText(const std::wstring& wstrPath, const std::string& strText) {
-  const FileHandle file = openShared(wstrPath, FILE_ATTRIBUTE_NORMAL);
+  const FileHandle file = openToRead(wstrPath);
   if (!file.isOpen())
     return false;
   std::string strRead;
@@ -24,16 +24,4 @@ bool holdsText(const std::wstring& wstrPath, const std::string& strText) {
   char ch;
   DWORD cbRead = 0;
   return fSame && ReadFile(handleOf(file), &ch, 1, &cbRead, nullptr) && cbRead == 0;
-}
-
-std::optional<std::string> smallFileBytes(const std::wstring& wstrPath, size_t cbMost) {
-  const FileHandle file = openShared(wstrPath, FILE_ATTRIBUTE_NORMAL);
-  if (!file.isOpen())
-    return std::nullopt;
-  std::string strBytes(cbMost + 1, '\0');
-  const FullRead got = readFull(file, &strBytes[0], strBytes.size());
-  if (got.e || got.cb > cbMost)
-    return std::nullopt;
-  strBytes.resize(got.cb);
-  return strBytes;
 }

@@ -47,8 +47,4 @@ FileHandle openShared(const std::wstring& wstrPath, unsigned long ufFlags);
 // Whether the file already holds exactly what the text would be written as.
 bool holdsText(const std::wstring& wstrPath, const std::string& strText);
 
-// The file's bytes, where it holds no more than cbMost; none where it holds
-// more or cannot be read.
-std::optional<std::string> smallFileBytes(const std::wstring& wstrPath, size_t cbMost);
-
 #endif  // KESTRIMO_WHOLE_FILE_WIN32_H_
