@@ -134,7 +134,7 @@ BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAsid
   struct stat stBackup;
   if (!fCopy && lstat(strBackup.c_str(), &stBackup) == 0 && stBackup.st_dev == earlier.st.st_dev &&
       stBackup.st_ino == earlier.st.st_ino) {
-    kept.strBackup = strBackup;
+    kept.pathBackup = strBackup;
     return kept;
   }
   TempFileMade made;
@@ -180,7 +180,7 @@ BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAsid
   // were the same file, and the rename did nothing: the temporary name is still
   // there, and goes.
   made.file.remove();
-  kept.strBackup = strBackup;
+  kept.pathBackup = strBackup;
   return kept;
 }
 
@@ -194,15 +194,4 @@ void giveOwnerAndMode(const FileHandle& file, const struct stat& st) {
   if (fchown(fd, st.st_uid, st.st_gid) != 0)
     (void)fchown(fd, static_cast<uid_t>(-1), st.st_gid);
   (void)fchmod(fd, st.st_mode & 07777);
-}
-
-void putBackEarlierBackup(BackupKept* pKept, const std::string& strBackup) {
-  MadeTempFile& aside = pKept->earlierBackup;
-  if (!aside.exists())
-    return;
-  const SignalHold hold;
-  // Where even that fails, the earlier backup stays under its temporary name
-  // rather than be lost.
-  (void)rename(aside.name().c_str(), strBackup.c_str());
-  aside.forget();
 }

@@ -130,7 +130,7 @@ bool keepEarlierFileOnce(const std::wstring& wstrTarget, BackupKept* pKept) {
   // Where another run made its backup of the same file meanwhile, Wine's move of
   // one name of a file over another did nothing: the temporary name goes.
   made.file.remove();
-  kept.wstrBackup = wstrBackup;
+  kept.pathBackup = wstrBackup;
   return false;
 }
 
@@ -149,16 +149,4 @@ BackupKept keepEarlierFile(const std::wstring& wstrTarget) {
     return keepEarlierFileOnce(wstrTarget, &kept);
   });
   return kept;
-}
-
-void putBackEarlierBackup(BackupKept* pKept, const std::wstring& wstrBackup) {
-  MadeTempFile& aside = pKept->earlierBackup;
-  if (!aside.exists())
-    return;
-  const SignalHold hold;
-  // Where even that fails, the earlier backup stays under its temporary name
-  // rather than be lost.
-  (void)MoveFileExW(aside.name().c_str(), wstrBackup.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  aside.forget();
 }

@@ -2,6 +2,7 @@
 // system takes.
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +60,10 @@ std::error_code seekTo(const FileHandle& file, uint64_t ib) {
 
 FileHandle openToRead(const NativePath& path) {
   return FileHandle(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}
+
+std::error_code renameOver(const NativePath& pathFrom, const NativePath& pathTo) {
+  return rename(pathFrom.c_str(), pathTo.c_str()) != 0 ? systemError(errno) : std::error_code();
 }
 
 std::error_code removeFile(const NativePath& path) {

@@ -60,6 +60,13 @@ FileHandle openToRead(const NativePath& path) {
   return openShared(path, FILE_ATTRIBUTE_NORMAL);
 }
 
+std::error_code renameOver(const NativePath& pathFrom, const NativePath& pathTo) {
+  return MoveFileExW(pathFrom.c_str(), pathTo.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? std::error_code()
+             : lastError();
+}
+
 std::error_code removeFile(const NativePath& path) {
   if (DeleteFileW(path.c_str()))
     return {};

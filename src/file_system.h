@@ -106,6 +106,14 @@ std::optional<std::string> smallFileBytes(const NativePath& path, size_t cbMost)
 // end; false where either cannot be read that far.
 bool sameBytes(const FileHandle& fileA, const FileHandle& fileB);
 
+// Renames the file at pathFrom to pathTo in one step, in the place of a file
+// there, and on Windows through to the disk before it returns.
+std::error_code renameOver(const NativePath& pathFrom, const NativePath& pathTo);
+
+// Whether the file already holds exactly what the text would be written as by
+// a text stream on this platform (its line ends, and one at the end).
+bool holdsText(const NativePath& path, const std::string& strText);
+
 // Removes the file at the path, a read-only one on Windows too. None where it is
 // gone, or was gone already.
 std::error_code removeFile(const NativePath& path);

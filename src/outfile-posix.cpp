@@ -1,4 +1,4 @@
-// The protocol of the write on POSIX; following links, keeping the backup and
+// The steps of the write on POSIX; following links, keeping the backup and
 // whole reads and writes are in links-posix, backup-posix and whole_file-posix.
 #include <errno.h>
 #include <fcntl.h>
@@ -15,6 +15,7 @@
 #include "folder_turn.h"
 #include "links-posix.h"
 #include "outfile.h"
+#include "outfile_steps.h"
 #include "signals.h"
 #include "temp_file.h"
 #include "utf8.h"
@@ -36,11 +37,11 @@ void OutputFile::StateFree::operator()(State* pState) const noexcept {
   delete pState;
 }
 
-namespace {
-
-FileError errorOf(const std::string& strPath, std::error_code e) {
-  return {e, absolutePath(strPath)};
+FileError errorOf(const NativePath& path, std::error_code e) {
+  return {e, absolutePath(path)};
 }
+
+namespace {
 
 // A failure that left errno unset is still one.
 std::error_code lastError() {
@@ -49,24 +50,16 @@ std::error_code lastError() {
 
 // Keeps the earlier file, and names where it went: beside the path given, the
 // bare name says where; beside a link's target, only the full path does.
-BackupKept keepBackup(OutputFile::State* pState, OutputFile::Outcome* pOutcome, bool fCopy,
-                      bool fSetAside) {
+BackupKept keepEarlier(OutputFile::State* pState, OutputFile::Outcome* pOutcome, bool fCopy,
+                       bool fSetAside) {
   BackupKept kept = keepEarlierFile(pState->earlier, fCopy, fSetAside);
   if (kept.error.e || kept.fChangedMeanwhile)
     return kept;
-  pState->strBackup = kept.strBackup;
+  pState->strBackup = kept.pathBackup;
   pOutcome->strBackupName = pState->earlier.strTarget == pState->strGiven
                                 ? pState->strGiven + kszBackupSuffix
-                                : absolutePath(kept.strBackup);
+                                : absolutePath(kept.pathBackup);
   return kept;
-}
-
-// Removes a file of the program's own that is no longer needed; one that stays
-// (a disk error) is told, with its path and why.
-void removeOwnFile(OutputFile::Outcome* pOutcome, MadeTempFile* pFile) {
-  const std::string strName = pFile->name();
-  if (const std::error_code e = pFile->remove())
-    pOutcome->leftover = errorOf(strName, e);
 }
 
 // Why the folder's new names may not be on the disk yet (a disk error); none
@@ -135,7 +128,7 @@ FileError writeInPlace(OutputFile::State* pState, OutputFile::Outcome* pOutcome,
       stBackup.st_ino == stTarget.st_ino) {
     // The earlier backup is aside already, and stays so.
     // A file replaced meanwhile is not written into: its backup is not a copy.
-    const BackupKept copy = keepBackup(pState, pOutcome, true, false);
+    const BackupKept copy = keepEarlier(pState, pOutcome, true, false);
     if (copy.error.e || copy.fChangedMeanwhile) {
       putBackEarlierBackup(pKept, strBackup);
       return copy.error.e ? copy.error : errorOf(strTarget, eRename);
@@ -252,91 +245,67 @@ FileError OutputFile::write(const std::string& strText) {
   return {};
 }
 
-namespace {
+const NativePath& targetOf(const OutputFile::State& state) {
+  return state.earlier.strTarget;
+}
 
-// The replace, with the folder's turn taken: the earlier file is looked at
-// again, since another run may have replaced it or made it meanwhile.
-FileError replaceInTurn(OutputFile::State* pState, OutputFile::Outcome* pOutcome,
-                        const std::string& strText) {
-  const std::string& strTarget = pState->earlier.strTarget;
+std::string turnFolderOf(const OutputFile::State& state) {
+  return state.earlier.strFolder;
+}
+
+FileError checkDocumentOwn(const OutputFile::State& state) {
+  // In a folder that others may write, the temporary name may have been given to
+  // something else since the file was made; that is not put in sounds.json's place.
+  // A look that fails is told with its own reason (a disk error, say).
+  struct stat st;
+  if (lstat(state.temp.name().c_str(), &st) != 0)
+    return errorOf(state.temp.name(), lastError());
+  if (st.st_dev != state.idDevice || st.st_ino != state.idInode)
+    return errorOf(state.temp.name(), systemError(ENOENT));
+  return {};
+}
+
+bool lookAtEarlier(OutputFile::State* pState) {
   struct stat stLooked;
-  pState->fExists = lstat(strTarget.c_str(), &stLooked) == 0 && S_ISREG(stLooked.st_mode);
+  pState->fExists =
+      lstat(pState->earlier.strTarget.c_str(), &stLooked) == 0 && S_ISREG(stLooked.st_mode);
   if (pState->fExists)
     pState->earlier.st = stLooked;
-  // Now that the new text is whole on the disk, and not before: a write that
-  // failed would otherwise have replaced an earlier backup with a copy of the
-  // file it did not replace.
-  BackupKept kept;
-  // A sounds.json that holds no sound is not kept either: a slip at the prompt
-  // writes one, and the run typed right after it would otherwise put it in the
-  // place of the backup that the slip made, perhaps of a file edited by hand.
-  for (int cLooks = 0; cLooks < 10 && pState->fExists && !holdsText(strTarget, strText) &&
-                       !isWithoutSound(strTarget);
-       ++cLooks) {
-    kept = keepBackup(pState, pOutcome, false, true);
-    if (kept.error.e)
-      return kept.error;
-    if (!kept.fChangedMeanwhile)
-      break;
-    // Another run has replaced the file this one saw, and kept that one as its
-    // backup: the file there now is the earlier one.
-    struct stat stNow;
-    pState->fExists = lstat(strTarget.c_str(), &stNow) == 0 && S_ISREG(stNow.st_mode);
-    if (pState->fExists)
-      pState->earlier.st = stNow;
-  }
-  std::error_code eRename;
-  {
-    const SignalHold hold;
-    if (rename(pState->temp.name().c_str(), strTarget.c_str()) == 0) {
-      pState->temp.forget();
-      removeOwnFile(pOutcome, &kept.earlierBackup);
-    } else {
-      eRename = systemError(errno);
-    }
-  }
-  if (eRename) {
-    // A sticky folder keeps another user's file from being replaced; a
-    // bind-mounted file cannot be renamed over. A plain write works on both.
-    const int iErrno = eRename.value();
-    if (pState->fExists &&
-        (iErrno == EPERM || iErrno == EACCES || iErrno == EBUSY || iErrno == EXDEV))
-      return writeInPlace(pState, pOutcome, strText, eRename, &kept);
-    // Nothing was replaced: the backup there before is the one to keep.
-    putBackEarlierBackup(&kept, strTarget + kszBackupSuffix);
-    return errorOf(strTarget, eRename);
-  }
+  return pState->fExists;
+}
+
+BackupKept keepBackup(OutputFile::State* pState, OutputFile::Outcome* pOutcome) {
+  return keepEarlier(pState, pOutcome, false, true);
+}
+
+std::error_code placeDocument(OutputFile::State* pState, const std::function<void()>& fnOnPlaced) {
+  const SignalHold hold;
+  if (rename(pState->temp.name().c_str(), pState->earlier.strTarget.c_str()) != 0)
+    return systemError(errno);
+  pState->temp.forget();
+  fnOnPlaced();
+  return {};
+}
+
+std::optional<FileError> writeInPlaceInstead(OutputFile::State* pState,
+                                             OutputFile::Outcome* pOutcome,
+                                             const std::string& strText, std::error_code ePlace,
+                                             BackupKept* pKept) {
+  // A sticky folder keeps another user's file from being replaced; a
+  // bind-mounted file cannot be renamed over. A plain write works on both.
+  const int iErrno = ePlace.value();
+  if (pState->fExists &&
+      (iErrno == EPERM || iErrno == EACCES || iErrno == EBUSY || iErrno == EXDEV))
+    return writeInPlace(pState, pOutcome, strText, ePlace, pKept);
+  return std::nullopt;
+}
+
+void afterPlaced(OutputFile::State* pState, OutputFile::Outcome* pOutcome) {
   // The new name is only on the disk once the folder is: without this a crash
   // right after "File created!" could bring the old file back.
   // One that fails is told: sounds.json is in place, but may not stay there.
   if (const std::error_code e = flushFolder(pState->earlier.strFolder))
     pOutcome->unflushed = errorOf(pState->earlier.strFolder, e);
-  return {};
-}
-
-}  // namespace
-
-FileError OutputFile::replace(const std::string& strText,
-                              const std::function<void()>& fnOnWaiting) {
-  State* const pState = pState_.get();
-  // In a folder that others may write, the temporary name may have been given to
-  // something else since the file was made; that is not put in sounds.json's place.
-  // A look that fails is told with its own reason (a disk error, say).
-  struct stat st;
-  if (lstat(pState->temp.name().c_str(), &st) != 0)
-    return errorOf(pState->temp.name(), lastError());
-  if (st.st_dev != pState->idDevice || st.st_ino != pState->idInode)
-    return errorOf(pState->temp.name(), systemError(ENOENT));
-  // From the look at the earlier file to the end of the replace, runs in the
-  // folder take turns.
-  TurnTaken taken = takeTurn(pState->earlier.strFolder, kWaitForTurnMost, fnOnWaiting);
-  if (taken.error.e)
-    return taken.error;
-  const FileError error = replaceInTurn(pState, &outcome_, strText);
-  const FileError turnLeft = taken.turn.giveUp();
-  if (turnLeft.e && !outcome_.leftover.e)
-    outcome_.leftover = turnLeft;
-  return error;
 }
 
 namespace {

@@ -1,4 +1,4 @@
-// The protocol of the write on Windows; following links, keeping the backup,
+// The steps of the write on Windows; following links, keeping the backup,
 // the text as written and the wait for a held file are in links-win32,
 // backup-win32, whole_file-win32 and held-win32.
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include "held-win32.h"
 #include "links-win32.h"
 #include "outfile.h"
+#include "outfile_steps.h"
 #include "signals.h"
 #include "temp_file.h"
 #include "text-win32.h"
@@ -30,6 +31,10 @@ void OutputFile::StateFree::operator()(State* pState) const noexcept {
   delete pState;
 }
 
+FileError errorOf(const NativePath& path, std::error_code e) {
+  return {e, toUtf8(path)};
+}
+
 namespace {
 
 // The attributes that say how the user wants the file shown and kept. Windows'
@@ -39,10 +44,6 @@ constexpr DWORD kdwKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTE
 
 std::error_code lastError() {
   return systemError(static_cast<int>(GetLastError()));
-}
-
-FileError errorOf(const std::wstring& wstrPath, std::error_code e) {
-  return {e, toUtf8(wstrPath)};
 }
 
 bool isError(const std::error_code& e, DWORD dwError) {
@@ -135,41 +136,49 @@ FileError OutputFile::write(const std::string& strText) {
   return {};
 }
 
-namespace {
+const NativePath& targetOf(const OutputFile::State& state) {
+  return state.wstrTarget;
+}
 
-// The replace, with the folder's turn taken: the earlier file is looked at
-// again, since another run may have replaced it or made it meanwhile.
-FileError replaceInTurn(OutputFile::State* pState, OutputFile::Outcome* pOutcome,
-                        const std::string& strText) {
+std::string turnFolderOf(const OutputFile::State& state) {
+  return toUtf8(state.wstrTarget.substr(0, state.wstrTarget.find_last_of(L"\\/")));
+}
+
+FileError checkDocumentOwn(const OutputFile::State&) {
+  // The look is POSIX's, whose shared folders let another user put something
+  // under a name of this run's; on Windows the file is taken as it was made.
+  return {};
+}
+
+bool lookAtEarlier(OutputFile::State* pState) {
   const DWORD dwLooked = GetFileAttributesW(pState->wstrTarget.c_str());
   pState->fExists =
       dwLooked != INVALID_FILE_ATTRIBUTES && (dwLooked & FILE_ATTRIBUTE_DIRECTORY) == 0;
   pState->dwAttributes = pState->fExists ? dwLooked : 0;
-  // Now that the new text is whole on the disk, and not before: a write that
-  // failed would otherwise have replaced an earlier backup with a copy of the
-  // file it did not replace.
-  BackupKept kept;
-  // Nor one that holds no sound, as a slip at the prompt writes it: the backup
-  // that the slip made stays.
-  if (pState->fExists && !holdsText(pState->wstrTarget, strText) &&
-      !isWithoutSound(pState->wstrTarget)) {
-    kept = keepEarlierFile(pState->wstrTarget);
-    if (kept.error.e)
-      return kept.error;
-    pOutcome->strBackupName = pState->wstrTarget == pState->wstrGiven
-                                  ? "sounds.json" + std::string(kszBackupSuffix)
-                                  : toUtf8(kept.wstrBackup);
-  }
+  return pState->fExists;
+}
+
+BackupKept keepBackup(OutputFile::State* pState, OutputFile::Outcome* pOutcome) {
+  BackupKept kept = keepEarlierFile(pState->wstrTarget);
+  if (kept.error.e)
+    return kept;
+  pOutcome->strBackupName = pState->wstrTarget == pState->wstrGiven
+                                ? "sounds.json" + std::string(kszBackupSuffix)
+                                : toUtf8(kept.pathBackup);
+  return kept;
+}
+
+std::error_code placeDocument(OutputFile::State* pState, const std::function<void()>& fnOnPlaced) {
   const wchar_t* const wszTarget = pState->wstrTarget.c_str();
   const wchar_t* const wszTemp = pState->temp.name().c_str();
   std::error_code eLast;
-  bool fDone = false;
   retryWhileHeld([&] {
     const SignalHold hold;
     if (pState->fExists && isHeld(pState->wstrTarget)) {
       eLast = systemError(ERROR_SHARING_VIOLATION);
       return true;
     }
+    bool fDone = false;
     bool fRetry = false;
     if (pState->fExists) {
       // ReplaceFileW keeps what the earlier file had (its attributes, such as
@@ -192,38 +201,26 @@ FileError replaceInTurn(OutputFile::State* pState, OutputFile::Outcome* pOutcome
     }
     if (fDone) {
       pState->temp.forget();
-      // One that stays (another program holds it) is told, with its path.
-      const std::wstring wstrAside = kept.earlierBackup.name();
-      if (const std::error_code eLeft = kept.earlierBackup.remove())
-        pOutcome->leftover = errorOf(wstrAside, eLeft);
+      fnOnPlaced();
       return false;
     }
     return fRetry;
   });
-  if (!fDone) {
-    // Nothing was replaced: the backup there before is the one to keep.
-    putBackEarlierBackup(&kept, pState->wstrTarget + nativeOfAscii(kszBackupSuffix));
-    return errorOf(pState->wstrTarget, eLast);
-  }
+  return eLast;
+}
+
+std::optional<FileError> writeInPlaceInstead(OutputFile::State*, OutputFile::Outcome*,
+                                             const std::string&, std::error_code, BackupKept*) {
+  // The file is never written in place on Windows.
+  return std::nullopt;
+}
+
+void afterPlaced(OutputFile::State* pState, OutputFile::Outcome*) {
+  const wchar_t* const wszTarget = pState->wstrTarget.c_str();
   const DWORD dwKept = pState->dwAttributes & kdwKeptAttributes;
   const DWORD dwNow = GetFileAttributesW(wszTarget);
   if (dwKept != 0 && dwNow != INVALID_FILE_ATTRIBUTES && (dwNow & kdwKeptAttributes) != dwKept)
     SetFileAttributesW(wszTarget, (dwNow & ~kdwKeptAttributes) | dwKept);
-  return {};
-}
-
-}  // namespace
-
-FileError OutputFile::replace(const std::string& strText,
-                              const std::function<void()>& fnOnWaiting) {
-  // From the look at the earlier file to the end of the replace, runs in the
-  // folder take turns.
-  const std::wstring& wstrTarget = pState_->wstrTarget;
-  TurnTaken taken = takeTurn(toUtf8(wstrTarget.substr(0, wstrTarget.find_last_of(L"\\/"))),
-                             kWaitForTurnMost, fnOnWaiting);
-  if (taken.error.e)
-    return taken.error;
-  return replaceInTurn(pState_.get(), &outcome_, strText);
 }
 
 namespace {

@@ -23,9 +23,6 @@ std::error_code writeAll(int fd, const char* pch, size_t cb);
 // What a text stream writes on POSIX: the text and one line feed.
 std::error_code writeText(int fd, const std::string& strText);
 
-// Whether the file already holds exactly what the text would be written as.
-bool holdsText(const std::string& strPath, const std::string& strText);
-
 // Why a copy stopped: reading the file it copies, or writing the copy.
 struct CopyError {
   std::error_code e;

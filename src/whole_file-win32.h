@@ -44,7 +44,4 @@ inline void* handleOf(const FileHandle& file) {
 // GetLastError telling why.
 FileHandle openShared(const std::wstring& wstrPath, unsigned long ufFlags);
 
-// Whether the file already holds exactly what the text would be written as.
-bool holdsText(const std::wstring& wstrPath, const std::string& strText);
-
 #endif  // KESTRIMO_WHOLE_FILE_WIN32_H_
