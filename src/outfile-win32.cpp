@@ -84,17 +84,16 @@ OutputOpened OutputFile::create(const char* szPath) {
     // be replaced once it lets go. One gone meanwhile is no error: Wine's
     // ReplaceFileW, in another run's turn, takes the earlier file away for a
     // moment before it puts the new one in its place.
-    const HANDLE hFile = CreateFileW(pState->wstrTarget.c_str(), GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const std::error_code e = hFile == INVALID_HANDLE_VALUE ? lastError() : std::error_code();
+    const FileHandle probe(reinterpret_cast<FileHandle::Native>(
+        CreateFileW(pState->wstrTarget.c_str(), GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL, nullptr)));
+    const std::error_code e = probe.isOpen() ? std::error_code() : lastError();
     if (e && !isError(e, ERROR_SHARING_VIOLATION) && !isError(e, ERROR_FILE_NOT_FOUND) &&
         !isError(e, ERROR_PATH_NOT_FOUND)) {
       opened.error = errorOf(pState->wstrTarget, e);
       return opened;
     }
-    if (hFile != INVALID_HANDLE_VALUE)
-      CloseHandle(hFile);
   }
 
   armSignalCleanup();
