@@ -12,14 +12,6 @@
 
 namespace {
 
-// File systems without hard links (FAT on a memory stick) refuse them with one
-// of these; there the backup is a copy.
-bool isWithoutHardLinks(const std::error_code& e) {
-  const int iErrno = e.value();
-  return iErrno == EPERM || iErrno == EXDEV || iErrno == ENOTSUP || iErrno == EOPNOTSUPP ||
-         iErrno == EMLINK;
-}
-
 bool isSameFile(const struct stat& st, const struct stat& stOther) {
   return st.st_dev == stOther.st_dev && st.st_ino == stOther.st_ino;
 }
@@ -65,8 +57,8 @@ FileError copyEarlierFile(const EarlierFile& earlier, const FileHandle& copy, bo
     return copied.e.value() == EFBIG ? faultOf(strBackup, copied.e, BackupFault::kSizeLimit)
                                      : faultOf(strBackup, copied.e);
   giveOwnerAndMode(copy, earlier.st);
-  if (fsync(fdOf(copy)) != 0)
-    return faultOf(strBackup, systemError(errno));
+  if (const std::error_code e = flushFile(copy))
+    return faultOf(strBackup, e);
   return {};
 }
 
@@ -76,7 +68,7 @@ TempFileMade makeCopy(const EarlierFile& earlier, FileError* pError, bool* pfCha
   FileHandle copy;
   TempFileMade made =
       makeTempFile(earlier.strFolder + "/", TempSlot::kBackup, [&](const NativePath& path) {
-        copy = createNewFile(path, 0600);
+        copy = createNewFileWithMode(path, 0600);
         return copy.isOpen() ? std::error_code() : systemError(errno);
       });
   if (made.e) {
@@ -140,8 +132,7 @@ BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAsid
   TempFileMade made;
   if (!fCopy) {
     made = makeTempFile(earlier.strFolder + "/", TempSlot::kBackup, [&](const NativePath& path) {
-      return link(earlier.strTarget.c_str(), path.c_str()) == 0 ? std::error_code()
-                                                                : systemError(errno);
+      return makeHardLink(earlier.strTarget, path);
     });
     // A file renamed over or removed just as it was linked is another one now
     // (or none): not a backup that failed, but a file to look at again.
@@ -182,11 +173,6 @@ BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAsid
   made.file.remove();
   kept.pathBackup = strBackup;
   return kept;
-}
-
-FileHandle createNewFile(const NativePath& path, mode_t uMode) {
-  return FileHandle(
-      open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, uMode));
 }
 
 void giveOwnerAndMode(const FileHandle& file, const struct stat& st) {

@@ -25,11 +25,6 @@ struct EarlierFile {
 // name of its own, which an ending signal renames back.
 BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAside);
 
-// A new file, made with O_EXCL and O_NOFOLLOW, so that it is this program's, and
-// from then on reached only through its handle; not open where it could not be
-// made, with errno telling why.
-FileHandle createNewFile(const NativePath& path, mode_t uMode);
-
 // The file keeps its owner and group where this user may give them (root, or a
 // group the user belongs to), then its mode, which chown may have changed.
 void giveOwnerAndMode(const FileHandle& file, const struct stat& st);

@@ -33,23 +33,14 @@ FileError backupErrorOf(const std::wstring& wstrBackup, std::error_code e) {
   return errorOf(wstrBackup, e, fInTheWay ? BackupFault::kInTheWay : BackupFault::kNotKept);
 }
 
-// File systems without hard links (FAT on a memory stick) refuse them with one
-// of these; there the backup is a copy.
-bool isWithoutHardLinks(const std::error_code& e) {
-  const DWORD dwError = static_cast<DWORD>(e.value());
-  return dwError == ERROR_INVALID_FUNCTION || dwError == ERROR_NOT_SUPPORTED ||
-         dwError == ERROR_NOT_SAME_DEVICE || dwError == ERROR_ACCESS_DENIED ||
-         dwError == ERROR_TOO_MANY_LINKS || dwError == ERROR_CALL_NOT_IMPLEMENTED;
-}
-
 // A second name of the earlier file, or where the file system has none, a copy
 // (CopyFileW gives it the earlier file's attributes); fCopied says which.
 std::error_code makeSecondNameOrCopy(const std::wstring& wstrTarget, const std::wstring& wstrMade,
                                      bool* pfCopied) {
   *pfCopied = false;
-  if (CreateHardLinkW(wstrMade.c_str(), wstrTarget.c_str(), nullptr))
+  const std::error_code eLink = makeHardLink(wstrTarget, wstrMade);
+  if (!eLink)
     return {};
-  const std::error_code eLink = lastError();
   if (!isWithoutHardLinks(eLink))
     return eLink;
   if (CopyFileW(wstrTarget.c_str(), wstrMade.c_str(), TRUE)) {
@@ -63,12 +54,14 @@ std::error_code makeSecondNameOrCopy(const std::wstring& wstrTarget, const std::
   return eCopy;
 }
 
-std::error_code flushFile(const std::wstring& wstrPath) {
+// The copy, opened again by its name, flushed to the disk.
+std::error_code flushCopy(const std::wstring& wstrPath) {
   const FileHandle copy(reinterpret_cast<FileHandle::Native>(
       CreateFileW(wstrPath.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                   FILE_ATTRIBUTE_NORMAL, nullptr)));
-  const bool fFlushed = copy.isOpen() && FlushFileBuffers(reinterpret_cast<HANDLE>(copy.native()));
-  return fFlushed ? std::error_code() : lastError();
+  if (!copy.isOpen())
+    return lastError();
+  return flushFile(copy);
 }
 
 // One try; true where another program holds the backup, so that it is worth
@@ -91,7 +84,7 @@ bool keepEarlierFileOnce(const std::wstring& wstrTarget, BackupKept* pKept) {
     return isHeldError(made.e);
   }
   if (fCopied) {
-    if (const std::error_code e = flushFile(made.file.name())) {
+    if (const std::error_code e = flushCopy(made.file.name())) {
       kept.error = backupErrorOf(wstrBackup, e);
       return false;
     }

@@ -23,6 +23,48 @@ std::string textOfPath(const NativePath& path) {
   return path;
 }
 
+FileHandle createNewFileWithMode(const NativePath& path, mode_t uMode) {
+  return FileHandle(
+      open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, uMode));
+}
+
+FileMade createNewFile(const NativePath& path) {
+  FileMade made;
+  made.file = createNewFileWithMode(path, 0666);
+  if (!made.file.isOpen())
+    made.e = systemError(errno);
+  return made;
+}
+
+std::error_code writeText(const FileHandle& file, const std::string& strText) {
+  if (const std::error_code e = writeAll(fdOf(file), strText.data(), strText.size()))
+    return e;
+  return writeAll(fdOf(file), "\n", 1);
+}
+
+std::error_code flushFile(const FileHandle& file) {
+  return fsync(fdOf(file)) != 0 ? lastError() : std::error_code();
+}
+
+std::error_code flushFolder(const NativePath& pathFolder) {
+  const FileHandle folder(open(pathFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.isOpen())
+    return {};
+  if (fsync(fdOf(folder)) != 0 && errno != EINVAL && errno != ENOTSUP)
+    return lastError();
+  return {};
+}
+
+std::error_code makeHardLink(const NativePath& pathFile, const NativePath& pathNew) {
+  return link(pathFile.c_str(), pathNew.c_str()) != 0 ? systemError(errno) : std::error_code();
+}
+
+bool isWithoutHardLinks(const std::error_code& e) {
+  const int iErrno = e.value();
+  return iErrno == EPERM || iErrno == EXDEV || iErrno == ENOTSUP || iErrno == EOPNOTSUPP ||
+         iErrno == EMLINK;
+}
+
 std::error_code FileHandle::close() {
   if (!isOpen())
     return {};

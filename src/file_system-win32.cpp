@@ -19,6 +19,44 @@ std::string textOfPath(const NativePath& path) {
   return toUtf8(path);
 }
 
+FileMade createNewFile(const NativePath& path) {
+  FileMade made;
+  made.file = FileHandle(reinterpret_cast<FileHandle::Native>(
+      CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                  FILE_ATTRIBUTE_NORMAL, nullptr)));
+  if (!made.file.isOpen())
+    made.e = lastError();
+  return made;
+}
+
+std::error_code writeText(const FileHandle& file, const std::string& strText) {
+  void* const hFile = handleOf(file);
+  const bool fOk = forEachBlock(strText, [hFile](const std::string& strBlock) {
+    return writeAllToHandle(hFile, strBlock.data(), strBlock.size());
+  });
+  return fOk ? std::error_code() : lastError();
+}
+
+std::error_code flushFile(const FileHandle& file) {
+  return FlushFileBuffers(handleOf(file)) ? std::error_code() : lastError();
+}
+
+std::error_code flushFolder(const NativePath&) {
+  return {};
+}
+
+std::error_code makeHardLink(const NativePath& pathFile, const NativePath& pathNew) {
+  return CreateHardLinkW(pathNew.c_str(), pathFile.c_str(), nullptr) ? std::error_code()
+                                                                     : lastError();
+}
+
+bool isWithoutHardLinks(const std::error_code& e) {
+  const DWORD dwError = static_cast<DWORD>(e.value());
+  return dwError == ERROR_INVALID_FUNCTION || dwError == ERROR_NOT_SUPPORTED ||
+         dwError == ERROR_NOT_SAME_DEVICE || dwError == ERROR_ACCESS_DENIED ||
+         dwError == ERROR_TOO_MANY_LINKS || dwError == ERROR_CALL_NOT_IMPLEMENTED;
+}
+
 std::error_code FileHandle::close() {
   if (!isOpen())
     return {};

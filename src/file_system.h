@@ -73,6 +73,39 @@ class FileHandle {
   Native native_ = kNone;
 };
 
+// What making a new file gave: the file, open for writing, or why it is not.
+struct FileMade {
+  FileHandle file;
+  std::error_code e;
+};
+
+// Makes a new file at the path, or fails where the name is taken, so that the
+// file is this program's and from then on reached only through its handle: on
+// POSIX with O_EXCL and O_NOFOLLOW and mode 0666, so that the umask and the
+// folder's default ACL decide as for any plain write; on Windows with
+// CREATE_NEW, shared for deletion alone, so that the control handler can
+// remove it while it is open.
+FileMade createNewFile(const NativePath& path);
+
+// Writes the text and one line end into the file as a text stream writes them
+// on this platform (on Windows each line feed as CR LF), every write checked.
+std::error_code writeText(const FileHandle& file, const std::string& strText);
+
+// Flushes what was written into the file to the disk.
+std::error_code flushFile(const FileHandle& file);
+
+// Flushes the folder's names to the disk, so that a rename in it stays after a
+// crash: on POSIX, where a file system that cannot flush a folder has nothing
+// to flush then. None on Windows, whose moves and replaces write through.
+std::error_code flushFolder(const NativePath& pathFolder);
+
+// A second name, pathNew, for the file at pathFile.
+std::error_code makeHardLink(const NativePath& pathFile, const NativePath& pathNew);
+
+// Whether a hard link's failure says that the file system has none (FAT on a
+// memory stick), so that a copy has to do.
+bool isWithoutHardLinks(const std::error_code& e);
+
 // Reads from the file into the buffer until it is full or the file ends: cb
 // bytes read, or the error that stopped it. Every read that the system does in
 // part is taken up again, as is one that a signal broke off.

@@ -62,18 +62,6 @@ BackupKept keepEarlier(OutputFile::State* pState, OutputFile::Outcome* pOutcome,
   return kept;
 }
 
-// Why the folder's new names may not be on the disk yet (a disk error); none
-// where they are, or where the file system cannot flush a folder (EINVAL), which
-// has nothing to flush then.
-std::error_code flushFolder(const std::string& strFolder) {
-  const FileHandle folder(open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder.isOpen())
-    return {};
-  if (fsync(fdOf(folder)) != 0 && errno != EINVAL && errno != ENOTSUP)
-    return lastError();
-  return {};
-}
-
 // What a stop that came during the write in place leaves, told as the run
 // ends: the whole new text, or a part of it, with the earlier file in its backup.
 std::string stopNote(bool fWhole, const std::string& strBackupShown) {
@@ -144,11 +132,11 @@ FileError writeInPlace(OutputFile::State* pState, OutputFile::Outcome* pOutcome,
   removeOwnFile(pOutcome, &pState->temp);
   const SignalHold hold;
   removeOwnFile(pOutcome, &pKept->earlierBackup);
-  std::error_code e = writeText(fd, strText);
+  std::error_code e = writeText(file, strText);
   if (!e && ftruncate(fd, static_cast<off_t>(strText.size() + 1)) != 0)
     e = lastError();
-  if (!e && fsync(fd) != 0)
-    e = lastError();
+  if (!e)
+    e = flushFile(file);
   if (const std::error_code eClose = file.close(); eClose && !e)
     e = eClose;
   // Nothing of the earlier text is lost when it was the same.
@@ -208,8 +196,9 @@ OutputOpened OutputFile::create(const char* szPath) {
   // plain write.
   TempFileMade made =
       makeTempFile(earlier.strFolder + "/", TempSlot::kDocument, [&](const NativePath& path) {
-        pState->file = createNewFile(path, 0666);
-        return pState->file.isOpen() ? std::error_code() : systemError(errno);
+        FileMade file = createNewFile(path);
+        pState->file = std::move(file.file);
+        return file.e;
       });
   if (made.e) {
     opened.error = errorOf(earlier.strFolder, made.e);
@@ -231,18 +220,8 @@ OutputOpened OutputFile::create(const char* szPath) {
   return opened;
 }
 
-FileError OutputFile::write(const std::string& strText) {
-  // The rename that follows is only as safe as the data under it: without the
-  // fsync a crash soon after could leave an empty sounds.json on some file systems.
-  const int fd = fdOf(pState_->file);
-  std::error_code e = writeText(fd, strText);
-  if (!e && fsync(fd) != 0)
-    e = lastError();
-  if (const std::error_code eClose = pState_->file.close(); eClose && !e)
-    e = eClose;
-  if (e)
-    return errorOf(pState_->earlier.strTarget, e);
-  return {};
+FileHandle& documentOf(OutputFile::State* pState) {
+  return pState->file;
 }
 
 const NativePath& targetOf(const OutputFile::State& state) {

@@ -98,17 +98,14 @@ OutputOpened OutputFile::create(const char* szPath) {
 
   armSignalCleanup();
   // CREATE_NEW makes a new file or fails, in a read-only folder too, where a
-  // temporary name merely handed out would fail only at the write. Shared for
-  // deletion, so that the control handler can remove it while it is open.
+  // temporary name merely handed out would fail only at the write.
   const std::wstring& wstrTarget = pState->wstrTarget;
-  TempFileMade made =
-      makeTempFile(wstrTarget.substr(0, wstrTarget.find_last_of(L"\\/") + 1), TempSlot::kDocument,
-                   [&](const NativePath& path) {
-                     pState->file = FileHandle(reinterpret_cast<FileHandle::Native>(
-                         CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)));
-                     return pState->file.isOpen() ? std::error_code() : lastError();
-                   });
+  TempFileMade made = makeTempFile(wstrTarget.substr(0, wstrTarget.find_last_of(L"\\/") + 1),
+                                   TempSlot::kDocument, [&](const NativePath& path) {
+                                     FileMade file = createNewFile(path);
+                                     pState->file = std::move(file.file);
+                                     return file.e;
+                                   });
   if (made.e) {
     // A folder where no new file can be made cannot be written at all.
     opened.error = errorOf(pState->wstrTarget, made.e);
@@ -119,20 +116,8 @@ OutputOpened OutputFile::create(const char* szPath) {
   return opened;
 }
 
-FileError OutputFile::write(const std::string& strText) {
-  void* const hFile = handleOf(pState_->file);
-  bool fOk = forEachBlock(strText, [hFile](const std::string& strBlock) {
-    return writeAllToHandle(hFile, strBlock.data(), strBlock.size());
-  });
-  fOk = fOk && FlushFileBuffers(hFile);
-  std::error_code e = fOk ? std::error_code() : lastError();
-  if (const std::error_code eClose = pState_->file.close(); eClose && !e) {
-    e = eClose;
-    fOk = false;
-  }
-  if (!fOk)
-    return errorOf(pState_->wstrTarget, e);
-  return {};
+FileHandle& documentOf(OutputFile::State* pState) {
+  return pState->file;
 }
 
 const NativePath& targetOf(const OutputFile::State& state) {

@@ -20,6 +20,21 @@ void removeOwnFile(OutputFile::Outcome* pOutcome, MadeTempFile* pFile) {
     pOutcome->leftover = errorOf(path, e);
 }
 
+FileError OutputFile::write(const std::string& strText) {
+  // The replace that follows is only as safe as the data under it: without the
+  // flush a crash soon after could leave an empty sounds.json on some file
+  // systems.
+  FileHandle& file = documentOf(pState_.get());
+  std::error_code e = writeText(file, strText);
+  if (!e)
+    e = flushFile(file);
+  if (const std::error_code eClose = file.close(); eClose && !e)
+    e = eClose;
+  if (e)
+    return errorOf(targetOf(*pState_), e);
+  return {};
+}
+
 namespace {
 
 // The replace, with the folder's turn taken: the earlier file is looked at

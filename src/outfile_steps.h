@@ -19,6 +19,9 @@
 // full path.
 FileError errorOf(const NativePath& path, std::error_code e);
 
+// The temporary file, open for writing until the document is written.
+FileHandle& documentOf(OutputFile::State* pState);
+
 // The file that the document replaces (the path given, or where its links
 // lead), and the folder whose runs take turns, as takeTurn takes it.
 const NativePath& targetOf(const OutputFile::State& state);

@@ -34,12 +34,6 @@ std::error_code writeAll(int fd, const char* pch, size_t cb) {
   return {};
 }
 
-std::error_code writeText(int fd, const std::string& strText) {
-  if (const std::error_code e = writeAll(fd, strText.data(), strText.size()))
-    return e;
-  return writeAll(fd, "\n", 1);
-}
-
 bool holdsText(const std::string& strPath, const std::string& strText) {
   const FileHandle file = openToRead(strPath);
   if (!file.isOpen())

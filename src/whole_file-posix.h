@@ -5,6 +5,7 @@
 #define KESTRIMO_WHOLE_FILE_POSIX_H_
 
 #include <stddef.h>
+#include <sys/types.h>
 
 #include <optional>
 #include <string>
@@ -20,8 +21,8 @@ inline int fdOf(const FileHandle& file) {
 // Writes all of the bytes, or returns the error that stopped it.
 std::error_code writeAll(int fd, const char* pch, size_t cb);
 
-// What a text stream writes on POSIX: the text and one line feed.
-std::error_code writeText(int fd, const std::string& strText);
+// A new file, made as createNewFile makes it, with the mode uMode.
+FileHandle createNewFileWithMode(const NativePath& path, mode_t uMode);
 
 // Why a copy stopped: reading the file it copies, or writing the copy.
 struct CopyError {
