@@ -12,10 +12,6 @@
 
 namespace {
 
-bool isSameFile(const struct stat& st, const struct stat& stOther) {
-  return st.st_dev == stOther.st_dev && st.st_ino == stOther.st_ino;
-}
-
 FileError faultOf(const std::string& strPath, std::error_code e, BackupFault fault) {
   return {e, absolutePath(strPath), fault};
 }
@@ -46,7 +42,7 @@ FileError copyEarlierFile(const EarlierFile& earlier, const FileHandle& copy, bo
   if (!file.isOpen())
     return faultOf(earlier.strTarget, systemError(errno), BackupFault::kUnreadable);
   struct stat st;
-  if (fstat(fdOf(file), &st) == 0 && !isSameFile(st, earlier.st)) {
+  if (fstat(fdOf(file), &st) == 0 && !isSameFile(identityOfStat(st), identityOfStat(earlier.st))) {
     *pfChanged = true;
     return {};
   }
@@ -124,8 +120,8 @@ BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAsid
   // file over it would do nothing and leave that name behind. A copy, which the
   // file written in place needs, is another file and renames as any.
   struct stat stBackup;
-  if (!fCopy && lstat(strBackup.c_str(), &stBackup) == 0 && stBackup.st_dev == earlier.st.st_dev &&
-      stBackup.st_ino == earlier.st.st_ino) {
+  if (!fCopy && lstat(strBackup.c_str(), &stBackup) == 0 &&
+      isSameFile(identityOfStat(stBackup), identityOfStat(earlier.st))) {
     kept.pathBackup = strBackup;
     return kept;
   }
@@ -146,7 +142,7 @@ BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAsid
     }
     struct stat stMade;
     if (!made.e && lstat(made.file.name().c_str(), &stMade) == 0 &&
-        !isSameFile(stMade, earlier.st)) {
+        !isSameFile(identityOfStat(stMade), identityOfStat(earlier.st))) {
       kept.fChangedMeanwhile = true;
       return kept;
     }

@@ -96,6 +96,28 @@ FileSize sizeOf(const FileHandle& file) {
   return {static_cast<uint64_t>(st.st_size), {}};
 }
 
+FileIdentity identityOfStat(const struct stat& st) {
+  FileIdentity id;
+  id.uVolume = static_cast<uint64_t>(st.st_dev);
+  id.uIndex = static_cast<uint64_t>(st.st_ino);
+  id.fKnown = true;
+  return id;
+}
+
+IdentityFound identityOf(const FileHandle& file) {
+  struct stat st;
+  if (fstat(fdOf(file), &st) != 0)
+    return {FileIdentity(), lastError()};
+  return {identityOfStat(st), {}};
+}
+
+IdentityFound identityOfEntry(const NativePath& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0)
+    return {FileIdentity(), lastError()};
+  return {identityOfStat(st), {}};
+}
+
 std::error_code seekTo(const FileHandle& file, uint64_t ib) {
   return lseek(fdOf(file), static_cast<off_t>(ib), SEEK_SET) < 0 ? lastError() : std::error_code();
 }

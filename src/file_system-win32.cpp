@@ -87,6 +87,17 @@ FileSize sizeOf(const FileHandle& file) {
   return {static_cast<uint64_t>(liSize.QuadPart), {}};
 }
 
+IdentityFound identityOf(const FileHandle& file) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileInformationByHandle(handleOf(file), &info) == 0)
+    return {FileIdentity(), lastError()};
+  IdentityFound found;
+  found.id.uVolume = info.dwVolumeSerialNumber;
+  found.id.uIndex = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  found.id.fKnown = true;
+  return found;
+}
+
 std::error_code seekTo(const FileHandle& file, uint64_t ib) {
   LARGE_INTEGER liAt;
   liAt.QuadPart = static_cast<LONGLONG>(ib);

@@ -15,6 +15,8 @@
 #include <system_error>
 #include <utility>
 
+#include "file_identity.h"
+
 // A character of a path as the system takes it: a byte on POSIX, a UTF-16 unit
 // (wchar_t) on Windows. The build sets it with the platform's files.
 using NativeChar = KESTRIMO_NATIVE_CHAR;
@@ -134,6 +136,14 @@ FileHandle openToRead(const NativePath& path);
 // The file's bytes, where it holds no more than cbMost; none where it holds
 // more or cannot be read.
 std::optional<std::string> smallFileBytes(const NativePath& path, size_t cbMost);
+
+// What the file system knows the open file by (file_identity.h), which tells it
+// from any other file under any name; or why that cannot be told.
+struct IdentityFound {
+  FileIdentity id;
+  std::error_code e;
+};
+IdentityFound identityOf(const FileHandle& file);
 
 // Whether the two open files hold the same bytes from where each stands to its
 // end; false where either cannot be read that far.

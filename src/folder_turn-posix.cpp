@@ -51,11 +51,9 @@ int openTurnFile(const std::string& strPath, bool* pfMade) {
 }
 
 // Whether the descriptor is open on the file that is under the name now.
-bool isStillUnderName(int fd, const std::string& strPath) {
-  struct stat stOpen;
-  struct stat stNamed;
-  return fstat(fd, &stOpen) == 0 && lstat(strPath.c_str(), &stNamed) == 0 &&
-         stOpen.st_dev == stNamed.st_dev && stOpen.st_ino == stNamed.st_ino;
+bool isStillUnderName(const FileHandle& file, const std::string& strPath) {
+  const IdentityFound open = identityOf(file);
+  return !open.e && isSameFile(open.id, identityOfEntry(strPath).id);
 }
 
 // A file system that keeps no locks (some network shares) has no turns to
@@ -111,7 +109,7 @@ TurnTaken takeTurn(const std::string& strFolder, std::chrono::milliseconds waitM
     }
     if (flock(fdOf(pHeld->file), LOCK_EX | LOCK_NB) == 0) {
       const SignalHold hold;
-      if (isStillUnderName(fdOf(pHeld->file), pHeld->strPath)) {
+      if (isStillUnderName(pHeld->file, pHeld->strPath)) {
         pHeld->registration = TempFileRegistration(pHeld->strPath, TempSlot::kFolderTurn);
         taken.turn = FolderTurn(std::move(pHeld));
         return taken;

@@ -23,12 +23,11 @@
 #include "whole_file-posix.h"
 
 struct OutputFile::State {
-  std::string strGiven;  // the path as given
-  EarlierFile earlier;   // the file to replace: the path given, or where its links lead
-  MadeTempFile temp;     // the written document, until it is put in place
-  FileHandle file;       // open on the temporary file until it is written
-  dev_t idDevice = 0;    // the temporary file's, as made
-  ino_t idInode = 0;
+  std::string strGiven;   // the path as given
+  EarlierFile earlier;    // the file to replace: the path given, or where its links lead
+  MadeTempFile temp;      // the written document, until it is put in place
+  FileHandle file;        // open on the temporary file until it is written
+  FileIdentity idTemp;    // the temporary file's, as made
   bool fExists = false;   // whether the earlier file is there (then earlier.st is its)
   std::string strBackup;  // where the earlier file was kept, or empty
 };
@@ -109,11 +108,12 @@ FileError writeInPlace(OutputFile::State* pState, OutputFile::Outcome* pOutcome,
     putBackEarlierBackup(pKept, strBackup);
     return errorOf(strTarget, eOpened);
   }
-  struct stat stBackup;
-  struct stat stTarget;
-  if (!pState->strBackup.empty() && fstat(fd, &stTarget) == 0 &&
-      stat(pState->strBackup.c_str(), &stBackup) == 0 && stBackup.st_dev == stTarget.st_dev &&
-      stBackup.st_ino == stTarget.st_ino) {
+  bool fBackupIsTarget = false;
+  if (!pState->strBackup.empty()) {
+    const IdentityFound target = identityOf(file);
+    fBackupIsTarget = !target.e && isSameFile(target.id, identityOf(pState->strBackup));
+  }
+  if (fBackupIsTarget) {
     // The earlier backup is aside already, and stays so.
     // A file replaced meanwhile is not written into: its backup is not a copy.
     const BackupKept copy = keepEarlier(pState, pOutcome, true, false);
@@ -207,13 +207,12 @@ OutputOpened OutputFile::create(const char* szPath) {
   pState->temp = std::move(made.file);
   // What the file is known by, to tell it later from anything put under its
   // name; a look that fails is told with its own reason, and the file goes.
-  struct stat stTemp;
-  if (fstat(fdOf(pState->file), &stTemp) != 0) {
-    opened.error = errorOf(pState->temp.name(), lastError());
+  const IdentityFound temp = identityOf(pState->file);
+  if (temp.e) {
+    opened.error = errorOf(pState->temp.name(), temp.e);
     return opened;
   }
-  pState->idDevice = stTemp.st_dev;
-  pState->idInode = stTemp.st_ino;
+  pState->idTemp = temp.id;
   if (pState->fExists)
     giveOwnerAndMode(pState->file, earlier.st);
   opened.file = OutputFile(std::move(pState));
@@ -236,10 +235,10 @@ FileError checkDocumentOwn(const OutputFile::State& state) {
   // In a folder that others may write, the temporary name may have been given to
   // something else since the file was made; that is not put in sounds.json's place.
   // A look that fails is told with its own reason (a disk error, say).
-  struct stat st;
-  if (lstat(state.temp.name().c_str(), &st) != 0)
-    return errorOf(state.temp.name(), lastError());
-  if (st.st_dev != state.idDevice || st.st_ino != state.idInode)
+  const IdentityFound now = identityOfEntry(state.temp.name());
+  if (now.e)
+    return errorOf(state.temp.name(), now.e);
+  if (!isSameFile(now.id, state.idTemp))
     return errorOf(state.temp.name(), systemError(ENOENT));
   return {};
 }

@@ -21,6 +21,12 @@ inline int fdOf(const FileHandle& file) {
 // Writes all of the bytes, or returns the error that stopped it.
 std::error_code writeAll(int fd, const char* pch, size_t cb);
 
+// The identity that the status tells.
+FileIdentity identityOfStat(const struct stat& st);
+
+// The identity of the entry at the path itself, a link there not followed.
+IdentityFound identityOfEntry(const NativePath& path);
+
 // A new file, made as createNewFile makes it, with the mode uMode.
 FileHandle createNewFileWithMode(const NativePath& path, mode_t uMode);
 
