@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include "error_code.h"
+#include "file_system-posix.h"
 #include "links-posix.h"
 #include "signals.h"
-#include "whole_file-posix.h"
 
 namespace {
 

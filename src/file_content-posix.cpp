@@ -15,7 +15,7 @@
 
 #include "error_code.h"
 #include "file_content.h"
-#include "whole_file-posix.h"
+#include "file_system-posix.h"
 
 // errno tells why where an open failed.
 FileHandle openRegularFile(const std::string& strPath) {

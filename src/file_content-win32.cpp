@@ -13,8 +13,8 @@
 
 #include "error_code.h"
 #include "file_content.h"
+#include "file_system-win32.h"
 #include "text-win32.h"
-#include "whole_file-win32.h"
 
 FileHandle openRegularFile(const std::string& strPath) {
   const std::wstring wstrPath = literalPath(strPath);

@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "error_code.h"
+#include "file_system-posix.h"
 #include "folder_turn.h"
 #include "signals.h"
-#include "whole_file-posix.h"
 
 struct FolderTurn::Held {
   std::string strPath;

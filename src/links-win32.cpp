@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "error_code.h"
+#include "file_system-win32.h"
 #include "text-win32.h"
-#include "whole_file-win32.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The steps of the write on POSIX; following links, keeping the backup and
-// whole reads and writes are in links-posix, backup-posix and whole_file-posix.
+// whole reads and writes are in links-posix, backup-posix and file_system-posix.
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -12,6 +12,7 @@
 #include "backup-posix.h"
 #include "console.h"
 #include "error_code.h"
+#include "file_system-posix.h"
 #include "folder_turn.h"
 #include "links-posix.h"
 #include "outfile.h"
@@ -20,7 +21,6 @@
 #include "temp_file.h"
 #include "utf8.h"
 #include "warn_text.h"
-#include "whole_file-posix.h"
 
 struct OutputFile::State {
   std::string strGiven;   // the path as given

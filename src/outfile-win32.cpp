@@ -1,12 +1,13 @@
 // The steps of the write on Windows; following links, keeping the backup,
 // the text as written and the wait for a held file are in links-win32,
-// backup-win32, whole_file-win32 and held-win32.
+// backup-win32, file_system-win32 and held-win32.
 #include <windows.h>
 
 #include <string>
 
 #include "backup-win32.h"
 #include "error_code.h"
+#include "file_system-win32.h"
 #include "folder_turn.h"
 #include "held-win32.h"
 #include "links-win32.h"
@@ -16,7 +17,6 @@
 #include "temp_file.h"
 #include "text-win32.h"
 #include "warn_text.h"
-#include "whole_file-win32.h"
 
 struct OutputFile::State {
   std::wstring wstrGiven;   // the full path of the path given

@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "error_code.h"
+#include "file_system-posix.h"
 #include "soundfile.h"
-#include "whole_file-posix.h"
 
 namespace {
 

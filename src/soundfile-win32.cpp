@@ -5,9 +5,9 @@
 #include <windows.h>
 
 #include "error_code.h"
+#include "file_system-win32.h"
 #include "soundfile.h"
 #include "text-win32.h"
-#include "whole_file-win32.h"
 
 SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size_t cbBuffer,
                                const std::function<bool(std::string_view)>& fnPiece) {

@@ -1,8 +1,10 @@
-// The text as the writer puts it in a file on Windows, as a text stream writes
-// it: every line feed as carriage return and line feed, and one more line end at
-// the end; block by block, so that a huge document needs no second copy.
-#ifndef KESTRIMO_WHOLE_FILE_WIN32_H_
-#define KESTRIMO_WHOLE_FILE_WIN32_H_
+// What only the Windows code takes from the file layer (file_system.h), beside
+// what every platform does: the HANDLE of a handle, the shared open for
+// reading, and the text as a text stream writes it, every line feed as carriage
+// return and line feed and one more line end at the end, block by block, so
+// that a huge document needs no second copy. Made in file_system-win32.cpp.
+#ifndef KESTRIMO_FILE_SYSTEM_WIN32_H_
+#define KESTRIMO_FILE_SYSTEM_WIN32_H_
 
 #include <stddef.h>
 
@@ -44,4 +46,4 @@ inline void* handleOf(const FileHandle& file) {
 // GetLastError telling why.
 FileHandle openShared(const std::wstring& wstrPath, unsigned long ufFlags);
 
-#endif  // KESTRIMO_WHOLE_FILE_WIN32_H_
+#endif  // KESTRIMO_FILE_SYSTEM_WIN32_H_

@@ -1,8 +1,10 @@
-// Reading and writing a whole descriptor, as the writer, the sound reader and
-// the look for copies need it: every read and write checked and taken up again
-// where the system did only a part.
-#ifndef KESTRIMO_WHOLE_FILE_POSIX_H_
-#define KESTRIMO_WHOLE_FILE_POSIX_H_
+// What only the POSIX code takes from the file layer (file_system.h), beside
+// what every platform does: the descriptor of a handle, a whole write or copy
+// of a descriptor, every write checked and taken up again where the system did
+// only a part, and a file's identity from its status. Made in
+// file_system-posix.cpp.
+#ifndef KESTRIMO_FILE_SYSTEM_POSIX_H_
+#define KESTRIMO_FILE_SYSTEM_POSIX_H_
 
 #include <stddef.h>
 #include <sys/types.h>
@@ -39,4 +41,4 @@ struct CopyError {
 // Copies what is left of fdFrom into fdTo.
 CopyError copyWhole(int fdFrom, int fdTo);
 
-#endif  // KESTRIMO_WHOLE_FILE_POSIX_H_
+#endif  // KESTRIMO_FILE_SYSTEM_POSIX_H_
