@@ -1,5 +1,7 @@
-// The steps of the write on POSIX; following links, keeping the backup and
-// whole reads and writes are in links-posix, backup-posix and file_system-posix.
+// The steps of the write that POSIX takes its own way (outfile_steps.h): the
+// look at the earlier file, the rename, the write in place where the folder
+// refuses it, and the folder's flush; outfile.cpp calls them in their order.
+// Following links and keeping the backup are in links-posix and backup-posix.
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>

@@ -1,6 +1,8 @@
-// The steps of the write on Windows; following links, keeping the backup,
-// the text as written and the wait for a held file are in links-win32,
-// backup-win32, file_system-win32 and held-win32.
+// The steps of the write that Windows takes its own way (outfile_steps.h):
+// ReplaceFileW or MoveFileExW, with the wait for a held file (held-win32), and
+// the attributes that Wine's replace drops; outfile.cpp calls them in their
+// order. Following links and keeping the backup are in links-win32 and
+// backup-win32.
 #include <windows.h>
 
 #include <string>
