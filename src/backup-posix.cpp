@@ -6,25 +6,11 @@
 #include <unistd.h>
 
 #include "error_code.h"
+#include "file_system-posix.h"
 #include "links-posix.h"
 #include "signals.h"
-#include "whole_file-posix.h"
 
 namespace {
-
-constexpr char kszBackupSuffix[] = ".bak";
-
-// File systems without hard links (FAT on a memory stick) refuse them with one
-// of these; there the backup is a copy.
-bool isWithoutHardLinks(const std::error_code& e) {
-  const int iErrno = e.value();
-  return iErrno == EPERM || iErrno == EXDEV || iErrno == ENOTSUP || iErrno == EOPNOTSUPP ||
-         iErrno == EMLINK;
-}
-
-bool isSameFile(const struct stat& st, const struct stat& stOther) {
-  return st.st_dev == stOther.st_dev && st.st_ino == stOther.st_ino;
-}
 
 FileError faultOf(const std::string& strPath, std::error_code e, BackupFault fault) {
   return {e, absolutePath(strPath), fault};
@@ -41,52 +27,53 @@ FileError faultOf(const std::string& strPath, std::error_code e) {
   return faultOf(strPath, e, fInTheWay ? BackupFault::kInTheWay : BackupFault::kNotKept);
 }
 
-// Copies the earlier file, whole and synced, into fdCopy, and gives the copy the
+// Copies the earlier file, whole and synced, into the copy, and gives the copy the
 // earlier file's owner and mode. A file that cannot be read (another user's, of
 // mode 0622) and a copy past the file size limit are told as such: each has a
 // way on of its own.
-FileError copyEarlierFile(const EarlierFile& earlier, int fdCopy, bool* pfChanged) {
+FileError copyEarlierFile(const EarlierFile& earlier, const FileHandle& copy, bool* pfChanged) {
   const std::string strBackup = earlier.strTarget + kszBackupSuffix;
-  const int fd =
-      open(earlier.strTarget.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
+  FileHandle file(
+      open(earlier.strTarget.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.isOpen() && errno == ENOENT) {
     *pfChanged = true;
     return {};
   }
-  if (fd < 0)
+  if (!file.isOpen())
     return faultOf(earlier.strTarget, systemError(errno), BackupFault::kUnreadable);
   struct stat st;
-  if (fstat(fd, &st) == 0 && !isSameFile(st, earlier.st)) {
-    close(fd);
+  if (fstat(fdOf(file), &st) == 0 && !isSameFile(identityOfStat(st), identityOfStat(earlier.st))) {
     *pfChanged = true;
     return {};
   }
-  const CopyError copy = copyWhole(fd, fdCopy);
-  close(fd);
-  if (copy.e && copy.fOfReading)
-    return faultOf(earlier.strTarget, copy.e, BackupFault::kUnreadable);
-  if (copy.e)
-    return copy.e.value() == EFBIG ? faultOf(strBackup, copy.e, BackupFault::kSizeLimit)
-                                   : faultOf(strBackup, copy.e);
-  giveOwnerAndMode(fdCopy, earlier.st);
-  if (fsync(fdCopy) != 0)
-    return faultOf(strBackup, systemError(errno));
+  const CopyError copied = copyWhole(fdOf(file), fdOf(copy));
+  if (copied.e && copied.fOfReading)
+    return faultOf(earlier.strTarget, copied.e, BackupFault::kUnreadable);
+  if (copied.e)
+    return copied.e.value() == EFBIG ? faultOf(strBackup, copied.e, BackupFault::kSizeLimit)
+                                     : faultOf(strBackup, copied.e);
+  giveOwnerAndMode(copy, earlier.st);
+  if (const std::error_code e = flushFile(copy))
+    return faultOf(strBackup, e);
   return {};
 }
 
 // The copy of the earlier file under a temporary name, written whole, synced and
 // closed; none where the file is not the one looked at before.
 TempFileMade makeCopy(const EarlierFile& earlier, FileError* pError, bool* pfChanged) {
-  TempFileMade made = makeTempFile(earlier.strFolder, TempSlot::kBackup,
-                                   [](const char* szName) { return createNewFile(szName, 0600); });
+  FileHandle copy;
+  TempFileMade made =
+      makeTempFile(earlier.strFolder + "/", TempSlot::kBackup, [&](const NativePath& path) {
+        copy = createNewFileWithMode(path, 0600);
+        return copy.isOpen() ? std::error_code() : systemError(errno);
+      });
   if (made.e) {
     *pError = faultOf(earlier.strTarget + kszBackupSuffix, made.e);
     return made;
   }
-  *pError = copyEarlierFile(earlier, made.fd, pfChanged);
-  if (close(made.fd) != 0 && !pError->e)
-    *pError = faultOf(earlier.strTarget + kszBackupSuffix, systemError(errno != 0 ? errno : EIO));
-  made.fd = -1;
+  *pError = copyEarlierFile(earlier, copy, pfChanged);
+  if (const std::error_code eClose = copy.close(); eClose && !pError->e)
+    *pError = faultOf(earlier.strTarget + kszBackupSuffix, eClose);
   if (pError->e || *pfChanged)
     made.file.remove();
   return made;
@@ -100,8 +87,12 @@ FileError setAsideEarlierBackup(const EarlierFile& earlier, const std::string& s
   if (lstat(strBackup.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
     return {};
   TempFileMade aside = makeTempFile(
-      earlier.strFolder, TempSlot::kEarlierBackup,
-      [&](const char* szName) { return rename(strBackup.c_str(), szName); }, strBackup);
+      earlier.strFolder + "/", TempSlot::kEarlierBackup,
+      [&](const NativePath& path) {
+        return rename(strBackup.c_str(), path.c_str()) == 0 ? std::error_code()
+                                                            : systemError(errno);
+      },
+      strBackup);
   // Gone meanwhile (another run beside this one has set it aside): nothing to keep.
   if (aside.e.value() == ENOENT)
     return {};
@@ -129,15 +120,15 @@ BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAsid
   // file over it would do nothing and leave that name behind. A copy, which the
   // file written in place needs, is another file and renames as any.
   struct stat stBackup;
-  if (!fCopy && lstat(strBackup.c_str(), &stBackup) == 0 && stBackup.st_dev == earlier.st.st_dev &&
-      stBackup.st_ino == earlier.st.st_ino) {
-    kept.strBackup = strBackup;
+  if (!fCopy && lstat(strBackup.c_str(), &stBackup) == 0 &&
+      isSameFile(identityOfStat(stBackup), identityOfStat(earlier.st))) {
+    kept.pathBackup = strBackup;
     return kept;
   }
   TempFileMade made;
   if (!fCopy) {
-    made = makeTempFile(earlier.strFolder, TempSlot::kBackup, [&](const char* szName) {
-      return link(earlier.strTarget.c_str(), szName);
+    made = makeTempFile(earlier.strFolder + "/", TempSlot::kBackup, [&](const NativePath& path) {
+      return makeHardLink(earlier.strTarget, path);
     });
     // A file renamed over or removed just as it was linked is another one now
     // (or none): not a backup that failed, but a file to look at again.
@@ -151,7 +142,7 @@ BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAsid
     }
     struct stat stMade;
     if (!made.e && lstat(made.file.name().c_str(), &stMade) == 0 &&
-        !isSameFile(stMade, earlier.st)) {
+        !isSameFile(identityOfStat(stMade), identityOfStat(earlier.st))) {
       kept.fChangedMeanwhile = true;
       return kept;
     }
@@ -176,17 +167,13 @@ BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAsid
   // were the same file, and the rename did nothing: the temporary name is still
   // there, and goes.
   made.file.remove();
-  kept.strBackup = strBackup;
+  kept.pathBackup = strBackup;
   return kept;
 }
 
-void putBackEarlierBackup(BackupKept* pKept, const std::string& strBackup) {
-  MadeTempFile& aside = pKept->earlierBackup;
-  if (!aside.exists())
-    return;
-  const SignalHold hold;
-  // Where even that fails, the earlier backup stays under its temporary name
-  // rather than be lost.
-  (void)rename(aside.name().c_str(), strBackup.c_str());
-  aside.forget();
+void giveOwnerAndMode(const FileHandle& file, const struct stat& st) {
+  const int fd = fdOf(file);
+  if (fchown(fd, st.st_uid, st.st_gid) != 0)
+    (void)fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+  (void)fchmod(fd, st.st_mode & 07777);
 }

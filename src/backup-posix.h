@@ -7,26 +7,14 @@
 
 #include <string>
 
-#include "outfile.h"
-#include "temp_file-posix.h"
+#include "backup.h"
+#include "file_system.h"
 
 // The file to keep: its path, its folder and its status as the writer found it.
 struct EarlierFile {
   std::string strTarget;
   std::string strFolder;
   struct stat st = {};
-};
-
-struct BackupKept {
-  std::string strBackup;  // where it was kept, once it was
-  // The backup that was there before, set aside under a temporary name until
-  // sounds.json is replaced: put back with putBackEarlierBackup where the
-  // replace fails, removed where it succeeds.
-  MadeTempFile earlierBackup;
-  FileError error;  // the step that failed, and the file it concerns
-  // Nothing was kept, since the file under the earlier file's name is another
-  // one now (another run beside this one has replaced it): look again.
-  bool fChangedMeanwhile = false;
 };
 
 // Keeps the earlier file as its name with ".bak", so that at every moment there
@@ -37,7 +25,8 @@ struct BackupKept {
 // name of its own, which an ending signal renames back.
 BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAside);
 
-// The earlier backup back under its name, after a replace that failed.
-void putBackEarlierBackup(BackupKept* pKept, const std::string& strBackup);
+// The file keeps its owner and group where this user may give them (root, or a
+// group the user belongs to), then its mode, which chown may have changed.
+void giveOwnerAndMode(const FileHandle& file, const struct stat& st);
 
 #endif  // KESTRIMO_BACKUP_POSIX_H_

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr wchar_t kwszBackupSuffix[] = L".bak";
-
 std::error_code lastError() {
   return systemError(static_cast<int>(GetLastError()));
 }
@@ -35,23 +33,14 @@ FileError backupErrorOf(const std::wstring& wstrBackup, std::error_code e) {
   return errorOf(wstrBackup, e, fInTheWay ? BackupFault::kInTheWay : BackupFault::kNotKept);
 }
 
-// File systems without hard links (FAT on a memory stick) refuse them with one
-// of these; there the backup is a copy.
-bool isWithoutHardLinks(const std::error_code& e) {
-  const DWORD dwError = static_cast<DWORD>(e.value());
-  return dwError == ERROR_INVALID_FUNCTION || dwError == ERROR_NOT_SUPPORTED ||
-         dwError == ERROR_NOT_SAME_DEVICE || dwError == ERROR_ACCESS_DENIED ||
-         dwError == ERROR_TOO_MANY_LINKS || dwError == ERROR_CALL_NOT_IMPLEMENTED;
-}
-
 // A second name of the earlier file, or where the file system has none, a copy
 // (CopyFileW gives it the earlier file's attributes); fCopied says which.
 std::error_code makeSecondNameOrCopy(const std::wstring& wstrTarget, const std::wstring& wstrMade,
                                      bool* pfCopied) {
   *pfCopied = false;
-  if (CreateHardLinkW(wstrMade.c_str(), wstrTarget.c_str(), nullptr))
+  const std::error_code eLink = makeHardLink(wstrTarget, wstrMade);
+  if (!eLink)
     return {};
-  const std::error_code eLink = lastError();
   if (!isWithoutHardLinks(eLink))
     return eLink;
   if (CopyFileW(wstrTarget.c_str(), wstrMade.c_str(), TRUE)) {
@@ -65,14 +54,14 @@ std::error_code makeSecondNameOrCopy(const std::wstring& wstrTarget, const std::
   return eCopy;
 }
 
-std::error_code flushFile(const std::wstring& wstrPath) {
-  const HANDLE hCopy = CreateFileW(wstrPath.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  const bool fFlushed = hCopy != INVALID_HANDLE_VALUE && FlushFileBuffers(hCopy);
-  const std::error_code e = fFlushed ? std::error_code() : lastError();
-  if (hCopy != INVALID_HANDLE_VALUE)
-    CloseHandle(hCopy);
-  return e;
+// The copy, opened again by its name, flushed to the disk.
+std::error_code flushCopy(const std::wstring& wstrPath) {
+  const FileHandle copy(reinterpret_cast<FileHandle::Native>(
+      CreateFileW(wstrPath.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL, nullptr)));
+  if (!copy.isOpen())
+    return lastError();
+  return flushFile(copy);
 }
 
 // One try; true where another program holds the backup, so that it is worth
@@ -82,10 +71,11 @@ std::error_code flushFile(const std::wstring& wstrPath) {
 // the holder lets go of it or at once.
 bool keepEarlierFileOnce(const std::wstring& wstrTarget, BackupKept* pKept) {
   BackupKept& kept = *pKept;
-  const std::wstring wstrBackup = wstrTarget + kwszBackupSuffix;
+  const std::wstring wstrBackup = wstrTarget + nativeOfAscii(kszBackupSuffix);
+  const std::wstring wstrFolder = wstrTarget.substr(0, wstrTarget.find_last_of(L"\\/") + 1);
   bool fCopied = false;
-  TempFileMade made = makeTempFile(wstrTarget, TempSlot::kBackup, [&](const std::wstring& wstr) {
-    return makeSecondNameOrCopy(wstrTarget, wstr, &fCopied);
+  TempFileMade made = makeTempFile(wstrFolder, TempSlot::kBackup, [&](const NativePath& path) {
+    return makeSecondNameOrCopy(wstrTarget, path, &fCopied);
   });
   if (made.e) {
     // The second name or copy fails on sounds.json where another program holds it.
@@ -94,7 +84,7 @@ bool keepEarlierFileOnce(const std::wstring& wstrTarget, BackupKept* pKept) {
     return isHeldError(made.e);
   }
   if (fCopied) {
-    if (const std::error_code e = flushFile(made.file.name())) {
+    if (const std::error_code e = flushCopy(made.file.name())) {
       kept.error = backupErrorOf(wstrBackup, e);
       return false;
     }
@@ -102,9 +92,9 @@ bool keepEarlierFileOnce(const std::wstring& wstrTarget, BackupKept* pKept) {
   const DWORD dwBackup = GetFileAttributesW(wstrBackup.c_str());
   if (dwBackup != INVALID_FILE_ATTRIBUTES && (dwBackup & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     TempFileMade aside = makeTempFile(
-        wstrTarget, TempSlot::kEarlierBackup,
-        [&](const std::wstring& wstr) {
-          return MoveFileExW(wstrBackup.c_str(), wstr.c_str(), MOVEFILE_WRITE_THROUGH)
+        wstrFolder, TempSlot::kEarlierBackup,
+        [&](const NativePath& path) {
+          return MoveFileExW(wstrBackup.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)
                      ? std::error_code()
                      : lastError();
         },
@@ -133,7 +123,7 @@ bool keepEarlierFileOnce(const std::wstring& wstrTarget, BackupKept* pKept) {
   // Where another run made its backup of the same file meanwhile, Wine's move of
   // one name of a file over another did nothing: the temporary name goes.
   made.file.remove();
-  kept.wstrBackup = wstrBackup;
+  kept.pathBackup = wstrBackup;
   return false;
 }
 
@@ -152,16 +142,4 @@ BackupKept keepEarlierFile(const std::wstring& wstrTarget) {
     return keepEarlierFileOnce(wstrTarget, &kept);
   });
   return kept;
-}
-
-void putBackEarlierBackup(BackupKept* pKept, const std::wstring& wstrBackup) {
-  MadeTempFile& aside = pKept->earlierBackup;
-  if (!aside.exists())
-    return;
-  const SignalHold hold;
-  // Where even that fails, the earlier backup stays under its temporary name
-  // rather than be lost.
-  (void)MoveFileExW(aside.name().c_str(), wstrBackup.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  aside.forget();
 }

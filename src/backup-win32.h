@@ -5,17 +5,7 @@
 
 #include <string>
 
-#include "outfile.h"
-#include "temp_file-win32.h"
-
-struct BackupKept {
-  std::wstring wstrBackup;  // where it was kept, once it was
-  // The backup that was there before, set aside under a temporary name until
-  // sounds.json is replaced: put back with putBackEarlierBackup where the
-  // replace fails, removed where it succeeds.
-  MadeTempFile earlierBackup;
-  FileError error;  // the step that failed, and the file it concerns
-};
+#include "backup.h"
 
 // Keeps the file at wstrTarget as its name with ".bak", so that at every moment
 // there is a whole file under that name or aside under a temporary one: a second
@@ -27,8 +17,5 @@ struct BackupKept {
 // moment is waited for, as the replace waits for it; a held sounds.json is the
 // file a failure names, any other step names the backup.
 BackupKept keepEarlierFile(const std::wstring& wstrTarget);
-
-// The earlier backup back under its name, after a replace that failed.
-void putBackEarlierBackup(BackupKept* pKept, const std::wstring& wstrBackup);
 
 #endif  // KESTRIMO_BACKUP_WIN32_H_

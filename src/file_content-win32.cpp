@@ -13,45 +13,18 @@
 
 #include "error_code.h"
 #include "file_content.h"
+#include "file_system-win32.h"
 #include "text-win32.h"
-#include "whole_file-win32.h"
 
-namespace {
-
-constexpr DWORD kcbChunk = 64 * 1024;
-
-// A handle of the file on a disk at the path, or INVALID_HANDLE_VALUE. Shared
-// for every use, so that an editor or player that holds the file is not
-// disturbed.
-HANDLE openDiskFile(const std::string& strPath) {
+FileHandle openRegularFile(const std::string& strPath) {
   const std::wstring wstrPath = literalPath(strPath);
   if (wstrPath.empty())
-    return INVALID_HANDLE_VALUE;
-  const HANDLE hFile = CreateFileW(wstrPath.c_str(), GENERIC_READ,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (hFile != INVALID_HANDLE_VALUE && GetFileType(hFile) != FILE_TYPE_DISK) {
-    CloseHandle(hFile);
-    return INVALID_HANDLE_VALUE;
-  }
-  return hFile;
+    return FileHandle();
+  FileHandle file = openShared(wstrPath, FILE_FLAG_SEQUENTIAL_SCAN);
+  if (file.isOpen() && GetFileType(handleOf(file)) != FILE_TYPE_DISK)
+    return FileHandle();
+  return file;
 }
-
-bool sameBytes(HANDLE hA, HANDLE hB) {
-  std::vector<char> vchA(kcbChunk);
-  std::vector<char> vchB(kcbChunk);
-  for (;;) {
-    const FullRead gotA = readFull(hA, vchA.data(), kcbChunk);
-    const FullRead gotB = readFull(hB, vchB.data(), kcbChunk);
-    if (gotA.e || gotB.e || gotA.cb != gotB.cb ||
-        std::memcmp(vchA.data(), vchB.data(), gotA.cb) != 0)
-      return false;
-    if (gotA.cb == 0)
-      return true;
-  }
-}
-
-}  // namespace
 
 // From the folder's entry, without opening the file: a folder of many names is
 // looked at name by name.
@@ -66,17 +39,11 @@ int64_t regularFileSize(const std::string& strPath) {
 }
 
 bool haveSameContent(const std::string& strPathA, const std::string& strPathB) {
-  const HANDLE hA = openDiskFile(strPathA);
-  if (hA == INVALID_HANDLE_VALUE)
+  const FileHandle fileA = openRegularFile(strPathA);
+  if (!fileA.isOpen())
     return false;
-  const HANDLE hB = openDiskFile(strPathB);
-  bool fSame = false;
-  if (hB != INVALID_HANDLE_VALUE) {
-    fSame = sameBytes(hA, hB);
-    CloseHandle(hB);
-  }
-  CloseHandle(hA);
-  return fSame;
+  const FileHandle fileB = openRegularFile(strPathB);
+  return fileB.isOpen() && sameBytes(fileA, fileB);
 }
 
 SmallFile readSmallFile(const std::string& strPath, size_t cbMost) {
@@ -101,10 +68,8 @@ SmallFile readSmallFile(const std::string& strPath, size_t cbMost) {
     file.outcome = SmallFileOutcome::kFolder;
     return file;
   }
-  const HANDLE hFile = CreateFileW(wstrPath.c_str(), GENERIC_READ,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (hFile == INVALID_HANDLE_VALUE) {
+  const FileHandle opened = openShared(wstrPath, FILE_FLAG_SEQUENTIAL_SCAN);
+  if (!opened.isOpen()) {
     const DWORD dwError = GetLastError();
     // The game runs as this user: what this user may not open, it may not
     // either.
@@ -117,45 +82,15 @@ SmallFile readSmallFile(const std::string& strPath, size_t cbMost) {
     return file;
   }
   LARGE_INTEGER liSize;
-  if (GetFileType(hFile) != FILE_TYPE_DISK || !GetFileSizeEx(hFile, &liSize)) {
-    CloseHandle(hFile);
+  if (GetFileType(handleOf(opened)) != FILE_TYPE_DISK ||
+      !GetFileSizeEx(handleOf(opened), &liSize)) {
     file.outcome = SmallFileOutcome::kNotRegular;
     return file;
   }
   file.cb = static_cast<int64_t>(liSize.QuadPart);
   if (static_cast<uint64_t>(liSize.QuadPart) > cbMost) {
-    CloseHandle(hFile);
     file.outcome = SmallFileOutcome::kTooBig;
     return file;
   }
-  // One byte more than the most, to tell a file that grew since.
-  file.strBytes.resize(cbMost + 1);
-  const FullRead got = readFull(hFile, &file.strBytes[0], file.strBytes.size());
-  CloseHandle(hFile);
-  return smallFileRead(std::move(file.strBytes), got.cb, got.e, cbMost);
-}
-
-FileTail regularFileTail(const std::string& strPath, size_t cbMost) {
-  FileTail tail;
-  const HANDLE hFile = openDiskFile(strPath);
-  if (hFile == INVALID_HANDLE_VALUE)
-    return tail;
-  LARGE_INTEGER cbSize;
-  if (GetFileSizeEx(hFile, &cbSize)) {
-    const uint64_t cbFile = static_cast<uint64_t>(cbSize.QuadPart);
-    const uint64_t cbRead = std::min<uint64_t>(cbFile, cbMost);
-    std::string strBytes(static_cast<size_t>(cbRead), '\0');
-    LARGE_INTEGER ibAt;
-    ibAt.QuadPart = static_cast<LONGLONG>(cbFile - cbRead);
-    if (SetFilePointerEx(hFile, ibAt, nullptr, FILE_BEGIN)) {
-      const FullRead got = readFull(hFile, strBytes.data(), strBytes.size());
-      if (!got.e && got.cb == strBytes.size()) {
-        tail.fRead = true;
-        tail.cbFile = cbFile;
-        tail.strBytes = std::move(strBytes);
-      }
-    }
-  }
-  CloseHandle(hFile);
-  return tail;
+  return smallFileRead(opened, cbMost);
 }

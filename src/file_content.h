@@ -12,6 +12,8 @@
 #include <system_error>
 #include <utility>
 
+#include "file_system.h"
+
 // The size in bytes of the regular file at the path (UTF-8 on Windows), or -1
 // when it is no regular file or cannot be looked at.
 int64_t regularFileSize(const std::string& strPath);
@@ -44,26 +46,11 @@ struct SmallFile {
   bool fOwnerMayRead = false;
 };
 SmallFile readSmallFile(const std::string& strPath, size_t cbMost);
-// What a read of at most cbMost + 1 bytes into strBytes found, cbGot of them or
-// the error e, as readSmallFile tells it on every platform.
-inline SmallFile smallFileRead(std::string strBytes, size_t cbGot, std::error_code e,
-                               size_t cbMost) {
-  SmallFile file;
-  if (e) {
-    file.outcome = SmallFileOutcome::kFailed;
-    file.e = e;
-    return file;
-  }
-  file.cb = static_cast<int64_t>(cbGot);
-  if (cbGot > cbMost) {
-    file.outcome = SmallFileOutcome::kTooBig;
-    return file;
-  }
-  strBytes.resize(cbGot);
-  file.strBytes = std::move(strBytes);
-  file.outcome = SmallFileOutcome::kRead;
-  return file;
-}
+// The rest of readSmallFile once the file is open and known to hold no more
+// than cbMost bytes, as every platform tells it: the read, of one byte more
+// than the most, to tell a file that grew since.
+SmallFile smallFileRead(const FileHandle& file, size_t cbMost);
+
 // The last bytes of a regular file, and its size as it was read.
 struct FileTail {
   bool fRead = false;  // false when it is no regular file or could not be read
@@ -71,5 +58,10 @@ struct FileTail {
   std::string strBytes;  // its last cbMost bytes, or all of it when it is shorter
 };
 FileTail regularFileTail(const std::string& strPath, size_t cbMost);
+
+// The regular file at the path (on Windows, the file on a disk), open for
+// reading; not open where it is none. Each platform's own, for the readers
+// that are the same on every platform.
+FileHandle openRegularFile(const std::string& strPath);
 
 #endif  // KESTRIMO_FILE_CONTENT_H_

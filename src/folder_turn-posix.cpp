@@ -13,23 +13,16 @@
 #include <thread>
 
 #include "error_code.h"
+#include "file_system-posix.h"
 #include "folder_turn.h"
 #include "signals.h"
 
 struct FolderTurn::Held {
   std::string strPath;
-  int fd = -1;
+  FileHandle file;
   // Registered for an ending signal, which removes the file while the turn is
   // still this run's: the system lets go of the lock itself.
   TempFileRegistration registration;
-
-  Held() = default;
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-  ~Held() {
-    if (fd >= 0)
-      close(fd);
-  }
 };
 
 namespace {
@@ -58,11 +51,9 @@ int openTurnFile(const std::string& strPath, bool* pfMade) {
 }
 
 // Whether the descriptor is open on the file that is under the name now.
-bool isStillUnderName(int fd, const std::string& strPath) {
-  struct stat stOpen;
-  struct stat stNamed;
-  return fstat(fd, &stOpen) == 0 && lstat(strPath.c_str(), &stNamed) == 0 &&
-         stOpen.st_dev == stNamed.st_dev && stOpen.st_ino == stNamed.st_ino;
+bool isStillUnderName(const FileHandle& file, const std::string& strPath) {
+  const IdentityFound open = identityOf(file);
+  return !open.e && isSameFile(open.id, identityOfEntry(strPath).id);
 }
 
 // A file system that keeps no locks (some network shares) has no turns to
@@ -109,24 +100,23 @@ TurnTaken takeTurn(const std::string& strFolder, std::chrono::milliseconds waitM
   bool fSaid = false;
   bool fMade = false;
   for (;;) {
-    if (pHeld->fd < 0) {
-      pHeld->fd = openTurnFile(pHeld->strPath, &fMade);
-      if (pHeld->fd < 0) {
+    if (!pHeld->file.isOpen()) {
+      pHeld->file = FileHandle(openTurnFile(pHeld->strPath, &fMade));
+      if (!pHeld->file.isOpen()) {
         taken.error = {systemError(errno), pHeld->strPath};
         return taken;
       }
     }
-    if (flock(pHeld->fd, LOCK_EX | LOCK_NB) == 0) {
+    if (flock(fdOf(pHeld->file), LOCK_EX | LOCK_NB) == 0) {
       const SignalHold hold;
-      if (isStillUnderName(pHeld->fd, pHeld->strPath)) {
+      if (isStillUnderName(pHeld->file, pHeld->strPath)) {
         pHeld->registration = TempFileRegistration(pHeld->strPath, TempSlot::kFolderTurn);
         taken.turn = FolderTurn(std::move(pHeld));
         return taken;
       }
       // The run before this one removed it as it let go: the next turn is
       // taken on the file under the name now.
-      close(pHeld->fd);
-      pHeld->fd = -1;
+      (void)pHeld->file.close();
       continue;
     }
     const int iErrno = errno;

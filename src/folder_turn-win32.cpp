@@ -5,19 +5,12 @@
 #include <windows.h>
 
 #include "error_code.h"
+#include "file_system.h"
 #include "folder_turn.h"
 #include "text-win32.h"
 
 struct FolderTurn::Held {
-  HANDLE hFile = INVALID_HANDLE_VALUE;
-
-  Held() = default;
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-  ~Held() {
-    if (hFile != INVALID_HANDLE_VALUE)
-      CloseHandle(hFile);
-  }
+  FileHandle file;
 };
 
 FolderTurn::FolderTurn() = default;
@@ -44,7 +37,7 @@ TurnTaken takeTurn(const std::string& strFolder, std::chrono::milliseconds waitM
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (hFile != INVALID_HANDLE_VALUE) {
       auto pHeld = std::make_unique<FolderTurn::Held>();
-      pHeld->hFile = hFile;
+      pHeld->file = FileHandle(reinterpret_cast<FileHandle::Native>(hFile));
       taken.turn = FolderTurn(std::move(pHeld));
       return taken;
     }

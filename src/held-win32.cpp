@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "error_code.h"
+#include "file_system.h"
 
 bool isHeldError(const std::error_code& e) {
   const DWORD dwError = static_cast<DWORD>(e.value());
@@ -16,14 +17,11 @@ bool isPassingHold(const std::error_code& e) {
 }
 
 bool isHeld(const std::wstring& wstrPath) {
-  const HANDLE hFile = CreateFileW(wstrPath.c_str(), GENERIC_READ | DELETE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (hFile != INVALID_HANDLE_VALUE) {
-    CloseHandle(hFile);
-    return false;
-  }
-  return isPassingHold(systemError(static_cast<int>(GetLastError())));
+  const FileHandle file(reinterpret_cast<FileHandle::Native>(
+      CreateFileW(wstrPath.c_str(), GENERIC_READ | DELETE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL, nullptr)));
+  return !file.isOpen() && isPassingHold(systemError(static_cast<int>(GetLastError())));
 }
 
 void retryWhileHeld(const std::function<bool()>& fnTry) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "error_code.h"
+#include "file_system-win32.h"
 #include "text-win32.h"
 
 namespace {
@@ -17,10 +18,11 @@ std::error_code errorOf(DWORD dwError) {
 
 FinalPath resolveFinalPath(const std::wstring& wstrPath) {
   FinalPath final;
-  const HANDLE hFile = CreateFileW(wstrPath.c_str(), FILE_READ_ATTRIBUTES,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (hFile == INVALID_HANDLE_VALUE) {
+  FileHandle file(reinterpret_cast<FileHandle::Native>(
+      CreateFileW(wstrPath.c_str(), FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
+  if (!file.isOpen()) {
     const DWORD dwError = GetLastError();
     if (dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_PATH_NOT_FOUND) {
       final.e = errorOf(dwError);
@@ -48,6 +50,7 @@ FinalPath resolveFinalPath(const std::wstring& wstrPath) {
       final.e = errorOf(dwError);
     return final;
   }
+  const HANDLE hFile = handleOf(file);
   BY_HANDLE_FILE_INFORMATION info;
   DWORD dwError = ERROR_SUCCESS;
   if (!GetFileInformationByHandle(hFile, &info))
@@ -68,7 +71,7 @@ FinalPath resolveFinalPath(const std::wstring& wstrPath) {
       wstrFinal.assign(cch + 1, L'\0');
     }
   }
-  CloseHandle(hFile);
+  (void)file.close();
   if (dwError != ERROR_SUCCESS) {
     final.e = errorOf(dwError);
     return final;

@@ -1,5 +1,7 @@
-// The protocol of the write on POSIX; following links, keeping the backup and
-// whole reads and writes are in links-posix, backup-posix and whole_file-posix.
+// The steps of the write that POSIX takes its own way (outfile_steps.h): the
+// look at the earlier file, the rename, the write in place where the folder
+// refuses it, and the folder's flush; outfile.cpp calls them in their order.
+// Following links and keeping the backup are in links-posix and backup-posix.
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -12,46 +14,35 @@
 #include "backup-posix.h"
 #include "console.h"
 #include "error_code.h"
+#include "file_system-posix.h"
 #include "folder_turn.h"
 #include "links-posix.h"
 #include "outfile.h"
+#include "outfile_steps.h"
 #include "signals.h"
-#include "temp_file-posix.h"
+#include "temp_file.h"
 #include "utf8.h"
 #include "warn_text.h"
-#include "whole_file-posix.h"
 
 struct OutputFile::State {
-  std::string strGiven;  // the path as given
-  EarlierFile earlier;   // the file to replace: the path given, or where its links lead
-  MadeTempFile temp;     // the written document, until it is put in place
-  int fd = -1;           // open on the temporary file until it is written
-  dev_t idDevice = 0;    // the temporary file's, as made
-  ino_t idInode = 0;
-  bool fExists = false;       // whether the earlier file is there (then earlier.st is its)
-  std::string strBackup;      // where the earlier file was kept, or empty
-  std::string strBackupName;  // the same, as the user is shown it
-  bool fEarlierOnlyInBackup = false;
-  bool fWrittenInPlace = false;
-  FileError leftover;   // a file of the program's own that could not be removed
-  FileError unflushed;  // the folder, whose flush after the replace failed
-
-  State() = default;
-  State(const State&) = delete;
-  State& operator=(const State&) = delete;
-  ~State() {
-    if (fd >= 0)
-      close(fd);
-  }
+  std::string strGiven;   // the path as given
+  EarlierFile earlier;    // the file to replace: the path given, or where its links lead
+  MadeTempFile temp;      // the written document, until it is put in place
+  FileHandle file;        // open on the temporary file until it is written
+  FileIdentity idTemp;    // the temporary file's, as made
+  bool fExists = false;   // whether the earlier file is there (then earlier.st is its)
+  std::string strBackup;  // where the earlier file was kept, or empty
 };
 
-namespace {
-
-constexpr char kszBackupSuffix[] = ".bak";
-
-FileError errorOf(const std::string& strPath, std::error_code e) {
-  return {e, absolutePath(strPath)};
+void OutputFile::StateFree::operator()(State* pState) const noexcept {
+  delete pState;
 }
+
+FileError errorOf(const NativePath& path, std::error_code e) {
+  return {e, absolutePath(path)};
+}
+
+namespace {
 
 // A failure that left errno unset is still one.
 std::error_code lastError() {
@@ -60,43 +51,16 @@ std::error_code lastError() {
 
 // Keeps the earlier file, and names where it went: beside the path given, the
 // bare name says where; beside a link's target, only the full path does.
-BackupKept keepBackup(OutputFile::State* pState, bool fCopy, bool fSetAside) {
+BackupKept keepEarlier(OutputFile::State* pState, OutputFile::Outcome* pOutcome, bool fCopy,
+                       bool fSetAside) {
   BackupKept kept = keepEarlierFile(pState->earlier, fCopy, fSetAside);
   if (kept.error.e || kept.fChangedMeanwhile)
     return kept;
-  pState->strBackup = kept.strBackup;
-  pState->strBackupName = pState->earlier.strTarget == pState->strGiven
-                              ? pState->strGiven + kszBackupSuffix
-                              : absolutePath(kept.strBackup);
+  pState->strBackup = kept.pathBackup;
+  pOutcome->strBackupName = pState->earlier.strTarget == pState->strGiven
+                                ? pState->strGiven + kszBackupSuffix
+                                : absolutePath(kept.pathBackup);
   return kept;
-}
-
-// Removes a file of the program's own that is no longer needed; one that stays
-// (a disk error) is told, with its path and why.
-void removeOwnFile(OutputFile::State* pState, MadeTempFile* pFile) {
-  const std::string strName = pFile->name();
-  if (const std::error_code e = pFile->remove())
-    pState->leftover = errorOf(strName, e);
-}
-
-// A sounds.json that holds no sound, which is not kept.
-bool isWithoutSound(const std::string& strPath) {
-  const std::optional<std::string> bytes = smallFileBytes(strPath, kcbMostWithoutSound);
-  return bytes && holdsNoSound(*bytes);
-}
-
-// Why the folder's new names may not be on the disk yet (a disk error); none
-// where they are, or where the file system cannot flush a folder (EINVAL), which
-// has nothing to flush then.
-std::error_code flushFolder(const std::string& strFolder) {
-  const int fdFolder = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fdFolder < 0)
-    return {};
-  std::error_code e;
-  if (fsync(fdFolder) != 0 && errno != EINVAL && errno != ENOTSUP)
-    e = lastError();
-  close(fdFolder);
-  return e;
 }
 
 // What a stop that came during the write in place leaves, told as the run
@@ -117,21 +81,23 @@ std::string stopNote(bool fWhole, const std::string& strBackupShown) {
 // backup must be a copy by then, since a second name of the same file would be
 // written as well.
 // Until the text goes in, a failure puts the earlier backup back.
-FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
-                       std::error_code eRename, BackupKept* pKept) {
+FileError writeInPlace(OutputFile::State* pState, OutputFile::Outcome* pOutcome,
+                       const std::string& strText, std::error_code eRename, BackupKept* pKept) {
   const std::string& strTarget = pState->earlier.strTarget;
   const std::string strBackup = strTarget + kszBackupSuffix;
   // In a folder that others may write, the file may have been swapped meanwhile
   // for something that an open would wait on for ever (a FIFO without a reader)
   // or that takes no text (a FIFO, a device): the open does not wait, and only a
   // plain file is written into, as only a plain file was at the start.
-  const int fd = open(strTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
+  FileHandle file(
+      open(strTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  if (!file.isOpen()) {
     // ENXIO: a FIFO that nobody reads, which is no plain file either.
     const std::error_code e = errno == ENXIO ? systemError(ENOTSUP) : eRename;
     putBackEarlierBackup(pKept, strBackup);
     return errorOf(strTarget, e);
   }
+  const int fd = fdOf(file);
   struct stat stOpened;
   std::error_code eOpened;
   if (fstat(fd, &stOpened) != 0)
@@ -141,20 +107,19 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
   else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
     eOpened = lastError();
   if (eOpened) {
-    close(fd);
     putBackEarlierBackup(pKept, strBackup);
     return errorOf(strTarget, eOpened);
   }
-  struct stat stBackup;
-  struct stat stTarget;
-  if (!pState->strBackup.empty() && fstat(fd, &stTarget) == 0 &&
-      stat(pState->strBackup.c_str(), &stBackup) == 0 && stBackup.st_dev == stTarget.st_dev &&
-      stBackup.st_ino == stTarget.st_ino) {
+  bool fBackupIsTarget = false;
+  if (!pState->strBackup.empty()) {
+    const IdentityFound target = identityOf(file);
+    fBackupIsTarget = !target.e && isSameFile(target.id, identityOf(pState->strBackup));
+  }
+  if (fBackupIsTarget) {
     // The earlier backup is aside already, and stays so.
     // A file replaced meanwhile is not written into: its backup is not a copy.
-    const BackupKept copy = keepBackup(pState, true, false);
+    const BackupKept copy = keepEarlier(pState, pOutcome, true, false);
     if (copy.error.e || copy.fChangedMeanwhile) {
-      close(fd);
       putBackEarlierBackup(pKept, strBackup);
       return copy.error.e ? copy.error : errorOf(strTarget, eRename);
     }
@@ -166,21 +131,21 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
   // length, since a write in place cannot be undone: it would leave the new text
   // with the earlier one's tail. What the file holds then is told before the
   // stop ends the run.
-  removeOwnFile(pState, &pState->temp);
+  removeOwnFile(pOutcome, &pState->temp);
   const SignalHold hold;
-  removeOwnFile(pState, &pKept->earlierBackup);
-  std::error_code e = writeText(fd, strText);
+  removeOwnFile(pOutcome, &pKept->earlierBackup);
+  std::error_code e = writeText(file, strText);
   if (!e && ftruncate(fd, static_cast<off_t>(strText.size() + 1)) != 0)
     e = lastError();
-  if (!e && fsync(fd) != 0)
-    e = lastError();
-  if (close(fd) != 0 && !e)
-    e = lastError();
+  if (!e)
+    e = flushFile(file);
+  if (const std::error_code eClose = file.close(); eClose && !e)
+    e = eClose;
   // Nothing of the earlier text is lost when it was the same.
-  pState->fEarlierOnlyInBackup = e && !pState->strBackup.empty();
-  pState->fWrittenInPlace = !e;
+  pOutcome->fEarlierOnlyInBackup = e && !pState->strBackup.empty();
+  pOutcome->fWrittenInPlace = !e;
   if (isEndingSignalWaiting())
-    (void)writeErrorText(stopNote(!e, pState->strBackupName));
+    (void)writeErrorText(stopNote(!e, pOutcome->strBackupName));
   if (e)
     return errorOf(strTarget, e);
   return {};
@@ -188,14 +153,9 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
 
 }  // namespace
 
-OutputFile::OutputFile(std::unique_ptr<State> pState) : pState_(std::move(pState)) {}
-OutputFile::OutputFile(OutputFile&& other) noexcept = default;
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept = default;
-OutputFile::~OutputFile() = default;
-
 OutputOpened OutputFile::create(const char* szPath) {
   OutputOpened opened;
-  auto pState = std::make_unique<State>();
+  std::unique_ptr<State, StateFree> pState(new State);
   pState->strGiven = szPath;
   const ResolvedPath resolved = resolveLinks(szPath);
   EarlierFile& earlier = pState->earlier;
@@ -213,14 +173,12 @@ OutputOpened OutputFile::create(const char* szPath) {
   if (pState->fExists) {
     // Opening for writing without O_TRUNC changes nothing; it tells whether this
     // user may write the file, as a plain overwrite would.
-    const int fd = open(earlier.strTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 || fstat(fd, &earlier.st) != 0) {
+    const FileHandle file(
+        open(earlier.strTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isOpen() || fstat(fdOf(file), &earlier.st) != 0) {
       opened.error = errorOf(earlier.strTarget, systemError(errno));
-      if (fd >= 0)
-        close(fd);
       return opened;
     }
-    close(fd);
   }
   // A folder in which no new file can be made (read-only, or not there) is told
   // before anything is made, with the folder's name.
@@ -238,127 +196,96 @@ OutputOpened OutputFile::create(const char* szPath) {
   signal(SIGXFSZ, SIG_IGN);
   // Mode 0666 lets the umask and the folder's default ACL decide, as for any
   // plain write.
-  TempFileMade made = makeTempFile(earlier.strFolder, TempSlot::kDocument,
-                                   [](const char* szName) { return createNewFile(szName, 0666); });
+  TempFileMade made =
+      makeTempFile(earlier.strFolder + "/", TempSlot::kDocument, [&](const NativePath& path) {
+        FileMade file = createNewFile(path);
+        pState->file = std::move(file.file);
+        return file.e;
+      });
   if (made.e) {
     opened.error = errorOf(earlier.strFolder, made.e);
     return opened;
   }
   pState->temp = std::move(made.file);
-  pState->fd = made.fd;
   // What the file is known by, to tell it later from anything put under its
   // name; a look that fails is told with its own reason, and the file goes.
-  struct stat stTemp;
-  if (fstat(pState->fd, &stTemp) != 0) {
-    opened.error = errorOf(pState->temp.name(), lastError());
+  const IdentityFound temp = identityOf(pState->file);
+  if (temp.e) {
+    opened.error = errorOf(pState->temp.name(), temp.e);
     return opened;
   }
-  pState->idDevice = stTemp.st_dev;
-  pState->idInode = stTemp.st_ino;
+  pState->idTemp = temp.id;
   if (pState->fExists)
-    giveOwnerAndMode(pState->fd, earlier.st);
+    giveOwnerAndMode(pState->file, earlier.st);
   opened.file = OutputFile(std::move(pState));
   return opened;
 }
 
-FileError OutputFile::write(const std::string& strText) {
-  // The rename that follows is only as safe as the data under it: without the
-  // fsync a crash soon after could leave an empty sounds.json on some file systems.
-  std::error_code e = writeText(pState_->fd, strText);
-  if (!e && fsync(pState_->fd) != 0)
-    e = lastError();
-  if (close(pState_->fd) != 0 && !e)
-    e = lastError();
-  pState_->fd = -1;
-  if (e)
-    return errorOf(pState_->earlier.strTarget, e);
+FileHandle& documentOf(OutputFile::State* pState) {
+  return pState->file;
+}
+
+const NativePath& targetOf(const OutputFile::State& state) {
+  return state.earlier.strTarget;
+}
+
+std::string turnFolderOf(const OutputFile::State& state) {
+  return state.earlier.strFolder;
+}
+
+FileError checkDocumentOwn(const OutputFile::State& state) {
+  // In a folder that others may write, the temporary name may have been given to
+  // something else since the file was made; that is not put in sounds.json's place.
+  // A look that fails is told with its own reason (a disk error, say).
+  const IdentityFound now = identityOfEntry(state.temp.name());
+  if (now.e)
+    return errorOf(state.temp.name(), now.e);
+  if (!isSameFile(now.id, state.idTemp))
+    return errorOf(state.temp.name(), systemError(ENOENT));
   return {};
 }
 
-namespace {
-
-// The replace, with the folder's turn taken: the earlier file is looked at
-// again, since another run may have replaced it or made it meanwhile.
-FileError replaceInTurn(OutputFile::State* pState, const std::string& strText) {
-  const std::string& strTarget = pState->earlier.strTarget;
+bool lookAtEarlier(OutputFile::State* pState) {
   struct stat stLooked;
-  pState->fExists = lstat(strTarget.c_str(), &stLooked) == 0 && S_ISREG(stLooked.st_mode);
+  pState->fExists =
+      lstat(pState->earlier.strTarget.c_str(), &stLooked) == 0 && S_ISREG(stLooked.st_mode);
   if (pState->fExists)
     pState->earlier.st = stLooked;
-  // Now that the new text is whole on the disk, and not before: a write that
-  // failed would otherwise have replaced an earlier backup with a copy of the
-  // file it did not replace.
-  BackupKept kept;
-  // A sounds.json that holds no sound is not kept either: a slip at the prompt
-  // writes one, and the run typed right after it would otherwise put it in the
-  // place of the backup that the slip made, perhaps of a file edited by hand.
-  for (int cLooks = 0; cLooks < 10 && pState->fExists && !holdsText(strTarget, strText) &&
-                       !isWithoutSound(strTarget);
-       ++cLooks) {
-    kept = keepBackup(pState, false, true);
-    if (kept.error.e)
-      return kept.error;
-    if (!kept.fChangedMeanwhile)
-      break;
-    // Another run has replaced the file this one saw, and kept that one as its
-    // backup: the file there now is the earlier one.
-    struct stat stNow;
-    pState->fExists = lstat(strTarget.c_str(), &stNow) == 0 && S_ISREG(stNow.st_mode);
-    if (pState->fExists)
-      pState->earlier.st = stNow;
-  }
-  std::error_code eRename;
-  {
-    const SignalHold hold;
-    if (rename(pState->temp.name().c_str(), strTarget.c_str()) == 0) {
-      pState->temp.forget();
-      removeOwnFile(pState, &kept.earlierBackup);
-    } else {
-      eRename = systemError(errno);
-    }
-  }
-  if (eRename) {
-    // A sticky folder keeps another user's file from being replaced; a
-    // bind-mounted file cannot be renamed over. A plain write works on both.
-    const int iErrno = eRename.value();
-    if (pState->fExists &&
-        (iErrno == EPERM || iErrno == EACCES || iErrno == EBUSY || iErrno == EXDEV))
-      return writeInPlace(pState, strText, eRename, &kept);
-    // Nothing was replaced: the backup there before is the one to keep.
-    putBackEarlierBackup(&kept, strTarget + kszBackupSuffix);
-    return errorOf(strTarget, eRename);
-  }
+  return pState->fExists;
+}
+
+BackupKept keepBackup(OutputFile::State* pState, OutputFile::Outcome* pOutcome) {
+  return keepEarlier(pState, pOutcome, false, true);
+}
+
+std::error_code placeDocument(OutputFile::State* pState, const std::function<void()>& fnOnPlaced) {
+  const SignalHold hold;
+  if (rename(pState->temp.name().c_str(), pState->earlier.strTarget.c_str()) != 0)
+    return systemError(errno);
+  pState->temp.forget();
+  fnOnPlaced();
+  return {};
+}
+
+std::optional<FileError> writeInPlaceInstead(OutputFile::State* pState,
+                                             OutputFile::Outcome* pOutcome,
+                                             const std::string& strText, std::error_code ePlace,
+                                             BackupKept* pKept) {
+  // A sticky folder keeps another user's file from being replaced; a
+  // bind-mounted file cannot be renamed over. A plain write works on both.
+  const int iErrno = ePlace.value();
+  if (pState->fExists &&
+      (iErrno == EPERM || iErrno == EACCES || iErrno == EBUSY || iErrno == EXDEV))
+    return writeInPlace(pState, pOutcome, strText, ePlace, pKept);
+  return std::nullopt;
+}
+
+void afterPlaced(OutputFile::State* pState, OutputFile::Outcome* pOutcome) {
   // The new name is only on the disk once the folder is: without this a crash
   // right after "File created!" could bring the old file back.
   // One that fails is told: sounds.json is in place, but may not stay there.
   if (const std::error_code e = flushFolder(pState->earlier.strFolder))
-    pState->unflushed = errorOf(pState->earlier.strFolder, e);
-  return {};
-}
-
-}  // namespace
-
-FileError OutputFile::replace(const std::string& strText,
-                              const std::function<void()>& fnOnWaiting) {
-  State* const pState = pState_.get();
-  // In a folder that others may write, the temporary name may have been given to
-  // something else since the file was made; that is not put in sounds.json's place.
-  // A look that fails is told with its own reason (a disk error, say).
-  struct stat st;
-  if (lstat(pState->temp.name().c_str(), &st) != 0)
-    return errorOf(pState->temp.name(), lastError());
-  if (st.st_dev != pState->idDevice || st.st_ino != pState->idInode)
-    return errorOf(pState->temp.name(), systemError(ENOENT));
-  // From the look at the earlier file to the end of the replace, runs in the
-  // folder take turns.
-  TurnTaken taken = takeTurn(pState->earlier.strFolder, kWaitForTurnMost, fnOnWaiting);
-  if (taken.error.e)
-    return taken.error;
-  const FileError error = replaceInTurn(pState, strText);
-  const FileError turnLeft = taken.turn.giveUp();
-  if (turnLeft.e && !pState->leftover.e)
-    pState->leftover = turnLeft;
-  return error;
+    pOutcome->unflushed = errorOf(pState->earlier.strFolder, e);
 }
 
 namespace {
@@ -406,24 +333,4 @@ std::string shellWord(const std::string& str) {
 std::string putBackSteps(const std::string& strBackup, const std::string& strFile, bool fInPlace) {
   return std::string(fInPlace ? "  cp " : "  mv ") + shellWord(strBackup) + " " +
          shellWord(strFile) + "\n";
-}
-
-const std::string& OutputFile::backupName() const {
-  return pState_->strBackupName;
-}
-
-bool OutputFile::isEarlierOnlyInBackup() const {
-  return pState_->fEarlierOnlyInBackup;
-}
-
-bool OutputFile::isWrittenInPlace() const {
-  return pState_->fWrittenInPlace;
-}
-
-const FileError& OutputFile::leftover() const {
-  return pState_->leftover;
-}
-
-const FileError& OutputFile::unflushed() const {
-  return pState_->unflushed;
 }

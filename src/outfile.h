@@ -14,6 +14,8 @@
 #include <string>
 #include <system_error>
 
+#include "file_system.h"
+
 // What kept the earlier file from being kept as the backup, so that nothing was
 // replaced; each has its own way on.
 enum class BackupFault {
@@ -110,13 +112,31 @@ class OutputFile {
   const FileError& unflushed() const;
 
   // Each platform's own: the paths, the open file and what is known of the
-  // earlier one.
+  // earlier one; freed by the platform's StateFree.
   struct State;
+  struct StateFree {
+    void operator()(State* pState) const noexcept;
+  };
+
+  // What the replace found and did, as the functions above tell it: the same on
+  // every platform.
+  struct Outcome {
+    std::string strBackupName;  // where the earlier file was kept, as the user is shown it
+    bool fEarlierOnlyInBackup = false;
+    bool fWrittenInPlace = false;
+    FileError leftover;   // a file of the program's own that could not be removed
+    FileError unflushed;  // the folder, whose flush after the replace failed
+  };
 
  private:
-  explicit OutputFile(std::unique_ptr<State> pState);
-  std::unique_ptr<State> pState_;
+  explicit OutputFile(std::unique_ptr<State, StateFree> pState);
+  std::unique_ptr<State, StateFree> pState_;
+  Outcome outcome_;
 };
+
+// Whether the earlier file at the path holds no sound, by holdsNoSound; such a
+// sounds.json is not kept as the backup. The platforms' writers ask it.
+bool isWithoutSound(const NativePath& path);
 
 struct OutputOpened {
   std::optional<OutputFile> file;  // none, with nothing on disk changed, on a failure

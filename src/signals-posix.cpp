@@ -257,11 +257,6 @@ TempFileRegistration::TempFileRegistration(const std::string& strPath, TempSlot 
   fRegistered_ = true;
 }
 
-void TempFileRegistration::removeOnSignal() {
-  if (fRegistered_)
-    g_afRestore[static_cast<int>(slot_)] = 0;
-}
-
 void TempFileRegistration::drop() {
   if (!fRegistered_)
     return;

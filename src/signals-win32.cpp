@@ -87,13 +87,6 @@ TempFileRegistration::TempFileRegistration(const std::string& strPath, TempSlot 
   fRegistered_ = true;
 }
 
-void TempFileRegistration::removeOnSignal() {
-  if (!fRegistered_)
-    return;
-  const SignalHold hold;
-  g_afRestore[static_cast<int>(slot_)] = false;
-}
-
 void TempFileRegistration::drop() {
   if (!fRegistered_)
     return;

@@ -78,9 +78,6 @@ class TempFileRegistration {
   bool isRegistered() const {
     return fRegistered_;
   }
-  // From now on the cleanup removes the file instead of renaming it back (the
-  // earlier backup, once sounds.json is replaced and it is no longer needed).
-  void removeOnSignal();
   // The cleanup leaves the file alone from now on.
   void drop();
 

@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "error_code.h"
+#include "file_system-posix.h"
 #include "soundfile.h"
-#include "whole_file-posix.h"
 
 namespace {
 
@@ -43,29 +43,12 @@ SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size
     return {SoundFileRead::kFailed, systemError(errno)};
   if (!S_ISREG(st.st_mode))
     return {SoundFileRead::kNotRegular, {}};
-  const int fd = openForReading(strPath.c_str());
-  if (fd < 0)
+  const FileHandle file(openForReading(strPath.c_str()));
+  if (!file.isOpen())
     return {SoundFileRead::kFailed, systemError(errno)};
-  SoundFileOutcome outcome;
-  if (fstat(fd, &st) != 0) {
-    outcome = {SoundFileRead::kFailed, systemError(errno)};
-  } else if (!S_ISREG(st.st_mode)) {
-    outcome.read = SoundFileRead::kNotRegular;
-  } else {
-    outcome.cbSize = static_cast<uint64_t>(st.st_size);
-    // Each piece is the buffer filled, so that what is judged does not depend
-    // on how the system splits the reads.
-    for (bool fMore = true; fMore;) {
-      const FullRead got = readFull(fd, pchBuffer, cbBuffer);
-      if (got.e) {
-        outcome = {SoundFileRead::kFailed, got.e};
-        break;
-      }
-      fMore = got.cb == cbBuffer;
-      if (got.cb > 0 && !fnPiece(std::string_view(pchBuffer, got.cb)))
-        fMore = false;
-    }
-  }
-  close(fd);
-  return outcome;
+  if (fstat(fdOf(file), &st) != 0)
+    return {SoundFileRead::kFailed, systemError(errno)};
+  if (!S_ISREG(st.st_mode))
+    return {SoundFileRead::kNotRegular, {}};
+  return readPieces(file, static_cast<uint64_t>(st.st_size), pchBuffer, cbBuffer, fnPiece);
 }

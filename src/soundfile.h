@@ -13,6 +13,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "file_system.h"
+
 enum class SoundFileRead : unsigned char {
   kRead,        // read to its end, or as far as fnPiece wanted
   kNotRegular,  // not a regular file: not opened, or closed unread
@@ -31,5 +33,12 @@ struct SoundFileOutcome {
 // call from several threads at once, each with its own buffer.
 SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size_t cbBuffer,
                                const std::function<bool(std::string_view)>& fnPiece);
+
+// The part of readSoundFile that is the same on every platform: reads the open
+// file of cbSize bytes to its end, or as far as fnPiece wants, each piece the
+// buffer filled, so that what is judged does not depend on how the system
+// splits the reads.
+SoundFileOutcome readPieces(const FileHandle& file, uint64_t cbSize, char* pchBuffer,
+                            size_t cbBuffer, const std::function<bool(std::string_view)>& fnPiece);
 
 #endif  // KESTRIMO_SOUNDFILE_H_

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "console.h"
+#include "file_system.h"
 #include "utf8.h"
 
 namespace {
@@ -142,23 +143,16 @@ std::wstring literalPath(const std::string& strPath) {
 }
 
 FileIdentity identityOfPath(const std::wstring& wstrPath) {
-  FileIdentity id;
   // Opening a folder needs backup semantics; only the right to read its
   // attributes is asked for, which any file the user may list grants, and
   // every kind of sharing, so that no other program is kept from its file.
-  const HANDLE h = CreateFileW(wstrPath.c_str(), FILE_READ_ATTRIBUTES,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE)
-    return id;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileInformationByHandle(h, &info) != 0) {
-    id.uVolume = info.dwVolumeSerialNumber;
-    id.uIndex = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    id.fKnown = true;
-  }
-  CloseHandle(h);
-  return id;
+  const FileHandle file(reinterpret_cast<FileHandle::Native>(
+      CreateFileW(wstrPath.c_str(), FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
+  if (!file.isOpen())
+    return FileIdentity();
+  return identityOf(file).id;
 }
 
 std::wstring programPath() {

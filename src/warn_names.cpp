@@ -10,6 +10,7 @@
 #include "copies.h"
 #include "sound_length.h"
 #include "sound_name.h"
+#include "temp_file.h"
 #include "warn_keys_twice.h"
 #include "warn_text.h"
 
@@ -56,22 +57,6 @@ std::unordered_map<std::string, Taken> namesTaken(
     }
   });
   return mapTaken;
-}
-
-// Whether the name is one that the writer gives its temporary file.
-bool isTempFileName(std::string_view svName) {
-  constexpr std::string_view ksvStart = ".sounds.json.";
-  constexpr std::string_view ksvEnd = ".tmp";
-  constexpr size_t kcchRandom = 10;
-  if (svName.size() != ksvStart.size() + kcchRandom + ksvEnd.size() ||
-      svName.substr(0, ksvStart.size()) != ksvStart ||
-      svName.substr(svName.size() - ksvEnd.size()) != ksvEnd)
-    return false;
-  for (const char ch : svName.substr(ksvStart.size(), kcchRandom)) {
-    if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z')))
-      return false;
-  }
-  return true;
 }
 
 // The name without the dots and spaces at its end, if what is left ends in
@@ -350,7 +335,11 @@ std::vector<std::string> renames(const PackedNames& mszNames,
 }  // namespace
 
 bool isEarlierRunsFile(std::string_view svName) {
-  return svName == "sounds.json" || svName == "sounds.json.bak" || isTempFileName(svName);
+  constexpr std::string_view ksvFile = "sounds.json";
+  const bool fBackup = svName.size() > ksvFile.size() &&
+                       svName.substr(0, ksvFile.size()) == ksvFile &&
+                       svName.substr(ksvFile.size()) == kszBackupSuffix;
+  return svName == ksvFile || fBackup || isTempFileName(svName);
 }
 
 NamesSorted sortNames(const PackedNames& mszNames) {

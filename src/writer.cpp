@@ -10,6 +10,7 @@
 #include "listing.h"
 #include "outfile.h"
 #include "reasons.h"
+#include "temp_file.h"
 #include "warn_names.h"
 #include "warn_text.h"
 
@@ -147,7 +148,7 @@ WriteResult writeSoundDefinitions(const std::string& strText,
 }
 
 std::string keepBackupAdvice(const std::string& strBackup, bool fInPlace) {
-  const std::string strFile = strBackup.substr(0, strBackup.size() - (sizeof ".bak" - 1));
+  const std::string strFile = strBackup.substr(0, strBackup.size() - (sizeof kszBackupSuffix - 1));
   return "If that was the file you wanted, put it back now, before the next run\n"
          "that changes sounds.json replaces it:\n" +
          putBackSteps(strBackup, strFile, fInPlace);
