@@ -9,10 +9,6 @@
 
 namespace {
 
-std::error_code lastError() {
-  return systemError(static_cast<int>(GetLastError()));
-}
-
 bool isError(const std::error_code& e, DWORD dwError) {
   return static_cast<DWORD>(e.value()) == dwError;
 }
@@ -47,7 +43,7 @@ std::error_code makeSecondNameOrCopy(const std::wstring& wstrTarget, const std::
     *pfCopied = true;
     return {};
   }
-  const std::error_code eCopy = lastError();
+  const std::error_code eCopy = lastSystemError();
   // A copy that failed part-way may have left its new file: the name was free.
   if (!isNameTaken(eCopy))
     DeleteFileW(wstrMade.c_str());
@@ -60,7 +56,7 @@ std::error_code flushCopy(const std::wstring& wstrPath) {
       CreateFileW(wstrPath.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                   FILE_ATTRIBUTE_NORMAL, nullptr)));
   if (!copy.isOpen())
-    return lastError();
+    return lastSystemError();
   return flushFile(copy);
 }
 
@@ -96,7 +92,7 @@ bool keepEarlierFileOnce(const std::wstring& wstrTarget, BackupKept* pKept) {
         [&](const NativePath& path) {
           return MoveFileExW(wstrBackup.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)
                      ? std::error_code()
-                     : lastError();
+                     : lastSystemError();
         },
         wstrBackup);
     // Gone meanwhile (another run beside this one has moved it aside): nothing
@@ -116,7 +112,7 @@ bool keepEarlierFileOnce(const std::wstring& wstrTarget, BackupKept* pKept) {
   const SignalHold hold;
   if (!MoveFileExW(made.file.name().c_str(), wstrBackup.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    kept.error = backupErrorOf(wstrBackup, lastError());
+    kept.error = backupErrorOf(wstrBackup, lastSystemError());
     putBackEarlierBackup(&kept, wstrBackup);
     return false;
   }

@@ -210,7 +210,7 @@ std::error_code writeTextTo(DWORD dwStdHandle, const std::string& strText) {
       DWORD cwch = 0;
       const DWORD cwchWant = static_cast<DWORD>(std::min<size_t>(wstrOut.size() - iwch, 8192));
       if (!WriteConsoleW(h, wstrOut.data() + iwch, cwchWant, &cwch, nullptr))
-        return systemError(static_cast<int>(GetLastError()));
+        return lastSystemError();
       if (cwch == 0)
         return systemError(ERROR_WRITE_FAULT);
       iwch += cwch;

@@ -20,6 +20,13 @@ inline std::error_code systemError(int iCode) {
   return std::error_code(iCode, std::system_category());
 }
 
+// The error of the system call that has just failed: errno on POSIX,
+// GetLastError() on Windows. Never empty: a failed call that left the error
+// number at 0 (some Windows calls do, under Wine among others) is told as a
+// general failure (EIO, ERROR_GEN_FAILURE), since an empty code would read as
+// success and a file not written would be told as written.
+std::error_code lastSystemError();
+
 // Memory that ran out, as a caught std::bad_alloc is told: ENOMEM on POSIX,
 // ERROR_NOT_ENOUGH_MEMORY on Windows (error_code-posix.cpp, -win32.cpp).
 std::error_code outOfMemoryError();

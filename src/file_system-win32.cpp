@@ -7,14 +7,6 @@
 #include "file_system.h"
 #include "text-win32.h"
 
-namespace {
-
-std::error_code lastError() {
-  return systemError(static_cast<int>(GetLastError()));
-}
-
-}  // namespace
-
 std::string textOfPath(const NativePath& path) {
   return toUtf8(path);
 }
@@ -25,7 +17,7 @@ FileMade createNewFile(const NativePath& path) {
       CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                   FILE_ATTRIBUTE_NORMAL, nullptr)));
   if (!made.file.isOpen())
-    made.e = lastError();
+    made.e = lastSystemError();
   return made;
 }
 
@@ -34,11 +26,11 @@ std::error_code writeText(const FileHandle& file, const std::string& strText) {
   const bool fOk = forEachBlock(strText, [hFile](const std::string& strBlock) {
     return writeAllToHandle(hFile, strBlock.data(), strBlock.size());
   });
-  return fOk ? std::error_code() : lastError();
+  return fOk ? std::error_code() : lastSystemError();
 }
 
 std::error_code flushFile(const FileHandle& file) {
-  return FlushFileBuffers(handleOf(file)) ? std::error_code() : lastError();
+  return FlushFileBuffers(handleOf(file)) ? std::error_code() : lastSystemError();
 }
 
 std::error_code flushFolder(const NativePath&) {
@@ -47,7 +39,7 @@ std::error_code flushFolder(const NativePath&) {
 
 std::error_code makeHardLink(const NativePath& pathFile, const NativePath& pathNew) {
   return CreateHardLinkW(pathNew.c_str(), pathFile.c_str(), nullptr) ? std::error_code()
-                                                                     : lastError();
+                                                                     : lastSystemError();
 }
 
 bool isWithoutHardLinks(const std::error_code& e) {
@@ -61,7 +53,7 @@ std::error_code FileHandle::close() {
   if (!isOpen())
     return {};
   const HANDLE hFile = reinterpret_cast<HANDLE>(std::exchange(native_, kNone));
-  return CloseHandle(hFile) ? std::error_code() : lastError();
+  return CloseHandle(hFile) ? std::error_code() : lastSystemError();
 }
 
 FullRead readFull(const FileHandle& file, char* pch, size_t cb) {
@@ -70,7 +62,7 @@ FullRead readFull(const FileHandle& file, char* pch, size_t cb) {
     DWORD cbRead = 0;
     if (!ReadFile(handleOf(file), pch + got.cb, static_cast<DWORD>(cb - got.cb), &cbRead,
                   nullptr)) {
-      got.e = lastError();
+      got.e = lastSystemError();
       break;
     }
     if (cbRead == 0)
@@ -83,14 +75,14 @@ FullRead readFull(const FileHandle& file, char* pch, size_t cb) {
 FileSize sizeOf(const FileHandle& file) {
   LARGE_INTEGER liSize;
   if (!GetFileSizeEx(handleOf(file), &liSize))
-    return {0, lastError()};
+    return {0, lastSystemError()};
   return {static_cast<uint64_t>(liSize.QuadPart), {}};
 }
 
 IdentityFound identityOf(const FileHandle& file) {
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileInformationByHandle(handleOf(file), &info) == 0)
-    return {FileIdentity(), lastError()};
+    return {FileIdentity(), lastSystemError()};
   IdentityFound found;
   found.id.uVolume = info.dwVolumeSerialNumber;
   found.id.uIndex = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
@@ -102,7 +94,7 @@ std::error_code seekTo(const FileHandle& file, uint64_t ib) {
   LARGE_INTEGER liAt;
   liAt.QuadPart = static_cast<LONGLONG>(ib);
   return SetFilePointerEx(handleOf(file), liAt, nullptr, FILE_BEGIN) ? std::error_code()
-                                                                     : lastError();
+                                                                     : lastSystemError();
 }
 
 FileHandle openToRead(const NativePath& path) {
@@ -113,20 +105,20 @@ std::error_code renameOver(const NativePath& pathFrom, const NativePath& pathTo)
   return MoveFileExW(pathFrom.c_str(), pathTo.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
              ? std::error_code()
-             : lastError();
+             : lastSystemError();
 }
 
 std::error_code removeFile(const NativePath& path) {
   if (DeleteFileW(path.c_str()))
     return {};
-  std::error_code e = lastError();
+  std::error_code e = lastSystemError();
   // A read-only file (an earlier backup that was read-only, set aside) is
   // refused: it loses that attribute, and goes.
   const DWORD dwAttributes = GetFileAttributesW(path.c_str());
   if (e.value() == ERROR_ACCESS_DENIED && dwAttributes != INVALID_FILE_ATTRIBUTES &&
       (dwAttributes & FILE_ATTRIBUTE_READONLY) != 0 &&
       SetFileAttributesW(path.c_str(), dwAttributes & ~FILE_ATTRIBUTE_READONLY))
-    e = DeleteFileW(path.c_str()) ? std::error_code() : lastError();
+    e = DeleteFileW(path.c_str()) ? std::error_code() : lastSystemError();
   if (e.value() == ERROR_FILE_NOT_FOUND || e.value() == ERROR_PATH_NOT_FOUND)
     e.clear();
   return e;

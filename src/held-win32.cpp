@@ -21,7 +21,7 @@ bool isHeld(const std::wstring& wstrPath) {
       CreateFileW(wstrPath.c_str(), GENERIC_READ | DELETE,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                   FILE_ATTRIBUTE_NORMAL, nullptr)));
-  return !file.isOpen() && isPassingHold(systemError(static_cast<int>(GetLastError())));
+  return !file.isOpen() && isPassingHold(lastSystemError());
 }
 
 void retryWhileHeld(const std::function<bool()>& fnTry) {

@@ -44,10 +44,6 @@ namespace {
 constexpr DWORD kdwKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-std::error_code lastError() {
-  return systemError(static_cast<int>(GetLastError()));
-}
-
 bool isError(const std::error_code& e, DWORD dwError) {
   return static_cast<DWORD>(e.value()) == dwError;
 }
@@ -90,7 +86,7 @@ OutputOpened OutputFile::create(const char* szPath) {
         CreateFileW(pState->wstrTarget.c_str(), GENERIC_WRITE,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                     FILE_ATTRIBUTE_NORMAL, nullptr)));
-    const std::error_code e = probe.isOpen() ? std::error_code() : lastError();
+    const std::error_code e = probe.isOpen() ? std::error_code() : lastSystemError();
     if (e && !isError(e, ERROR_SHARING_VIOLATION) && !isError(e, ERROR_FILE_NOT_FOUND) &&
         !isError(e, ERROR_PATH_NOT_FOUND)) {
       opened.error = errorOf(pState->wstrTarget, e);
@@ -171,7 +167,7 @@ std::error_code placeDocument(OutputFile::State* pState, const std::function<voi
       // hidden, its security and its creation time); MoveFileExW makes a new one.
       fDone = ReplaceFileW(wszTarget, wszTemp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                            nullptr);
-      eLast = fDone ? std::error_code() : lastError();
+      eLast = fDone ? std::error_code() : lastSystemError();
       // The earlier file is gone (removed meanwhile, or by a replace that then
       // could not rename), and the new one has kept its own name: move it.
       if (isError(eLast, ERROR_UNABLE_TO_MOVE_REPLACEMENT) || isError(eLast, ERROR_FILE_NOT_FOUND))
@@ -179,7 +175,7 @@ std::error_code placeDocument(OutputFile::State* pState, const std::function<voi
       fRetry = !pState->fExists || isPassingHold(eLast);
     } else {
       fDone = MoveFileExW(wszTemp, wszTarget, MOVEFILE_WRITE_THROUGH);
-      eLast = fDone ? std::error_code() : lastError();
+      eLast = fDone ? std::error_code() : lastSystemError();
       // Made by another program meanwhile: replace it.
       if (isError(eLast, ERROR_ALREADY_EXISTS) || isError(eLast, ERROR_FILE_EXISTS))
         pState->fExists = true;

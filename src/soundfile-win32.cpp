@@ -18,7 +18,7 @@ SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size
   // file open is not disturbed, and the look does not hold up its writes.
   const FileHandle file = openShared(wstrPath, FILE_FLAG_SEQUENTIAL_SCAN);
   if (!file.isOpen())
-    return {SoundFileRead::kFailed, systemError(static_cast<int>(GetLastError()))};
+    return {SoundFileRead::kFailed, lastSystemError()};
   if (GetFileType(handleOf(file)) != FILE_TYPE_DISK)
     return {SoundFileRead::kNotRegular, {}};
   LARGE_INTEGER size;
