@@ -21,6 +21,7 @@
 #include "file_identity.h"
 #include "find.h"
 #include "name_sort.h"
+#include "path_parts.h"
 #include "wildcard.h"
 
 namespace {
@@ -102,7 +103,6 @@ std::string workingDirectory() {
 
 FoundEntries findEntries(const char* chFolderpath) {
   FoundEntries found;
-  const std::string_view svPattern = chFolderpath;
   DIR* pDir = nullptr;
   int iError = 0;
   // Everything the listing holds is allocated by the standard containers, and
@@ -110,10 +110,8 @@ FoundEntries findEntries(const char* chFolderpath) {
   // closed on every path.
   try {
     // Only "/" separates: a backslash is an ordinary character in a POSIX name.
-    const size_t ichSlash = svPattern.rfind('/');
-    const size_t ichWildcard = ichSlash == std::string::npos ? 0 : ichSlash + 1;
-    found.strFolder =
-        ichSlash == std::string::npos ? "." : std::string(svPattern.substr(0, ichWildcard));
+    const PathParts pattern = splitPath(chFolderpath);
+    found.strFolder = folderOf(chFolderpath);
     pDir = opendir(found.strFolder.c_str());
     if (pDir == nullptr) {
       // A folder that is not there, or a path that cannot name one, simply
@@ -123,7 +121,7 @@ FoundEntries findEntries(const char* chFolderpath) {
     } else {
       std::string strNames;
       std::vector<Entry> vEntries;
-      iError = readEntries(pDir, makeWildcard(svPattern.substr(ichWildcard)), &strNames, &vEntries);
+      iError = readEntries(pDir, makeWildcard(pattern.strName), &strNames, &vEntries);
       sortByName(strNames, vEntries.data(), vEntries.data() + vEntries.size());
       // The one copy of the names: into their order.
       found.mszNames.reserve(strNames.size());
@@ -133,7 +131,7 @@ FoundEntries findEntries(const char* chFolderpath) {
         found.vfFolders.push_back(entry.fFolder);
       }
     }
-    if (iError != 0 && ichSlash == std::string::npos)
+    if (iError != 0 && pattern.strFolder.empty())
       found.strFolder = workingDirectory();
   } catch (const std::bad_alloc&) {
     iError = ENOMEM;

@@ -7,6 +7,7 @@
 
 #include "file_identity.h"
 #include "find.h"
+#include "path_parts.h"
 #include "sound_name.h"
 
 namespace {
@@ -38,7 +39,7 @@ void walkSubfolders(const std::string& strBase, const std::vector<FolderToWalk>&
   std::vector<FolderToWalk> vToWalk(vDirect);
   const std::string strSep(1, kszPathSeparators[0]);
   std::vector<FileIdentity> vidSeen;
-  vidSeen.push_back(identityOf(strBase.empty() ? "." : strBase));
+  vidSeen.push_back(identityOf(folderOf(strBase)));
   pReport->cSubfoldersMet = pReport->cSubfolders;
   for (size_t iNext = 0; iNext < vToWalk.size() && pReport->vSubfolders.size() < kcSubfoldersKept;
        ++iNext) {
@@ -111,16 +112,11 @@ FolderListing listFolderEntries(const char* chFolderpath) {
   // with the folders named so far, never the listing.
   if (!vSubfolders.empty()) {
     try {
-      walkSubfolders(folderPartOf(chFolderpath), vSubfolders, &listing.report);
+      walkSubfolders(splitPath(chFolderpath).strFolder, vSubfolders, &listing.report);
     } catch (const std::bad_alloc&) {
       listing.report.cSubfoldersMet =
           std::max(listing.report.cSubfoldersMet, listing.report.cSubfolders);
     }
   }
   return listing;
-}
-
-std::string folderPartOf(const std::string& strPath) {
-  const size_t ich = strPath.find_last_of(kszPathSeparators);
-  return ich == std::string::npos ? std::string() : strPath.substr(0, ich + 1);
 }

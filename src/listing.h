@@ -66,8 +66,4 @@ struct FolderListing {
 // turn, to the bounds above, for the report.
 FolderListing listFolderEntries(const char* chFolderpath);
 
-// The path up to and with its last separator: the folder that a listing of the
-// path looks in. Empty for a path without one, which lists the working directory.
-std::string folderPartOf(const std::string& strPath);
-
 #endif  // KESTRIMO_LISTING_H_

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "error_code.h"
+#include "path_parts.h"
 #include "sound_name.h"
 #include "soundfile.h"
 
@@ -160,7 +161,7 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
   });
   looks.vLooks.resize(iName);
   // The folder that the listing looked in, to be put before each name.
-  const std::string strPrefix = folderPartOf(strFolderpath);
+  const std::string strPrefix = splitPath(strFolderpath).strFolder;
 
   // Each thread takes the next block that no other has taken; each look has its
   // own place, so no two threads write the same memory.

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "find.h"
+#include "path_parts.h"
 #include "typed_path.h"
 #include "warn_text.h"
 
