@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "error_code.h"
+#include "file_identity-posix.h"
 #include "links-posix.h"
 #include "signals.h"
 #include "whole_file-posix.h"
@@ -20,10 +21,6 @@ bool isWithoutHardLinks(const std::error_code& e) {
   const int iErrno = e.value();
   return iErrno == EPERM || iErrno == EXDEV || iErrno == ENOTSUP || iErrno == EOPNOTSUPP ||
          iErrno == EMLINK;
-}
-
-bool isSameFile(const struct stat& st, const struct stat& stOther) {
-  return st.st_dev == stOther.st_dev && st.st_ino == stOther.st_ino;
 }
 
 FileError faultOf(const std::string& strPath, std::error_code e, BackupFault fault) {
@@ -56,7 +53,7 @@ FileError copyEarlierFile(const EarlierFile& earlier, int fdCopy, bool* pfChange
   if (fd < 0)
     return faultOf(earlier.strTarget, systemError(errno), BackupFault::kUnreadable);
   struct stat st;
-  if (fstat(fd, &st) == 0 && !isSameFile(st, earlier.st)) {
+  if (fstat(fd, &st) == 0 && !isSameFile(identityOfStatus(st), identityOfStatus(earlier.st))) {
     close(fd);
     *pfChanged = true;
     return {};
@@ -129,8 +126,8 @@ BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAsid
   // file over it would do nothing and leave that name behind. A copy, which the
   // file written in place needs, is another file and renames as any.
   struct stat stBackup;
-  if (!fCopy && lstat(strBackup.c_str(), &stBackup) == 0 && stBackup.st_dev == earlier.st.st_dev &&
-      stBackup.st_ino == earlier.st.st_ino) {
+  if (!fCopy && lstat(strBackup.c_str(), &stBackup) == 0 &&
+      isSameFile(identityOfStatus(stBackup), identityOfStatus(earlier.st))) {
     kept.strBackup = strBackup;
     return kept;
   }
@@ -151,7 +148,7 @@ BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAsid
     }
     struct stat stMade;
     if (!made.e && lstat(made.file.name().c_str(), &stMade) == 0 &&
-        !isSameFile(stMade, earlier.st)) {
+        !isSameFile(identityOfStatus(stMade), identityOfStatus(earlier.st))) {
       kept.fChangedMeanwhile = true;
       return kept;
     }

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "error_code.h"
+#include "file_identity-posix.h"
 #include "folder_turn.h"
 #include "signals.h"
 
@@ -62,7 +63,7 @@ bool isStillUnderName(int fd, const std::string& strPath) {
   struct stat stOpen;
   struct stat stNamed;
   return fstat(fd, &stOpen) == 0 && lstat(strPath.c_str(), &stNamed) == 0 &&
-         stOpen.st_dev == stNamed.st_dev && stOpen.st_ino == stNamed.st_ino;
+         isSameFile(identityOfStatus(stOpen), identityOfStatus(stNamed));
 }
 
 // A file system that keeps no locks (some network shares) has no turns to

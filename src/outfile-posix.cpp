@@ -12,9 +12,11 @@
 #include "backup-posix.h"
 #include "console.h"
 #include "error_code.h"
+#include "file_identity-posix.h"
 #include "folder_turn.h"
 #include "links-posix.h"
 #include "outfile.h"
+#include "path_parts.h"
 #include "signals.h"
 #include "temp_file-posix.h"
 #include "utf8.h"
@@ -22,12 +24,11 @@
 #include "whole_file-posix.h"
 
 struct OutputFile::State {
-  std::string strGiven;  // the path as given
-  EarlierFile earlier;   // the file to replace: the path given, or where its links lead
-  MadeTempFile temp;     // the written document, until it is put in place
-  int fd = -1;           // open on the temporary file until it is written
-  dev_t idDevice = 0;    // the temporary file's, as made
-  ino_t idInode = 0;
+  std::string strGiven;       // the path as given
+  EarlierFile earlier;        // the file to replace: the path given, or where its links lead
+  MadeTempFile temp;          // the written document, until it is put in place
+  int fd = -1;                // open on the temporary file until it is written
+  FileIdentity idTemp;        // the temporary file's, as made
   bool fExists = false;       // whether the earlier file is there (then earlier.st is its)
   std::string strBackup;      // where the earlier file was kept, or empty
   std::string strBackupName;  // the same, as the user is shown it
@@ -148,8 +149,8 @@ FileError writeInPlace(OutputFile::State* pState, const std::string& strText,
   struct stat stBackup;
   struct stat stTarget;
   if (!pState->strBackup.empty() && fstat(fd, &stTarget) == 0 &&
-      stat(pState->strBackup.c_str(), &stBackup) == 0 && stBackup.st_dev == stTarget.st_dev &&
-      stBackup.st_ino == stTarget.st_ino) {
+      stat(pState->strBackup.c_str(), &stBackup) == 0 &&
+      isSameFile(identityOfStatus(stBackup), identityOfStatus(stTarget))) {
     // The earlier backup is aside already, and stays so.
     // A file replaced meanwhile is not written into: its backup is not a copy.
     const BackupKept copy = keepBackup(pState, true, false);
@@ -209,7 +210,10 @@ OutputOpened OutputFile::create(const char* szPath) {
     opened.error = errorOf(earlier.strTarget, e);
     return opened;
   }
-  earlier.strFolder = folderOfFile(earlier.strTarget);
+  // The folder by a name of its own, as the notes name it: without the
+  // separator that ends it, but for the root.
+  const std::string strFolder = folderOf(earlier.strTarget);
+  earlier.strFolder = strFolder.size() > 1 ? strFolder.substr(0, strFolder.size() - 1) : strFolder;
   if (pState->fExists) {
     // Opening for writing without O_TRUNC changes nothing; it tells whether this
     // user may write the file, as a plain overwrite would.
@@ -253,8 +257,7 @@ OutputOpened OutputFile::create(const char* szPath) {
     opened.error = errorOf(pState->temp.name(), lastError());
     return opened;
   }
-  pState->idDevice = stTemp.st_dev;
-  pState->idInode = stTemp.st_ino;
+  pState->idTemp = identityOfStatus(stTemp);
   if (pState->fExists)
     giveOwnerAndMode(pState->fd, earlier.st);
   opened.file = OutputFile(std::move(pState));
@@ -347,7 +350,7 @@ FileError OutputFile::replace(const std::string& strText,
   struct stat st;
   if (lstat(pState->temp.name().c_str(), &st) != 0)
     return errorOf(pState->temp.name(), lastError());
-  if (st.st_dev != pState->idDevice || st.st_ino != pState->idInode)
+  if (!isSameFile(identityOfStatus(st), pState->idTemp))
     return errorOf(pState->temp.name(), systemError(ENOENT));
   // From the look at the earlier file to the end of the replace, runs in the
   // folder take turns.

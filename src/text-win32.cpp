@@ -174,10 +174,6 @@ std::wstring programPath() {
   }
 }
 
-bool isSameFolder(const std::wstring& wstrFolder, const std::wstring& wstrOther) {
-  return isSameFile(identityOfPath(wstrFolder), identityOfPath(wstrOther));
-}
-
 void appendWithCrLf(std::string* pstrOut, std::string_view sv) {
   pstrOut->reserve(pstrOut->size() + sv.size() + sv.size() / 16);
   for (const char ch : sv) {
