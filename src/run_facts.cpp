@@ -288,16 +288,16 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
   try {
     // Only the files that a warning would rename are looked into for copies,
     // and the sound files read meanwhile tell which have their sizes.
-    const NamesSorted sorted = sortNames(facts.listing.mszNames);
-    const std::vector<std::string_view> vsvRenamed = namesToRename(sorted);
+    facts.sorted = sortNames(facts.listing.mszNames);
+    const std::vector<std::string_view> vsvRenamed = namesToRename(facts.sorted);
     facts.looks = lookIntoSoundFiles(strFolderpath, facts.listing.mszNames,
                                      sizesToMatch(strFolderpath, vsvRenamed));
     facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
     facts.fOnlyOwnFiles = holdsOnlyOwnFiles(facts.listing.mszNames, facts.own);
     facts.layout = lookAtLayout(strFolderpath, &facts.meta);
     facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames, vsvRenamed, &facts.looks);
-    facts.vZips = lookIntoZips(strFolderpath, sorted, facts.looks);
-    facts.vPairLengths = lookAtPairLengths(strFolderpath, facts.listing.mszNames, sorted);
+    facts.vZips = lookIntoZips(strFolderpath, facts.sorted, facts.looks);
+    facts.vPairLengths = lookAtPairLengths(strFolderpath, facts.listing.mszNames, facts.sorted);
     facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());
     facts.strOutputAway = outputFolderAwayFromProgram();
   } catch (const std::bad_alloc&) {

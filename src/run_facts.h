@@ -12,16 +12,25 @@
 
 #include "copies.h"
 #include "listing.h"
+#include "name_troubles.h"
 #include "sound_looks.h"
 #include "typed_path.h"
 #include "warn_layout.h"
-#include "warn_names.h"
 #include "warn_pack_meta.h"
 #include "zip_names.h"
 
 struct RunFacts {
+  RunFacts() = default;
+  // The names that sorted holds are views into listing.mszNames: a copy would
+  // hold them into another's list. A RunFacts is made once, where it is kept.
+  RunFacts(const RunFacts&) = delete;
+  RunFacts& operator=(const RunFacts&) = delete;
+  RunFacts(RunFacts&&) = default;
+  RunFacts& operator=(RunFacts&&) = default;
+
   TypedPathFacts typed;   // the line as typed, and what the paths it could mean name
   FolderListing listing;  // what the search pattern listed
+  NamesSorted sorted;     // what is wrong with the listed names, found once for the whole run
   SoundLooks looks;       // what each listed sound file holds
   Copies copies;          // the files that the names' warnings would rename, found to be copies
   // The zips among the names that the warnings show, by their places, in order.
