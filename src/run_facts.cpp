@@ -274,7 +274,8 @@ std::vector<PairLengths> lookAtPairLengths(const std::string& strFolderpath,
 
 }  // namespace
 
-RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
+RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong,
+                        const std::function<void(const PackedNames&)>& fnWithNames) {
   RunFacts facts;
   // The search pattern, formed once. The platform takes it as a zero-terminated
   // string: a NUL that was typed or piped in would cut it short and list a
@@ -290,16 +291,21 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
     // and the sound files read meanwhile tell which have their sizes.
     facts.sorted = sortNames(facts.listing.mszNames);
     const std::vector<std::string_view> vsvRenamed = namesToRename(facts.sorted);
-    facts.looks = lookIntoSoundFiles(strFolderpath, facts.listing.mszNames,
-                                     sizesToMatch(strFolderpath, vsvRenamed));
-    facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
-    facts.fOnlyOwnFiles = holdsOnlyOwnFiles(facts.listing.mszNames, facts.own);
-    facts.layout = lookAtLayout(strFolderpath, &facts.meta);
+    // While the sound files are read, this thread looks at all that needs the
+    // names alone, and does what it was given to do with them.
+    facts.looks = lookIntoSoundFiles(
+        strFolderpath, facts.listing.mszNames, sizesToMatch(strFolderpath, vsvRenamed), [&] {
+          facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
+          facts.fOnlyOwnFiles = holdsOnlyOwnFiles(facts.listing.mszNames, facts.own);
+          facts.layout = lookAtLayout(strFolderpath, &facts.meta);
+          facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());
+          facts.strOutputAway = outputFolderAwayFromProgram();
+          if (fnWithNames)
+            fnWithNames(facts.listing.mszNames);
+        });
     facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames, vsvRenamed, &facts.looks);
     facts.vZips = lookIntoZips(strFolderpath, facts.sorted, facts.looks);
     facts.vPairLengths = lookAtPairLengths(strFolderpath, facts.listing.mszNames, facts.sorted);
-    facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());
-    facts.strOutputAway = outputFolderAwayFromProgram();
   } catch (const std::bad_alloc&) {
     facts.e = outOfMemoryError();
   }

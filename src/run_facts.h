@@ -5,6 +5,7 @@
 #ifndef KESTRIMO_RUN_FACTS_H_
 #define KESTRIMO_RUN_FACTS_H_
 
+#include <functional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -55,7 +56,11 @@ struct RunFacts {
 // Lists the folder of the typed path and looks at all that the texts speak of.
 // A line too long to name a folder, or one that holds a NUL (which the platform
 // would take only up to it, listing a folder nobody named), lists nothing, as a
-// folder that is not there.
-RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong);
+// folder that is not there. fnWithNames, where given, is called with the listed
+// names on this thread while the other threads read the sound files: work that
+// needs the names alone (the document) is done side by side with the reads.
+// Memory that runs out in it is told in e, as any other.
+RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong,
+                        const std::function<void(const PackedNames&)>& fnWithNames = {});
 
 #endif  // KESTRIMO_RUN_FACTS_H_

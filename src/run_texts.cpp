@@ -1,6 +1,7 @@
 #include "run_texts.h"
 
 #include <new>
+#include <utility>
 
 #include "document.h"
 #include "error_code.h"
@@ -14,6 +15,18 @@
 #include "warn_typed_path.h"
 
 RunTexts makeRunTexts(const RunFacts& facts) {
+  if (facts.e)
+    return makeRunTexts(facts, std::string());
+  try {
+    return makeRunTexts(facts, buildSoundDefinitions(facts.listing.mszNames));
+  } catch (const std::bad_alloc&) {
+    RunTexts texts;
+    texts.e = outOfMemoryError();
+    return texts;
+  }
+}
+
+RunTexts makeRunTexts(const RunFacts& facts, std::string strDocument) {
   RunTexts texts;
   if (facts.e) {
     texts.e = facts.e;
@@ -21,7 +34,7 @@ RunTexts makeRunTexts(const RunFacts& facts) {
   }
   try {
     const PackedNames& mszNames = facts.listing.mszNames;
-    texts.strDocument = buildSoundDefinitions(mszNames);
+    texts.strDocument = std::move(strDocument);
     const NameWarnings names = warnAboutNames(mszNames, facts.sorted, facts.copies, facts.own,
                                               {&facts.looks, &facts.vZips, &facts.vPairLengths});
     const SoundFileWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -144,7 +145,8 @@ void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, co
 }  // namespace
 
 SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames,
-                              const std::vector<uint64_t>& vcbWanted) {
+                              const std::vector<uint64_t>& vcbWanted,
+                              const std::function<void()>& fnMeanwhile) {
   SoundLooks looks;
   uint32_t cNames = 0;
   forEachEntryName(mszNames, [&](std::string_view) { ++cNames; });
@@ -184,12 +186,15 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
   if (cNames >= kcNamesForThreads)
     cThreads = std::min({std::max(std::thread::hardware_concurrency(), 1u), kcMostThreads,
                          static_cast<unsigned>(vBlocks.size())});
-  std::vector<Found> vFound(cThreads);
+  // The calling thread is one of them, after the work it has to do meanwhile:
+  // until then, one more thread reads in its place.
+  const unsigned cStarted = cThreads - 1 + (fnMeanwhile && cThreads > 1 ? 1 : 0);
+  std::vector<Found> vFound(cStarted + 1);
   // Room for every thread first: a list that grew while threads ran could run
   // out of memory with them unjoined, which ends the program.
   std::vector<std::thread> vThreads;
-  vThreads.reserve(cThreads);
-  for (unsigned iThread = 1; iThread < cThreads; ++iThread) {
+  vThreads.reserve(cStarted);
+  for (unsigned iThread = 1; iThread <= cStarted; ++iThread) {
     // A thread that cannot be started, for want of threads or of memory for its
     // state, leaves its share to the others: the blocks go to whoever asks next.
     try {
@@ -200,9 +205,22 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
       break;
     }
   }
+  // What the work meanwhile throws stops the reading, and is thrown again
+  // once no thread runs.
+  std::exception_ptr pMeanwhileFailed;
+  if (fnMeanwhile) {
+    try {
+      fnMeanwhile();
+    } catch (...) {
+      pMeanwhileFailed = std::current_exception();
+      iNextBlock = vBlocks.size();
+    }
+  }
   work(&vFound[0]);
   for (std::thread& thread : vThreads)
     thread.join();
+  if (pMeanwhileFailed)
+    std::rethrow_exception(pMeanwhileFailed);
   if (fOutOfMemory)
     throw std::bad_alloc();
 
