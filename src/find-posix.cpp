@@ -31,6 +31,7 @@ struct Entry {
   size_t ichName;    // offset of the name in the names read
   uint32_t cchName;  // no file system allows names near 4 GiB
   bool fFolder;
+  bool fRegular;    // as the entry itself says
   uint64_t uChunk;  // for sortByName
 };
 
@@ -86,8 +87,8 @@ int readEntries(DIR* pDir, const Wildcard& wildcard, std::string* pstrNames,
     const std::string_view svName = pDirent->d_name;
     if (!matchesWildcard(wildcard, svName))
       continue;
-    pvEntries->push_back(
-        {pstrNames->size(), static_cast<uint32_t>(svName.size()), leadsToFolder(pDir, pDirent), 0});
+    pvEntries->push_back({pstrNames->size(), static_cast<uint32_t>(svName.size()),
+                          leadsToFolder(pDir, pDirent), pDirent->d_type == DT_REG, 0});
     pstrNames->append(svName);
     *pstrNames += '\0';
   }
@@ -126,9 +127,11 @@ FoundEntries findEntries(const char* chFolderpath) {
       // The one copy of the names: into their order.
       found.mszNames.reserve(strNames.size());
       found.vfFolders.reserve(vEntries.size());
+      found.vfRegular.reserve(vEntries.size());
       for (const Entry& entry : vEntries) {
         found.mszNames.append(strNames, entry.ichName, entry.cchName + size_t{1});
         found.vfFolders.push_back(entry.fFolder);
+        found.vfRegular.push_back(entry.fRegular);
       }
     }
     if (iError != 0 && pattern.strFolder.empty())
@@ -143,6 +146,7 @@ FoundEntries findEntries(const char* chFolderpath) {
     // given.
     found.mszNames.clear();
     found.vfFolders.clear();
+    found.vfRegular.clear();
     found.eRead = systemError(iError);
   }
   return found;

@@ -83,13 +83,17 @@ FolderListing listFolderEntries(const char* chFolderpath) {
   // The names that stay are moved up over those that go, inside the platform's
   // own storage: nothing is allocated, and there is no second list of names.
   std::string& mszNames = found.mszNames;
+  std::vector<bool>& vfRegular = found.vfRegular;
+  const bool fTellsRegular = vfRegular.size() == found.vfFolders.size();
   size_t ichWrite = 0;
+  size_t iWrite = 0;
   size_t iEntry = 0;
   // (A vector, which allocates nothing while empty: a listing without
   // subfolders costs nothing more, and runs out of no memory for them.)
   std::vector<FolderToWalk> vSubfolders;
   forEachEntryName(mszNames, [&](std::string_view svName) {
-    const bool fFolder = found.vfFolders[iEntry++];
+    const size_t iRead = iEntry++;
+    const bool fFolder = found.vfFolders[iRead];
     // A subdirectory is no sound file. "." and ".." are folders too, but none
     // that the user made: they are left out by name, and not counted.
     if (svName == "." || svName == "..")
@@ -105,9 +109,16 @@ FolderListing listFolderEntries(const char* chFolderpath) {
     std::copy(svName.begin(), svName.end(), mszNames.begin() + static_cast<ptrdiff_t>(ichWrite));
     ichWrite += svName.size();
     mszNames[ichWrite++] = '\0';
+    if (fTellsRegular)
+      vfRegular[iWrite] = vfRegular[iRead];
+    ++iWrite;
   });
   mszNames.resize(ichWrite);
   listing.mszNames = std::move(mszNames);
+  if (fTellsRegular) {
+    vfRegular.resize(iWrite);
+    listing.vfRegular = std::move(vfRegular);
+  }
   // The walk is for the report alone: memory that runs out on the way ends it
   // with the folders named so far, never the listing.
   if (!vSubfolders.empty()) {

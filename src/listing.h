@@ -55,6 +55,10 @@ struct ListingReport {
 
 struct FolderListing {
   PackedNames mszNames;
+  // For each name: whether the listing saw a regular file there, which needs
+  // no look of its own before it is opened; empty where the platform does not
+  // tell.
+  std::vector<bool> vfRegular;
   ListingReport report;
 };
 

@@ -294,7 +294,8 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong,
     // While the sound files are read, this thread looks at all that needs the
     // names alone, and does what it was given to do with them.
     facts.looks = lookIntoSoundFiles(
-        strFolderpath, facts.listing.mszNames, sizesToMatch(strFolderpath, vsvRenamed), [&] {
+        strFolderpath, facts.listing.mszNames, sizesToMatch(strFolderpath, vsvRenamed),
+        [&] {
           facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
           facts.fOnlyOwnFiles = holdsOnlyOwnFiles(facts.listing.mszNames, facts.own);
           facts.layout = lookAtLayout(strFolderpath, &facts.meta);
@@ -302,7 +303,8 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong,
           facts.strOutputAway = outputFolderAwayFromProgram();
           if (fnWithNames)
             fnWithNames(facts.listing.mszNames);
-        });
+        },
+        facts.listing.vfRegular);
     facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames, vsvRenamed, &facts.looks);
     facts.vZips = lookIntoZips(strFolderpath, facts.sorted, facts.looks);
     facts.vPairLengths = lookAtPairLengths(strFolderpath, facts.listing.mszNames, facts.sorted);

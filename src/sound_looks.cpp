@@ -57,8 +57,9 @@ struct Reader {
 // is decoded beside the check, each piece once the check has taken it, and no
 // further than the check finds it playing; its levels are kept (in *pLevels,
 // *pfMeasured) only where the verdict on the whole file is that it plays.
-SoundFacts readSoundFacts(const std::string& strPath, Reader* pReader, SoundFileOutcome* pOutcome,
-                          uint64_t* pcbDamagedAt, SoundLevels* pLevels, bool* pfMeasured) {
+SoundFacts readSoundFacts(const std::string& strPath, bool fListedRegular, Reader* pReader,
+                          SoundFileOutcome* pOutcome, uint64_t* pcbDamagedAt, SoundLevels* pLevels,
+                          bool* pfMeasured) {
   OggCheck* const pCheck = &pReader->check;
   SoundMeter* const pMeter = &pReader->meter;
   SoundFacts facts = soundFactsOf(std::string_view());
@@ -67,7 +68,8 @@ SoundFacts readSoundFacts(const std::string& strPath, Reader* pReader, SoundFile
   bool fMeasure = false;
   *pfMeasured = false;
   *pOutcome = readSoundFile(
-      strPath, pReader->vchBuffer.data(), pReader->vchBuffer.size(), [&](std::string_view svPiece) {
+      strPath, pReader->vchBuffer.data(), pReader->vchBuffer.size(),
+      [&](std::string_view svPiece) {
         if (fFirst) {
           fFirst = false;
           facts = soundFactsOf(svPiece.substr(0, kcbSoundStart));
@@ -85,7 +87,8 @@ SoundFacts readSoundFacts(const std::string& strPath, Reader* pReader, SoundFile
         if (fMeasure)
           feedSoundMeter(pMeter, svPiece);
         return !pCheck->fDone;
-      });
+      },
+      fListedRegular);
   if (!fWhole)
     return facts;
   const OggVerdict verdict = endOggCheck(*pCheck);
@@ -99,7 +102,8 @@ SoundFacts readSoundFacts(const std::string& strPath, Reader* pReader, SoundFile
   return factsWhole;
 }
 
-void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, const Block& block,
+void lookIntoBlock(const PackedNames& mszNames, const std::vector<bool>& vfRegular,
+                   const std::string& strPrefix, const Block& block,
                    const std::vector<uint64_t>& vcbWanted, Reader* pReader, SoundLooks* pLooks,
                    Found* pFound) {
   std::string strPath = strPrefix;
@@ -120,8 +124,10 @@ void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, co
     uint64_t cbDamagedAt = 0;
     SoundLevels levels;
     bool fMeasured = false;
-    const SoundFacts facts =
-        readSoundFacts(strPath, pReader, &outcome, &cbDamagedAt, &levels, &fMeasured);
+    const uint32_t iName = block.iFirst + i;
+    const bool fListedRegular = iName < vfRegular.size() && vfRegular[iName];
+    const SoundFacts facts = readSoundFacts(strPath, fListedRegular, pReader, &outcome,
+                                            &cbDamagedAt, &levels, &fMeasured);
     switch (outcome.read) {
       case SoundFileRead::kRead:
         look.outcome = SoundLookOutcome::kRead;
@@ -146,7 +152,8 @@ void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, co
 
 SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames,
                               const std::vector<uint64_t>& vcbWanted,
-                              const std::function<void()>& fnMeanwhile) {
+                              const std::function<void()>& fnMeanwhile,
+                              const std::vector<bool>& vfRegular) {
   SoundLooks looks;
   uint32_t cNames = 0;
   forEachEntryName(mszNames, [&](std::string_view) { ++cNames; });
@@ -176,7 +183,8 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
       Reader reader;
       reader.vchBuffer.resize(kcbPiece);
       for (size_t iBlock; (iBlock = iNextBlock.fetch_add(1)) < vBlocks.size();)
-        lookIntoBlock(mszNames, strPrefix, vBlocks[iBlock], vcbWanted, &reader, &looks, pFound);
+        lookIntoBlock(mszNames, vfRegular, strPrefix, vBlocks[iBlock], vcbWanted, &reader, &looks,
+                      pFound);
     } catch (const std::bad_alloc&) {
       fOutOfMemory = true;
       iNextBlock = vBlocks.size();

@@ -56,9 +56,12 @@ struct SoundLooks {
 // was read. fnMeanwhile, where given, is called on the calling thread while
 // the other threads read (one more of them reads in its place until it
 // returns): work that needs no look into the files. What it throws is thrown
-// again once every thread has ended.
+// again once every thread has ended. vfRegular, where given, is the listing's
+// (FolderListing): a file that it saw to be regular is opened without another
+// look at its type first.
 SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames,
                               const std::vector<uint64_t>& vcbWanted = {},
-                              const std::function<void()>& fnMeanwhile = {});
+                              const std::function<void()>& fnMeanwhile = {},
+                              const std::vector<bool>& vfRegular = {});
 
 #endif  // KESTRIMO_SOUND_LOOKS_H_
