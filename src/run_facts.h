@@ -1,7 +1,8 @@
 // The facts of one run: everything the program learns from the file system and
 // the environment before it makes a single line of text. They are gathered by
-// one function, in one pass; the document and every text of the run are made
-// from them alone (run_texts.h).
+// one function, in one pass; every text of the run is made from them alone
+// (run_texts.h), and the document from the listing alone, while the sound
+// files are read.
 #ifndef KESTRIMO_RUN_FACTS_H_
 #define KESTRIMO_RUN_FACTS_H_
 
