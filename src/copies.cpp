@@ -10,6 +10,7 @@
 
 #include "file_content.h"
 #include "find.h"
+#include "path_parts.h"
 #include "sound_name.h"
 #include "soundfile.h"
 
@@ -45,7 +46,7 @@ uint64_t contentChecksum(const std::string& strPath, std::vector<char>* pvchBuff
 
 std::vector<uint64_t> sizesToMatch(const std::string& strFolderpath,
                                    const std::vector<std::string_view>& vsvRenamed) {
-  const std::string strPrefix = folderPartOf(strFolderpath);
+  const std::string strPrefix = splitPath(strFolderpath).strFolder;
   std::vector<uint64_t> vcb;
   for (const std::string_view svName : vsvRenamed) {
     const int64_t cb = regularFileSize(strPrefix + std::string(svName));
@@ -63,7 +64,7 @@ Copies lookForCopies(const std::string& strFolderpath, const PackedNames& mszNam
     return Copies();
 
   // The folder that the listing looked in, to be put before each name.
-  const std::string strPrefix = folderPartOf(strFolderpath);
+  const std::string strPrefix = splitPath(strFolderpath).strFolder;
   std::string strPath;
   const auto pathOf = [&](std::string_view svName) -> const std::string& {
     strPath.assign(strPrefix);

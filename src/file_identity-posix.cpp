@@ -6,18 +6,14 @@
 #include <unistd.h>
 
 #include "file_identity.h"
+#include "file_system-posix.h"
+#include "path_parts.h"
 
 const char kszHowToName[] = "HOW-TO-USE.txt";
 
 FileIdentity identityOf(const std::string& strPath) {
-  FileIdentity id;
   struct stat st;
-  if (stat(strPath.c_str(), &st) != 0)
-    return id;
-  id.uVolume = static_cast<uint64_t>(st.st_dev);
-  id.uIndex = static_cast<uint64_t>(st.st_ino);
-  id.fKnown = true;
-  return id;
+  return stat(strPath.c_str(), &st) == 0 ? identityOfStat(st) : FileIdentity();
 }
 
 FileIdentity programIdentity() {
@@ -30,10 +26,9 @@ FileIdentity programFolderIdentity() {
   char* const szProgram = realpath("/proc/self/exe", nullptr);
   if (szProgram == nullptr)
     return FileIdentity();
-  std::string strProgramFolder = szProgram;
+  const std::string strProgramFolder = folderOf(szProgram);
   free(szProgram);
-  strProgramFolder.erase(strProgramFolder.rfind('/'));
-  return identityOf(strProgramFolder.empty() ? "/" : strProgramFolder);
+  return identityOf(strProgramFolder);
 }
 
 std::string workingFolderPath() {

@@ -21,6 +21,7 @@
 #include "file_identity.h"
 #include "find.h"
 #include "name_sort.h"
+#include "path_parts.h"
 #include "wildcard.h"
 
 namespace {
@@ -30,6 +31,7 @@ struct Entry {
   size_t ichName;    // offset of the name in the names read
   uint32_t cchName;  // no file system allows names near 4 GiB
   bool fFolder;
+  bool fRegular;    // as the entry itself says
   uint64_t uChunk;  // for sortByName
 };
 
@@ -85,8 +87,8 @@ int readEntries(DIR* pDir, const Wildcard& wildcard, std::string* pstrNames,
     const std::string_view svName = pDirent->d_name;
     if (!matchesWildcard(wildcard, svName))
       continue;
-    pvEntries->push_back(
-        {pstrNames->size(), static_cast<uint32_t>(svName.size()), leadsToFolder(pDir, pDirent), 0});
+    pvEntries->push_back({pstrNames->size(), static_cast<uint32_t>(svName.size()),
+                          leadsToFolder(pDir, pDirent), pDirent->d_type == DT_REG, 0});
     pstrNames->append(svName);
     *pstrNames += '\0';
   }
@@ -102,7 +104,6 @@ std::string workingDirectory() {
 
 FoundEntries findEntries(const char* chFolderpath) {
   FoundEntries found;
-  const std::string_view svPattern = chFolderpath;
   DIR* pDir = nullptr;
   int iError = 0;
   // Everything the listing holds is allocated by the standard containers, and
@@ -110,10 +111,8 @@ FoundEntries findEntries(const char* chFolderpath) {
   // closed on every path.
   try {
     // Only "/" separates: a backslash is an ordinary character in a POSIX name.
-    const size_t ichSlash = svPattern.rfind('/');
-    const size_t ichWildcard = ichSlash == std::string::npos ? 0 : ichSlash + 1;
-    found.strFolder =
-        ichSlash == std::string::npos ? "." : std::string(svPattern.substr(0, ichWildcard));
+    const PathParts pattern = splitPath(chFolderpath);
+    found.strFolder = folderOf(chFolderpath);
     pDir = opendir(found.strFolder.c_str());
     if (pDir == nullptr) {
       // A folder that is not there, or a path that cannot name one, simply
@@ -123,17 +122,19 @@ FoundEntries findEntries(const char* chFolderpath) {
     } else {
       std::string strNames;
       std::vector<Entry> vEntries;
-      iError = readEntries(pDir, makeWildcard(svPattern.substr(ichWildcard)), &strNames, &vEntries);
+      iError = readEntries(pDir, makeWildcard(pattern.strName), &strNames, &vEntries);
       sortByName(strNames, vEntries.data(), vEntries.data() + vEntries.size());
       // The one copy of the names: into their order.
       found.mszNames.reserve(strNames.size());
       found.vfFolders.reserve(vEntries.size());
+      found.vfRegular.reserve(vEntries.size());
       for (const Entry& entry : vEntries) {
         found.mszNames.append(strNames, entry.ichName, entry.cchName + size_t{1});
         found.vfFolders.push_back(entry.fFolder);
+        found.vfRegular.push_back(entry.fRegular);
       }
     }
-    if (iError != 0 && ichSlash == std::string::npos)
+    if (iError != 0 && pattern.strFolder.empty())
       found.strFolder = workingDirectory();
   } catch (const std::bad_alloc&) {
     iError = ENOMEM;
@@ -145,6 +146,7 @@ FoundEntries findEntries(const char* chFolderpath) {
     // given.
     found.mszNames.clear();
     found.vfFolders.clear();
+    found.vfRegular.clear();
     found.eRead = systemError(iError);
   }
   return found;

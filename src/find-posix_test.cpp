@@ -58,6 +58,23 @@ TEST_F(FindPosix, PassesOverLinksToFoldersAndListsOtherLinks) {
   EXPECT_EQ(list("*"), (std::vector<std::string>{"broken.ogg", "file.ogg", "link-to-file.ogg"}));
 }
 
+// Only an entry that is a regular file itself is told as one, so that the
+// sound files' reader opens it without a look of its own: a link may lead to a
+// FIFO, whose open would release a writer waiting on it.
+TEST_F(FindPosix, TellsWhichEntriesAreRegularFiles) {
+  fs::create_directory("dir");
+  writeFile("file.ogg", "");
+  fs::create_symlink("file.ogg", "link-to-file.ogg");
+  ASSERT_EQ(mkfifo("pipe.ogg", 0600), 0);
+  writeFile("zz.ogg", "");
+  const FolderListing listing = listFolderEntries("*");
+  std::vector<std::string> vstrNames;
+  forEachEntryName(listing.mszNames, [&](std::string_view sv) { vstrNames.emplace_back(sv); });
+  EXPECT_EQ(vstrNames,
+            (std::vector<std::string>{"file.ogg", "link-to-file.ogg", "pipe.ogg", "zz.ogg"}));
+  EXPECT_EQ(listing.vfRegular, (std::vector<bool>{true, false, false, true}));
+}
+
 TEST_F(FindPosix, BackslashAndQuotesAreOrdinaryCharacters) {
   writeFile("a\\b.ogg", "");
   writeFile("\"q\".ogg", "");

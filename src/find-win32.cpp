@@ -8,7 +8,9 @@
 #include <string>
 
 #include "error_code.h"
+#include "file_identity.h"
 #include "find.h"
+#include "path_parts.h"
 #include "text-win32.h"
 
 namespace {
@@ -30,13 +32,6 @@ bool isNothingThere(DWORD dwError) {
     case ERROR_BAD_NET_NAME: return true;
     default: return false;
   }
-}
-
-// The folder part of the pattern, or the working directory's full path where the
-// pattern has none, for the reason that names it.
-std::string folderOfPattern(const std::string& strPattern) {
-  const std::string strFolder = folderPartOf(strPattern);
-  return strFolder.empty() ? toUtf8(fullPath(L".")) : strFolder;
 }
 
 }  // namespace
@@ -70,8 +65,13 @@ FoundEntries findEntries(const char* chFolderpath) {
       if (dwError == ERROR_NO_MORE_FILES)
         dwError = ERROR_SUCCESS;
     }
-    if (dwError != ERROR_SUCCESS)
-      found.strFolder = folderOfPattern(chFolderpath);
+    // The reason names the pattern's folder, or the working directory's full
+    // path where the pattern has none.
+    if (dwError != ERROR_SUCCESS) {
+      found.strFolder = splitPath(chFolderpath).strFolder;
+      if (found.strFolder.empty())
+        found.strFolder = workingFolderPath();
+    }
   } catch (const std::bad_alloc&) {
     dwError = ERROR_NOT_ENOUGH_MEMORY;
   }

@@ -15,6 +15,9 @@
 struct FoundEntries {
   PackedNames mszNames;         // in the order in which they are to be listed
   std::vector<bool> vfFolders;  // for each name, in the same order: whether it leads to a folder
+  // For each name, in the same order: whether the entry itself says that it is
+  // a regular file (no link); empty where the platform does not tell.
+  std::vector<bool> vfRegular;
   // Why the folder could not be read in full (no permission, a read error, no
   // memory left); then there are no names. Empty when it was read, or when the
   // pattern names nothing there.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "error_code.h"
+#include "path_parts.h"
 #include "reasons.h"
 
 namespace {
@@ -14,20 +15,13 @@ bool isLinkToFollow(const std::string& strLink, const struct stat& stLink) {
   if (stLink.st_uid == geteuid())
     return true;
   struct stat stFolder;
-  if (stat(folderOfFile(strLink).c_str(), &stFolder) != 0)
+  if (stat(folderOf(strLink).c_str(), &stFolder) != 0)
     return false;
   constexpr mode_t kuShared = S_ISVTX | S_IWOTH;
   return (stFolder.st_mode & kuShared) != kuShared || stFolder.st_uid == stLink.st_uid;
 }
 
 }  // namespace
-
-std::string folderOfFile(const std::string& strPath) {
-  const size_t ichSlash = strPath.rfind('/');
-  if (ichSlash == std::string::npos)
-    return ".";
-  return ichSlash == 0 ? "/" : strPath.substr(0, ichSlash);
-}
 
 std::string absolutePath(const std::string& strPath) {
   if (!strPath.empty() && strPath[0] == '/')
@@ -72,8 +66,8 @@ ResolvedPath resolveLinks(const char* szPath) {
       return resolved;
     }
     strLink.resize(static_cast<size_t>(cch));
-    const std::string strFolder = folderOfFile(strPath);
-    strPath = strLink[0] == '/' || strFolder == "." ? strLink : strFolder + "/" + strLink;
+    // A relative link is read from the folder that holds it.
+    strPath = strLink[0] == '/' ? strLink : splitPath(strPath).strFolder + strLink;
   }
   resolved.e = systemError(ELOOP);
   return resolved;

@@ -1,6 +1,5 @@
-// Paths as the writer needs them on POSIX: the folder of a file, a full path to
-// name it by, and the file that a plain open of a path would write, its symbolic
-// links followed.
+// Paths as the writer needs them on POSIX: a full path to name a file by, and
+// the file that a plain open of a path would write, its symbolic links followed.
 #ifndef KESTRIMO_LINKS_POSIX_H_
 #define KESTRIMO_LINKS_POSIX_H_
 
@@ -8,9 +7,6 @@
 
 #include <string>
 #include <system_error>
-
-// The folder that holds the path's last part: "." for a bare name.
-std::string folderOfFile(const std::string& strPath);
 
 // The path from the root, as the map maker would find it; the path itself where
 // the working directory cannot be told.

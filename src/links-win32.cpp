@@ -94,5 +94,6 @@ bool isSameEntry(const std::wstring& wstrGiven, const std::wstring& wstrFinal) {
   const std::wstring_view wsvFinal = std::wstring_view(wstrFinal).substr(iwchFinal + 1);
   return CompareStringOrdinal(wsvGiven.data(), static_cast<int>(wsvGiven.size()), wsvFinal.data(),
                               static_cast<int>(wsvFinal.size()), TRUE) == CSTR_EQUAL &&
-         isSameFolder(wstrGiven.substr(0, iwchGiven + 1), wstrFinal.substr(0, iwchFinal + 1));
+         isSameFile(identityOfPath(wstrGiven.substr(0, iwchGiven + 1)),
+                    identityOfPath(wstrFinal.substr(0, iwchFinal + 1)));
 }

@@ -7,6 +7,7 @@
 
 #include "file_identity.h"
 #include "find.h"
+#include "path_parts.h"
 #include "sound_name.h"
 
 namespace {
@@ -38,7 +39,7 @@ void walkSubfolders(const std::string& strBase, const std::vector<FolderToWalk>&
   std::vector<FolderToWalk> vToWalk(vDirect);
   const std::string strSep(1, kszPathSeparators[0]);
   std::vector<FileIdentity> vidSeen;
-  vidSeen.push_back(identityOf(strBase.empty() ? "." : strBase));
+  vidSeen.push_back(identityOf(folderOf(strBase)));
   pReport->cSubfoldersMet = pReport->cSubfolders;
   for (size_t iNext = 0; iNext < vToWalk.size() && pReport->vSubfolders.size() < kcSubfoldersKept;
        ++iNext) {
@@ -82,13 +83,17 @@ FolderListing listFolderEntries(const char* chFolderpath) {
   // The names that stay are moved up over those that go, inside the platform's
   // own storage: nothing is allocated, and there is no second list of names.
   std::string& mszNames = found.mszNames;
+  std::vector<bool>& vfRegular = found.vfRegular;
+  const bool fTellsRegular = vfRegular.size() == found.vfFolders.size();
   size_t ichWrite = 0;
+  size_t iWrite = 0;
   size_t iEntry = 0;
   // (A vector, which allocates nothing while empty: a listing without
   // subfolders costs nothing more, and runs out of no memory for them.)
   std::vector<FolderToWalk> vSubfolders;
   forEachEntryName(mszNames, [&](std::string_view svName) {
-    const bool fFolder = found.vfFolders[iEntry++];
+    const size_t iRead = iEntry++;
+    const bool fFolder = found.vfFolders[iRead];
     // A subdirectory is no sound file. "." and ".." are folders too, but none
     // that the user made: they are left out by name, and not counted.
     if (svName == "." || svName == "..")
@@ -104,23 +109,25 @@ FolderListing listFolderEntries(const char* chFolderpath) {
     std::copy(svName.begin(), svName.end(), mszNames.begin() + static_cast<ptrdiff_t>(ichWrite));
     ichWrite += svName.size();
     mszNames[ichWrite++] = '\0';
+    if (fTellsRegular)
+      vfRegular[iWrite] = vfRegular[iRead];
+    ++iWrite;
   });
   mszNames.resize(ichWrite);
   listing.mszNames = std::move(mszNames);
+  if (fTellsRegular) {
+    vfRegular.resize(iWrite);
+    listing.vfRegular = std::move(vfRegular);
+  }
   // The walk is for the report alone: memory that runs out on the way ends it
   // with the folders named so far, never the listing.
   if (!vSubfolders.empty()) {
     try {
-      walkSubfolders(folderPartOf(chFolderpath), vSubfolders, &listing.report);
+      walkSubfolders(splitPath(chFolderpath).strFolder, vSubfolders, &listing.report);
     } catch (const std::bad_alloc&) {
       listing.report.cSubfoldersMet =
           std::max(listing.report.cSubfoldersMet, listing.report.cSubfolders);
     }
   }
   return listing;
-}
-
-std::string folderPartOf(const std::string& strPath) {
-  const size_t ich = strPath.find_last_of(kszPathSeparators);
-  return ich == std::string::npos ? std::string() : strPath.substr(0, ich + 1);
 }

@@ -55,6 +55,10 @@ struct ListingReport {
 
 struct FolderListing {
   PackedNames mszNames;
+  // For each name: whether the listing saw a regular file there, which needs
+  // no look of its own before it is opened; empty where the platform does not
+  // tell.
+  std::vector<bool> vfRegular;
   ListingReport report;
 };
 
@@ -65,9 +69,5 @@ struct FolderListing {
 // read in full is told in the report. The subdirectories are looked into in
 // turn, to the bounds above, for the report.
 FolderListing listFolderEntries(const char* chFolderpath);
-
-// The path up to and with its last separator: the folder that a listing of the
-// path looks in. Empty for a path without one, which lists the working directory.
-std::string folderPartOf(const std::string& strPath);
 
 #endif  // KESTRIMO_LISTING_H_

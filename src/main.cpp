@@ -3,8 +3,10 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "console.h"
+#include "document.h"
 #include "reasons.h"
 #include "run_facts.h"
 #include "run_texts.h"
@@ -41,12 +43,17 @@ int main() {
   const bool fTooLong = typed.outcome == LineOutcome::kTooLong;
 
   // First the facts: the listing, the sound files, what the typed path names and
-  // where the file goes. Then the words, made from them alone.
-  const RunFacts facts = gatherRunFacts(strFolderpath, fTooLong);
+  // where the file goes. Then the words, made from them alone. The document
+  // needs the listed names alone: it is made while the sound files are read.
+  std::string strDocument;
+  const RunFacts facts =
+      gatherRunFacts(strFolderpath, fTooLong, [&strDocument](const PackedNames& mszNames) {
+        strDocument = buildSoundDefinitions(mszNames);
+      });
   if (facts.listing.report.eRead)
     return endWithError("Error reading the sound folder",
                         reasonLine(facts.listing.report.strFolder, facts.listing.report.eRead));
-  const RunTexts texts = makeRunTexts(facts);
+  const RunTexts texts = makeRunTexts(facts, std::move(strDocument));
   if (texts.e)
     return endWithError("Error writing file for output",
                         reasonLine(pathInWorkingDirectory("sounds.json"), texts.e));

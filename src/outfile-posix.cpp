@@ -19,6 +19,7 @@
 #include "links-posix.h"
 #include "outfile.h"
 #include "outfile_steps.h"
+#include "path_parts.h"
 #include "signals.h"
 #include "temp_file.h"
 #include "utf8.h"
@@ -169,7 +170,10 @@ OutputOpened OutputFile::create(const char* szPath) {
     opened.error = errorOf(earlier.strTarget, e);
     return opened;
   }
-  earlier.strFolder = folderOfFile(earlier.strTarget);
+  // The folder by a name of its own, as the notes name it: without the
+  // separator that ends it, but for the root.
+  const std::string strFolder = folderOf(earlier.strTarget);
+  earlier.strFolder = strFolder.size() > 1 ? strFolder.substr(0, strFolder.size() - 1) : strFolder;
   if (pState->fExists) {
     // Opening for writing without O_TRUNC changes nothing; it tells whether this
     // user may write the file, as a plain overwrite would.

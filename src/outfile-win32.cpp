@@ -15,6 +15,7 @@
 #include "links-win32.h"
 #include "outfile.h"
 #include "outfile_steps.h"
+#include "path_parts.h"
 #include "signals.h"
 #include "temp_file.h"
 #include "text-win32.h"
@@ -219,8 +220,7 @@ std::string cmdWord(const std::string& str) {
 
 std::string putBackSteps(const std::string& strBackup, const std::string& strFile, bool) {
   // ren takes the new name alone, without its folder.
-  const size_t ichName = strFile.find_last_of("\\/");
-  const std::string strName = ichName == std::string::npos ? strFile : strFile.substr(ichName + 1);
+  const std::string strName = splitPath(strFile).strName;
   return "  del " + cmdWord(shownName(strFile)) + "\n  ren " + cmdWord(shownName(strBackup)) + " " +
          cmdWord(shownName(strName)) + "\n";
 }

@@ -31,8 +31,3 @@ std::string systemMessage(std::error_code e) {
     strMessage = "error " + std::to_string(e.value());
   return strMessage;
 }
-
-std::string pathInWorkingDirectory(std::string_view svName) {
-  const std::wstring wstrFull = fullPath(toUtf16(svName));
-  return wstrFull.empty() ? std::string(svName) : toUtf8(wstrFull);
-}

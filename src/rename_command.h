@@ -8,7 +8,7 @@
 
 #include <string>
 
-// The folder of the path (up to and with its last separator, as folderPartOf
+// The folder of the path (up to and with its last separator, as splitPath
 // gives it; empty for the working directory) as the ren command names a file
 // in it: on Windows its full path behind "\\?\" (or "\\?\UNC\" for a share),
 // with its final separator; empty on POSIX, and where Windows cannot make it.

@@ -11,6 +11,7 @@
 #include "file_identity.h"
 #include "find.h"
 #include "rename_command.h"
+#include "path_parts.h"
 #include "sound_length.h"
 #include "sound_name.h"
 #include "soundfile.h"
@@ -23,7 +24,7 @@ namespace {
 OwnFiles findOwnFiles(const std::string& strFolderpath, const PackedNames& mszNames) {
   OwnFiles own;
   const FileIdentity idProgram = programIdentity();
-  const std::string strPrefix = folderPartOf(strFolderpath);
+  const std::string strPrefix = splitPath(strFolderpath).strFolder;
   forEachEntryName(mszNames, [&](std::string_view svName) {
     if (svName == kszHowToName)
       own.strHowTo = svName;
@@ -43,19 +44,6 @@ bool holdsOnlyOwnFiles(const PackedNames& mszNames, const OwnFiles& own) {
                (isEarlierRunsFile(svName) || svName == own.strProgram || svName == own.strHowTo);
   });
   return fOnlyOwn;
-}
-
-// The folder that holds the path, without the separator between, and the
-// path's last name; the folder is empty for a path of one name or a root.
-struct PathParts {
-  std::string strFolder;
-  std::string strName;
-};
-PathParts splitLast(const std::string& strPath) {
-  const size_t ich = strPath.find_last_of(kszPathSeparators);
-  if (ich == std::string::npos || ich + 1 == strPath.size())
-    return {std::string(), strPath};
-  return {strPath.substr(0, ich), strPath.substr(ich + 1)};
 }
 
 // Whether the name is "assets" in any letter case, as the file systems of
@@ -190,9 +178,15 @@ std::vector<PackLayout::FolderRename> folderRenames(
 PackLayout lookAtLayout(const std::string& strFolderpath, PackMetaFacts* pMeta) {
   PackLayout layout;
   layout.strWorking = workingFolderPath();
-  const PathParts namespaceFolder = splitLast(layout.strWorking);
-  const PathParts assets = splitLast(namespaceFolder.strFolder);
-  if (layout.strWorking.empty() || namespaceFolder.strFolder.empty() || assets.strFolder.empty() ||
+  // The working directory is the namespace's folder, in assets, in the pack's
+  // folder: each is named without the separator that follows it, and a root
+  // (which ends in one) is none of them.
+  const PathParts namespaceFolder = splitPath(layout.strWorking);
+  const std::string strAssets =
+      namespaceFolder.strFolder.substr(0, namespaceFolder.strFolder.size() - 1);
+  const PathParts assets = splitPath(strAssets);
+  const std::string strPack = assets.strFolder.substr(0, assets.strFolder.size() - 1);
+  if (namespaceFolder.strName.empty() || strAssets.empty() || strPack.empty() ||
       !isAssetsName(assets.strName))
     return layout;
   // The files of the pack are looked at from the working directory up, as a
@@ -200,20 +194,19 @@ PackLayout lookAtLayout(const std::string& strFolderpath, PackMetaFacts* pMeta) 
   const std::string strSep(1, kszPathSeparators[0]);
   const std::string strUp = ".." + strSep;
   const std::string strPackOpen = strUp + "..";
-  PackMetaFacts meta = lookAtPackMeta(assets.strFolder, strPackOpen);
+  PackMetaFacts meta = lookAtPackMeta(strPack, strPackOpen);
   if (meta.file.outcome == SmallFileOutcome::kMissing && meta.strMisnamed.empty())
     return layout;
   meta.fLooked = true;
   *pMeta = std::move(meta);
   layout.fInPack = true;
-  layout.strCustom = namespaceFolder.strFolder + strSep + "minecraft" + strSep + "sounds" + strSep +
-                     "custom" + strSep;
+  layout.strCustom =
+      strAssets + strSep + "minecraft" + strSep + "sounds" + strSep + "custom" + strSep;
   std::string strCustomAsSpelt;
-  layout.vRenames = folderRenames(assets.strFolder, strPackOpen, assets, namespaceFolder,
+  layout.vRenames = folderRenames(strPack, strPackOpen, assets, namespaceFolder,
                                   &layout.strNamespace, &strCustomAsSpelt);
   // The custom folder under another spelling is the one its renames tell of.
-  const std::string strListed = folderPartOf(strFolderpath);
-  const FileIdentity idListed = identityOf(strListed.empty() ? "." : strListed);
+  const FileIdentity idListed = identityOf(folderOf(strFolderpath));
   layout.fListedIsCustom =
       isSameFile(idListed,
                  identityOf(strUp + "minecraft" + strSep + "sounds" + strSep + "custom")) ||
@@ -226,7 +219,7 @@ std::vector<std::pair<uint32_t, ZipSounds>> lookIntoZips(const std::string& strF
                                                          const NamesSorted& sorted,
                                                          const SoundLooks& looks) {
   std::vector<std::pair<uint32_t, ZipSounds>> vZips;
-  const std::string strPrefix = folderPartOf(strFolderpath);
+  const std::string strPrefix = splitPath(strFolderpath).strFolder;
   for (const TroubledName& shown : sorted.vShown) {
     if (shown.iName >= looks.vLooks.size() ||
         looks.vLooks[shown.iName].outcome != SoundLookOutcome::kRead ||
@@ -261,7 +254,7 @@ std::vector<PairLengths> lookAtPairLengths(const std::string& strFolderpath,
   const std::vector<ConvertedBeside> vBeside = convertedBeside(mszNames, sorted);
   if (vBeside.empty())
     return vLengths;
-  const std::string strPrefix = folderPartOf(strFolderpath);
+  const std::string strPrefix = splitPath(strFolderpath).strFolder;
   // The names of the files to convert, found in one walk of the list: the
   // pairs are in list order.
   uint32_t iName = 0;
@@ -282,7 +275,8 @@ std::vector<PairLengths> lookAtPairLengths(const std::string& strFolderpath,
 
 }  // namespace
 
-RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
+RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong,
+                        const std::function<void(const PackedNames&)>& fnWithNames) {
   RunFacts facts;
   // The search pattern, formed once. The platform takes it as a zero-terminated
   // string: a NUL that was typed or piped in would cut it short and list a
@@ -296,20 +290,27 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong) {
   try {
     // Only the files that a warning would rename are looked into for copies,
     // and the sound files read meanwhile tell which have their sizes.
-    const NamesSorted sorted = sortNames(facts.listing.mszNames);
-    const std::vector<std::string_view> vsvRenamed = namesToRename(sorted);
-    facts.looks = lookIntoSoundFiles(strFolderpath, facts.listing.mszNames,
-                                     sizesToMatch(strFolderpath, vsvRenamed));
-    facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
-    facts.fOnlyOwnFiles = holdsOnlyOwnFiles(facts.listing.mszNames, facts.own);
-    facts.layout = lookAtLayout(strFolderpath, &facts.meta);
+    facts.sorted = sortNames(facts.listing.mszNames);
+    const std::vector<std::string_view> vsvRenamed = namesToRename(facts.sorted);
+    // While the sound files are read, this thread looks at all that needs the
+    // names alone, and does what it was given to do with them.
+    facts.looks = lookIntoSoundFiles(
+        strFolderpath, facts.listing.mszNames, sizesToMatch(strFolderpath, vsvRenamed),
+        [&] {
+          facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
+          facts.fOnlyOwnFiles = holdsOnlyOwnFiles(facts.listing.mszNames, facts.own);
+          facts.layout = lookAtLayout(strFolderpath, &facts.meta);
+          facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());
+          facts.strOutputAway = outputFolderAwayFromProgram();
+          if (fnWithNames)
+            fnWithNames(facts.listing.mszNames);
+        },
+        facts.listing.vfRegular);
     facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames, vsvRenamed, &facts.looks);
-    facts.vZips = lookIntoZips(strFolderpath, sorted, facts.looks);
-    facts.vPairLengths = lookAtPairLengths(strFolderpath, facts.listing.mszNames, sorted);
-    if (sorted.acAll[static_cast<int>(NameTrouble::kTrailing)] > 0)
-      facts.strRenameFolder = renameCommandFolder(folderPartOf(strFolderpath));
-    facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());
-    facts.strOutputAway = outputFolderAwayFromProgram();
+    facts.vZips = lookIntoZips(strFolderpath, facts.sorted, facts.looks);
+    facts.vPairLengths = lookAtPairLengths(strFolderpath, facts.listing.mszNames, facts.sorted);
+    if (facts.sorted.acAll[static_cast<int>(NameTrouble::kTrailing)] > 0)
+      facts.strRenameFolder = renameCommandFolder(splitPath(strFolderpath).strFolder);
   } catch (const std::bad_alloc&) {
     facts.e = outOfMemoryError();
   }

@@ -1,10 +1,12 @@
 // The facts of one run: everything the program learns from the file system and
 // the environment before it makes a single line of text. They are gathered by
-// one function, in one pass; the document and every text of the run are made
-// from them alone (run_texts.h).
+// one function, in one pass; every text of the run is made from them alone
+// (run_texts.h), and the document from the listing alone, while the sound
+// files are read.
 #ifndef KESTRIMO_RUN_FACTS_H_
 #define KESTRIMO_RUN_FACTS_H_
 
+#include <functional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -12,16 +14,25 @@
 
 #include "copies.h"
 #include "listing.h"
+#include "name_troubles.h"
 #include "sound_looks.h"
 #include "typed_path.h"
 #include "warn_layout.h"
-#include "warn_names.h"
 #include "warn_pack_meta.h"
 #include "zip_names.h"
 
 struct RunFacts {
+  RunFacts() = default;
+  // The names that sorted holds are views into listing.mszNames: a copy would
+  // hold them into another's list. A RunFacts is made once, where it is kept.
+  RunFacts(const RunFacts&) = delete;
+  RunFacts& operator=(const RunFacts&) = delete;
+  RunFacts(RunFacts&&) = default;
+  RunFacts& operator=(RunFacts&&) = default;
+
   TypedPathFacts typed;   // the line as typed, and what the paths it could mean name
   FolderListing listing;  // what the search pattern listed
+  NamesSorted sorted;     // what is wrong with the listed names, found once for the whole run
   SoundLooks looks;       // what each listed sound file holds
   Copies copies;          // the files that the names' warnings would rename, found to be copies
   // The zips among the names that the warnings show, by their places, in order.
@@ -50,7 +61,11 @@ struct RunFacts {
 // Lists the folder of the typed path and looks at all that the texts speak of.
 // A line too long to name a folder, or one that holds a NUL (which the platform
 // would take only up to it, listing a folder nobody named), lists nothing, as a
-// folder that is not there.
-RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong);
+// folder that is not there. fnWithNames, where given, is called with the listed
+// names on this thread while the other threads read the sound files: work that
+// needs the names alone (the document) is done side by side with the reads.
+// Memory that runs out in it is told in e, as any other.
+RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong,
+                        const std::function<void(const PackedNames&)>& fnWithNames = {});
 
 #endif  // KESTRIMO_RUN_FACTS_H_

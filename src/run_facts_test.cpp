@@ -43,6 +43,14 @@ TEST_F(GatherRunFacts, FindsTheCopiesOfTheFilesToBeRenamed) {
   ASSERT_EQ(facts.copies.size(), 1u);
   EXPECT_EQ(facts.copies[0].strCopy, "rain - Copy.ogg");
   EXPECT_EQ(facts.copies[0].strOriginal, "rain.ogg");
+  // The facts carry what is wrong with the names, as views into their own
+  // listing, for the texts to tell.
+  ASSERT_EQ(facts.sorted.vShown.size(), 1u);
+  EXPECT_EQ(facts.sorted.vShown[0].trouble, NameTrouble::kRefused);
+  EXPECT_EQ(facts.sorted.vShown[0].svName, "rain - Copy.ogg");
+  const std::string& mszNames = facts.listing.mszNames;
+  EXPECT_TRUE(facts.sorted.vShown[0].svName.data() >= mszNames.data() &&
+              facts.sorted.vShown[0].svName.data() < mszNames.data() + mszNames.size());
   EXPECT_TRUE(gatherRunFacts("Sounds" + kstrSep, false).copies.empty());
 }
 

@@ -1,6 +1,7 @@
 #include "run_texts.h"
 
 #include <new>
+#include <utility>
 
 #include "document.h"
 #include "error_code.h"
@@ -14,6 +15,18 @@
 #include "warn_typed_path.h"
 
 RunTexts makeRunTexts(const RunFacts& facts) {
+  if (facts.e)
+    return makeRunTexts(facts, std::string());
+  try {
+    return makeRunTexts(facts, buildSoundDefinitions(facts.listing.mszNames));
+  } catch (const std::bad_alloc&) {
+    RunTexts texts;
+    texts.e = outOfMemoryError();
+    return texts;
+  }
+}
+
+RunTexts makeRunTexts(const RunFacts& facts, std::string strDocument) {
   RunTexts texts;
   if (facts.e) {
     texts.e = facts.e;
@@ -21,10 +34,10 @@ RunTexts makeRunTexts(const RunFacts& facts) {
   }
   try {
     const PackedNames& mszNames = facts.listing.mszNames;
-    texts.strDocument = buildSoundDefinitions(mszNames);
-    const NameWarnings names =
-        warnAboutNames(mszNames, sortNames(mszNames), facts.copies, facts.own,
-                       {&facts.looks, &facts.vZips, &facts.vPairLengths, facts.strRenameFolder});
+    texts.strDocument = std::move(strDocument);
+    const NameWarnings names = warnAboutNames(mszNames, facts.sorted, facts.copies, facts.own,
+                                              {&facts.looks, &facts.vZips, &facts.vPairLengths,
+                                               facts.strRenameFolder});
     const SoundFileWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);
     // A listing of Kestrimo's own files alone (an Enter by mistake in the
     // folder of sounds.json) listed none of the map maker's: as after a listing
@@ -33,13 +46,13 @@ RunTexts makeRunTexts(const RunFacts& facts) {
     // meant (the subfolders' note would have the sounds moved out of
     // sounds/custom).
     const bool fListedSounds = !mszNames.empty() && !facts.fOnlyOwnFiles;
-    const std::string strTypedPath =
+    const TypedPathWarning typedPath =
         warnAboutTypedPath(facts.typed, fListedSounds, facts.listing.report, facts.fOnlyOwnFiles);
     const std::string strListed =
         !fListedSounds ? std::string()
                        : names.strText + sounds.strText + warnAboutHearing(mszNames, facts.looks);
     texts.strWarnings =
-        warnAboutPackMeta(facts.meta) + strListed + strTypedPath +
+        warnAboutPackMeta(facts.meta) + strListed + typedPath.strText +
         warnAboutLayout(facts.layout, facts.typed.strTyped, fListedSounds,
                         facts.listing.report.vSubfolders, facts.listing.report.cSubfoldersMet) +
         (fListedSounds ? warnAboutNamespace(facts.layout, mszNames) : std::string());
@@ -48,8 +61,7 @@ RunTexts makeRunTexts(const RunFacts& facts) {
     // whether the document holds a sound at all.
     WarnCounts counts = names.counts;
     counts.cNotPlayed += sounds.cNotPlayed;
-    // The typed path's text is a warning, or nothing.
-    counts.cOtherWarnings = sounds.cNotRead + (strTypedPath.empty() ? 0 : 1);
+    counts.cOtherWarnings = sounds.cNotRead + (typedPath.fWarning ? 1 : 0);
     // A slip that listed only the working directory's own files (sounds.json,
     // Kestrimo itself) holds none of the map maker's sounds either.
     counts.fNoSound = mszNames.empty() || facts.fOnlyOwnFiles;

@@ -25,6 +25,11 @@ struct RunTexts {
 
 // All of it is made before sounds.json is touched, so that a folder too big for
 // the memory left ends the run with the earlier file as it was, and not half-way.
+// strDocument is the document of facts.listing (buildSoundDefinitions), made
+// while the facts were gathered; it becomes the texts' own.
+RunTexts makeRunTexts(const RunFacts& facts, std::string strDocument);
+
+// The same, the document made here.
 RunTexts makeRunTexts(const RunFacts& facts);
 
 #endif  // KESTRIMO_RUN_TEXTS_H_

@@ -26,6 +26,7 @@ RunFacts listedFacts(const std::string& strTyped, const std::vector<std::string>
   RunFacts facts;
   facts.typed.strTyped = strTyped;
   facts.listing.mszNames = packEntryNames(vstrNames);
+  facts.sorted = sortNames(facts.listing.mszNames);
   facts.looks.vLooks.assign(vstrNames.size(), {SoundLookOutcome::kRead, {SoundKind::kVorbis, 1}});
   return facts;
 }
@@ -38,6 +39,20 @@ TEST(MakeRunTexts, AGoodFolderGivesItsDocumentAndNoWarning) {
   EXPECT_EQ(texts.strWarnings, "");
   EXPECT_EQ(texts.strLookFor,
             "Look for \"sounds.json\" in the folder where this program is located.\n");
+}
+
+// The names' warnings and the summary are made from the classification that the
+// facts carry: the names are not looked at a second time.
+TEST(MakeRunTexts, TellsTheNamesAsTheFactsSortedThem) {
+  RunFacts facts = listedFacts("Sounds" + kstrSep, {"Door Creak.ogg", "rain.ogg"});
+  const RunTexts told = makeRunTexts(facts);
+  EXPECT_NE(told.strWarnings.find("Door Creak.ogg -> door_creak.ogg"), std::string::npos)
+      << told.strWarnings;
+  EXPECT_NE(told.strSummary, "");
+  facts.sorted = NamesSorted();
+  const RunTexts untold = makeRunTexts(facts);
+  EXPECT_EQ(untold.strWarnings, "");
+  EXPECT_EQ(untold.strSummary, "");
 }
 
 TEST(MakeRunTexts, NamesTheOutputFolderAsItCanBeShown) {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
 
 #include "error_code.h"
+#include "path_parts.h"
 #include "sound_name.h"
 #include "soundfile.h"
 
@@ -55,8 +57,9 @@ struct Reader {
 // is decoded beside the check, each piece once the check has taken it, and no
 // further than the check finds it playing; its levels are kept (in *pLevels,
 // *pfMeasured) only where the verdict on the whole file is that it plays.
-SoundFacts readSoundFacts(const std::string& strPath, Reader* pReader, SoundFileOutcome* pOutcome,
-                          uint64_t* pcbDamagedAt, SoundLevels* pLevels, bool* pfMeasured) {
+SoundFacts readSoundFacts(const std::string& strPath, bool fListedRegular, Reader* pReader,
+                          SoundFileOutcome* pOutcome, uint64_t* pcbDamagedAt, SoundLevels* pLevels,
+                          bool* pfMeasured) {
   OggCheck* const pCheck = &pReader->check;
   SoundMeter* const pMeter = &pReader->meter;
   SoundFacts facts = soundFactsOf(std::string_view());
@@ -65,7 +68,8 @@ SoundFacts readSoundFacts(const std::string& strPath, Reader* pReader, SoundFile
   bool fMeasure = false;
   *pfMeasured = false;
   *pOutcome = readSoundFile(
-      strPath, pReader->vchBuffer.data(), pReader->vchBuffer.size(), [&](std::string_view svPiece) {
+      strPath, pReader->vchBuffer.data(), pReader->vchBuffer.size(),
+      [&](std::string_view svPiece) {
         if (fFirst) {
           fFirst = false;
           facts = soundFactsOf(svPiece.substr(0, kcbSoundStart));
@@ -83,7 +87,8 @@ SoundFacts readSoundFacts(const std::string& strPath, Reader* pReader, SoundFile
         if (fMeasure)
           feedSoundMeter(pMeter, svPiece);
         return !pCheck->fDone;
-      });
+      },
+      fListedRegular);
   if (!fWhole)
     return facts;
   const OggVerdict verdict = endOggCheck(*pCheck);
@@ -97,7 +102,8 @@ SoundFacts readSoundFacts(const std::string& strPath, Reader* pReader, SoundFile
   return factsWhole;
 }
 
-void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, const Block& block,
+void lookIntoBlock(const PackedNames& mszNames, const std::vector<bool>& vfRegular,
+                   const std::string& strPrefix, const Block& block,
                    const std::vector<uint64_t>& vcbWanted, Reader* pReader, SoundLooks* pLooks,
                    Found* pFound) {
   std::string strPath = strPrefix;
@@ -118,8 +124,10 @@ void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, co
     uint64_t cbDamagedAt = 0;
     SoundLevels levels;
     bool fMeasured = false;
-    const SoundFacts facts =
-        readSoundFacts(strPath, pReader, &outcome, &cbDamagedAt, &levels, &fMeasured);
+    const uint32_t iName = block.iFirst + i;
+    const bool fListedRegular = iName < vfRegular.size() && vfRegular[iName];
+    const SoundFacts facts = readSoundFacts(strPath, fListedRegular, pReader, &outcome,
+                                            &cbDamagedAt, &levels, &fMeasured);
     switch (outcome.read) {
       case SoundFileRead::kRead:
         look.outcome = SoundLookOutcome::kRead;
@@ -143,7 +151,9 @@ void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, co
 }  // namespace
 
 SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames,
-                              const std::vector<uint64_t>& vcbWanted) {
+                              const std::vector<uint64_t>& vcbWanted,
+                              const std::function<void()>& fnMeanwhile,
+                              const std::vector<bool>& vfRegular) {
   SoundLooks looks;
   uint32_t cNames = 0;
   forEachEntryName(mszNames, [&](std::string_view) { ++cNames; });
@@ -160,7 +170,7 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
   });
   looks.vLooks.resize(iName);
   // The folder that the listing looked in, to be put before each name.
-  const std::string strPrefix = folderPartOf(strFolderpath);
+  const std::string strPrefix = splitPath(strFolderpath).strFolder;
 
   // Each thread takes the next block that no other has taken; each look has its
   // own place, so no two threads write the same memory.
@@ -173,7 +183,8 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
       Reader reader;
       reader.vchBuffer.resize(kcbPiece);
       for (size_t iBlock; (iBlock = iNextBlock.fetch_add(1)) < vBlocks.size();)
-        lookIntoBlock(mszNames, strPrefix, vBlocks[iBlock], vcbWanted, &reader, &looks, pFound);
+        lookIntoBlock(mszNames, vfRegular, strPrefix, vBlocks[iBlock], vcbWanted, &reader, &looks,
+                      pFound);
     } catch (const std::bad_alloc&) {
       fOutOfMemory = true;
       iNextBlock = vBlocks.size();
@@ -183,12 +194,15 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
   if (cNames >= kcNamesForThreads)
     cThreads = std::min({std::max(std::thread::hardware_concurrency(), 1u), kcMostThreads,
                          static_cast<unsigned>(vBlocks.size())});
-  std::vector<Found> vFound(cThreads);
+  // The calling thread is one of them, after the work it has to do meanwhile:
+  // until then, one more thread reads in its place.
+  const unsigned cStarted = cThreads - 1 + (fnMeanwhile && cThreads > 1 ? 1 : 0);
+  std::vector<Found> vFound(cStarted + 1);
   // Room for every thread first: a list that grew while threads ran could run
   // out of memory with them unjoined, which ends the program.
   std::vector<std::thread> vThreads;
-  vThreads.reserve(cThreads);
-  for (unsigned iThread = 1; iThread < cThreads; ++iThread) {
+  vThreads.reserve(cStarted);
+  for (unsigned iThread = 1; iThread <= cStarted; ++iThread) {
     // A thread that cannot be started, for want of threads or of memory for its
     // state, leaves its share to the others: the blocks go to whoever asks next.
     try {
@@ -199,9 +213,22 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
       break;
     }
   }
+  // What the work meanwhile throws stops the reading, and is thrown again
+  // once no thread runs.
+  std::exception_ptr pMeanwhileFailed;
+  if (fnMeanwhile) {
+    try {
+      fnMeanwhile();
+    } catch (...) {
+      pMeanwhileFailed = std::current_exception();
+      iNextBlock = vBlocks.size();
+    }
+  }
   work(&vFound[0]);
   for (std::thread& thread : vThreads)
     thread.join();
+  if (pMeanwhileFailed)
+    std::rethrow_exception(pMeanwhileFailed);
   if (fOutOfMemory)
     throw std::bad_alloc();
 

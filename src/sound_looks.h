@@ -7,6 +7,7 @@
 #define KESTRIMO_SOUND_LOOKS_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -52,8 +53,15 @@ struct SoundLooks {
 // vcbWanted, in ascending order, are the sizes of the files that the name
 // warnings would rename: each file read that has one of them is kept in
 // viWantedSize, so that the look for copies asks the system about no file that
-// was read.
+// was read. fnMeanwhile, where given, is called on the calling thread while
+// the other threads read (one more of them reads in its place until it
+// returns): work that needs no look into the files. What it throws is thrown
+// again once every thread has ended. vfRegular, where given, is the listing's
+// (FolderListing): a file that it saw to be regular is opened without another
+// look at its type first.
 SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedNames& mszNames,
-                              const std::vector<uint64_t>& vcbWanted = {});
+                              const std::vector<uint64_t>& vcbWanted = {},
+                              const std::function<void()>& fnMeanwhile = {},
+                              const std::vector<bool>& vfRegular = {});
 
 #endif  // KESTRIMO_SOUND_LOOKS_H_

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "entry_names.h"
@@ -89,6 +91,37 @@ TEST_F(LookIntoSoundFiles, ManyFilesKeepTheirPlaces) {
   for (size_t i = 0; i < viFailed.size(); ++i)
     EXPECT_EQ(looks.vErrors[i].first, viFailed[i]);
   EXPECT_EQ(looks.viWantedSize, viMp3);
+}
+
+// The work given to do meanwhile runs once, on the calling thread, and leaves
+// the looks as they are without it; what it throws comes after every thread
+// has ended, in a small folder read on one thread as in a large one.
+TEST_F(LookIntoSoundFiles, WorkMeanwhileRunsOnceOnTheCallingThread) {
+  for (const int cNames : {4, 200}) {
+    SCOPED_TRACE(cNames);
+    std::vector<std::string> vstrNames;
+    for (int i = 0; i < cNames; ++i) {
+      vstrNames.push_back("m" + std::to_string(i) + ".ogg");
+      writeFile(pathFolder_ / vstrNames.back(), i % 2 == 0 ? kstrMp3 : vorbisFile(1));
+    }
+    const PackedNames mszNames = packEntryNames(vstrNames);
+    const SoundLooks alone = lookIntoSoundFiles("", mszNames);
+    int cCalls = 0;
+    std::thread::id idCalled;
+    const SoundLooks looks = lookIntoSoundFiles("", mszNames, {}, [&] {
+      ++cCalls;
+      idCalled = std::this_thread::get_id();
+    });
+    EXPECT_EQ(cCalls, 1);
+    EXPECT_EQ(idCalled, std::this_thread::get_id());
+    ASSERT_EQ(looks.vLooks.size(), alone.vLooks.size());
+    for (size_t i = 0; i < looks.vLooks.size(); ++i) {
+      EXPECT_EQ(looks.vLooks[i].outcome, alone.vLooks[i].outcome) << i;
+      EXPECT_EQ(looks.vLooks[i].facts.kind, alone.vLooks[i].facts.kind) << i;
+    }
+    EXPECT_THROW(lookIntoSoundFiles("", mszNames, {}, [] { throw std::bad_alloc(); }),
+                 std::bad_alloc);
+  }
 }
 
 // Where a file read whole is damaged is kept beside the looks, by its place in

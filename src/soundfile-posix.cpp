@@ -1,7 +1,8 @@
-// A sound file read on POSIX. The type is looked at before the open, so
-// that a FIFO is never opened (an open would release a writer waiting on it),
-// and again on the open descriptor, in case the name was replaced in between;
-// O_NONBLOCK keeps even that open from waiting.
+// A sound file read on POSIX. The type is looked at before the open (by the
+// listing, where it saw a regular file), so that a FIFO is never opened (an
+// open would release a writer waiting on it), and again on the open
+// descriptor, in case the name was replaced in between; O_NONBLOCK keeps even
+// that open from waiting.
 
 #include <errno.h>
 #include <fcntl.h>
@@ -37,12 +38,15 @@ int openForReading(const char* szPath) {
 }  // namespace
 
 SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size_t cbBuffer,
-                               const std::function<bool(std::string_view)>& fnPiece) {
+                               const std::function<bool(std::string_view)>& fnPiece,
+                               bool fListedRegular) {
   struct stat st;
-  if (stat(strPath.c_str(), &st) != 0)
-    return {SoundFileRead::kFailed, systemError(errno)};
-  if (!S_ISREG(st.st_mode))
-    return {SoundFileRead::kNotRegular, {}};
+  if (!fListedRegular) {
+    if (stat(strPath.c_str(), &st) != 0)
+      return {SoundFileRead::kFailed, systemError(errno)};
+    if (!S_ISREG(st.st_mode))
+      return {SoundFileRead::kNotRegular, {}};
+  }
   const FileHandle file(openForReading(strPath.c_str()));
   if (!file.isOpen())
     return {SoundFileRead::kFailed, systemError(errno)};

@@ -9,8 +9,10 @@
 #include "soundfile.h"
 #include "text-win32.h"
 
+// The listing does not tell a file's type here (fListedRegular is never set):
+// the open handle's type is the only look.
 SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size_t cbBuffer,
-                               const std::function<bool(std::string_view)>& fnPiece) {
+                               const std::function<bool(std::string_view)>& fnPiece, bool) {
   const std::wstring wstrPath = literalPath(strPath);
   if (wstrPath.empty())
     return {SoundFileRead::kFailed, systemError(ERROR_INVALID_NAME)};

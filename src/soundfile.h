@@ -30,9 +30,13 @@ struct SoundFileOutcome {
 // Reads the file at the path (UTF-8 on Windows) in pieces of cbBuffer bytes
 // (the last one shorter) into pchBuffer, and gives each to fnPiece, which
 // returns false when it needs no more. An empty file gives no piece. Safe to
-// call from several threads at once, each with its own buffer.
+// call from several threads at once, each with its own buffer. fListedRegular:
+// a listing of the folder saw a regular file under the name, and that look
+// stands in for the one before the open (the open descriptor is looked at all
+// the same).
 SoundFileOutcome readSoundFile(const std::string& strPath, char* pchBuffer, size_t cbBuffer,
-                               const std::function<bool(std::string_view)>& fnPiece);
+                               const std::function<bool(std::string_view)>& fnPiece,
+                               bool fListedRegular = false);
 
 // The part of readSoundFile that is the same on every platform: reads the open
 // file of cbSize bytes to its end, or as far as fnPiece wants, each piece the

@@ -6,6 +6,7 @@
 
 #include "console.h"
 #include "file_system.h"
+#include "path_parts.h"
 #include "utf8.h"
 
 namespace {
@@ -124,15 +125,12 @@ std::wstring fullPath(const std::wstring& wstrPath) {
 }
 
 std::wstring literalPath(const std::string& strPath) {
-  const std::wstring wstrPath = toUtf16(strPath);
-  const size_t iwchSeparator = wstrPath.find_last_of(L"\\/:");
-  const size_t iwchName = iwchSeparator == std::wstring::npos ? 0 : iwchSeparator + 1;
-  std::wstring wstrFull = fullPath(iwchName == 0 ? L"." : wstrPath.substr(0, iwchName));
+  std::wstring wstrFull = fullPath(toUtf16(folderOf(strPath)));
   if (wstrFull.empty())
     return wstrFull;
   if (wstrFull.back() != L'\\')
     wstrFull += L'\\';
-  wstrFull += wstrPath.substr(iwchName);
+  wstrFull += toUtf16(splitPath(strPath).strName);
   if (wstrFull.rfind(L"\\\\?\\", 0) == 0 || wstrFull.rfind(L"\\\\.\\", 0) == 0)
     return wstrFull;
   if (wstrFull.rfind(L"\\\\", 0) == 0)
@@ -168,10 +166,6 @@ std::wstring programPath() {
     }
     wstrProgram.resize(wstrProgram.size() * 2);
   }
-}
-
-bool isSameFolder(const std::wstring& wstrFolder, const std::wstring& wstrOther) {
-  return isSameFile(identityOfPath(wstrFolder), identityOfPath(wstrOther));
 }
 
 void appendWithCrLf(std::string* pstrOut, std::string_view sv) {

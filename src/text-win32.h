@@ -47,18 +47,13 @@ std::wstring fullPath(const std::wstring& wstrPath);
 std::wstring literalPath(const std::string& strPath);
 
 // The identity of the file or folder at the path, through links, as the volume's
-// serial number and the file's index on it tell; not known where it cannot be
-// opened for its attributes.
+// serial number and the file's index on it tell, which a second drive letter, a
+// link, a short 8.3 name or another letter case share; not known where it
+// cannot be opened for its attributes.
 FileIdentity identityOfPath(const std::wstring& wstrPath);
 
 // The running program's own path; empty where Windows does not tell it.
 std::wstring programPath();
-
-// Whether the two paths name the same folder, as the volume's serial number and
-// the folder's index on it tell, which a second drive letter, a link to the
-// folder, a short 8.3 name or another letter case share. False when either
-// cannot be opened.
-bool isSameFolder(const std::wstring& wstrFolder, const std::wstring& wstrOther);
 
 // Appends the text with each line feed as carriage return and line feed, as a
 // text stream writes it.

@@ -4,6 +4,7 @@
 
 #include "find.h"
 #include "listing.h"
+#include "path_parts.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ bool isQuote(char ch) {
 
 bool isSeparator(char ch) {
   return std::string_view(kszPathSeparators).find(ch) != std::string_view::npos;
-}
-
-std::string folderOf(const std::string& strPath) {
-  const std::string strFolder = folderPartOf(strPath);
-  return strFolder.empty() ? "." : strFolder;
 }
 
 TrimmedPath trimTypedPath(const std::string& strTyped) {

@@ -49,10 +49,6 @@ TypedPathFacts lookAtTypedPath(const std::string& strTyped, bool fTooLong, bool 
 
 bool isSeparator(char ch);
 
-// The folder that a listing of the path looks in: up to its last separator, or
-// the working directory, ".".
-std::string folderOf(const std::string& strPath);
-
 // What differs between platforms, in typed_path-posix.cpp and -win32.cpp.
 
 // Reads the environment, as the shell would.

@@ -12,6 +12,7 @@
 
 #include "copies.h"
 #include "listing.h"
+#include "name_troubles.h"
 #include "sound_looks.h"
 #include "warn_summary.h"
 #include "zip_names.h"
@@ -21,75 +22,6 @@
 struct NameWarnings {
   std::string strText;
   WarnCounts counts;
-};
-
-// Kestrimo's own files in the listing besides those it writes: the program
-// itself, as its identity tells it and not its name, and the how-to text that
-// came with it. Each empty when it is not listed.
-struct OwnFiles {
-  std::string strProgram;
-  std::string strHowTo;
-};
-
-// What is wrong with a name that a warning shows.
-enum class NameTrouble {
-  kSystemFile,  // made by Windows or macOS: delete it
-  kNotSound,    // no .ogg at all: convert it or take it out
-  kRefused,     // a character the game refuses: rename it
-  kNotFound,    // a second ".ogg" in the name, so its key differs: rename it
-  kTrailing,    // a dot or a space after its ".ogg", which Windows hides: rename it
-};
-constexpr int kcNameTroubles = 5;
-
-struct TroubledName {
-  NameTrouble trouble;
-  std::string_view svName;
-  uint32_t iName;  // its place in the list
-};
-
-// The names sorted by what is wrong with them, in one look at each name: the
-// ones the warnings show, at most kcShownPerWarning of each trouble in list
-// order; how many each trouble has in all; and the names that are not plain
-// ASCII sounds, which may share a key. All empty for a folder of good names.
-struct NamesSorted {
-  std::vector<TroubledName> vShown;
-  std::vector<std::string_view> vsvOdd;
-  size_t acAll[kcNameTroubles] = {};
-  // The names whose keys the game refuses (takesKeyOf), whatever else is wrong
-  // with them: for each, it drops the whole sounds.json.
-  size_t cKeysRefused = 0;
-  size_t cTrailingRefused = 0;  // of kTrailing, the names whose keys the game refuses
-};
-NamesSorted sortNames(const PackedNames& mszNames);
-
-// The shown names whose lines would rename or convert them, in list order: the
-// ones that may be copies (lookForCopies).
-std::vector<std::string_view> namesToRename(const NamesSorted& sorted);
-
-// A file to be converted beside a listed .ogg that has the name it is to be
-// converted to ("Splash.wav" beside "splash.ogg"), or a numbered one of that
-// name ("splash_2.ogg", as an earlier run's advice gave it): the .ogg may be
-// that file converted already, or another sound.
-struct ConvertedBeside {
-  uint32_t iName;            // the file to convert, by its place in the list
-  std::string_view svThere;  // the .ogg under its name
-};
-
-// How many numbered names of a file to convert are looked at at most.
-constexpr int kcNumberedBesideMost = 8;
-
-// Those files among the shown names, in list order, and for each the .ogg
-// files of its name and of its numbered names up to the first one missing.
-std::vector<ConvertedBeside> convertedBeside(const PackedNames& mszNames,
-                                             const NamesSorted& sorted);
-
-// The lengths of such a pair, read from their headers (sound_length.h), in
-// milliseconds; -1 where a file's length could not be told.
-struct PairLengths {
-  uint32_t iName;        // the file to convert, by its place in the list
-  std::string strThere;  // the .ogg beside it
-  int64_t msFile = -1;
-  int64_t msThere = -1;
 };
 
 // What the files of the listed names hold, as their lines tell it: a file to
@@ -129,11 +61,5 @@ NameWarnings warnAboutNames(const PackedNames& mszNames, const NamesSorted& sort
 // The same for names not sorted yet.
 NameWarnings warnAboutNames(const PackedNames& mszNames, const Copies& copies,
                             const OwnFiles& own = OwnFiles());
-
-// Whether the name is that of a file that Kestrimo itself writes: sounds.json
-// and its backup, which an earlier run may have left in the sound folder, and
-// the temporary file ".sounds.json.<ten letters or digits>.tmp" that a run
-// stopped while writing leaves.
-bool isEarlierRunsFile(std::string_view svName);
 
 #endif  // KESTRIMO_WARN_NAMES_H_

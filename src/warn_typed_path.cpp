@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "find.h"
+#include "path_parts.h"
 #include "typed_path.h"
 #include "warn_text.h"
 
@@ -68,10 +69,11 @@ constexpr std::string_view ksvNoSound = "sounds.json holds no sound.";
 
 }  // namespace
 
-std::string warnAboutTypedPath(const TypedPathFacts& facts, bool fListedAny,
-                               const ListingReport& report, bool fOnlyOwnFiles) {
+TypedPathWarning warnAboutTypedPath(const TypedPathFacts& facts, bool fListedAny,
+                                    const ListingReport& report, bool fOnlyOwnFiles) {
   if (facts.fTooLong)
-    return warningText(ksvNoSound, "The typed line is too long to be the path of a folder.\n");
+    return {warningText(ksvNoSound, "The typed line is too long to be the path of a folder.\n"),
+            true};
   const Mended mended = mend(facts, fListedAny);
   // A suggestion is given only where it lists a folder, or, typed with a pattern
   // or a file's name of its own ("Sounds/*"), what it names: typed back, it must
@@ -86,11 +88,12 @@ std::string warnAboutTypedPath(const TypedPathFacts& facts, bool fListedAny,
         !fListedAny             ? ksvNoSound
         : mended.fOnlySeparator ? "sounds.json names the files beside the folder, not those in it."
                                 : "sounds.json may not name the sounds you meant.";
-    return warningText(
-        svHeadline, mended.strWhy + "Type this instead:\n    " + shownName(mended.strPath) + "\n");
+    return {warningText(svHeadline, mended.strWhy + "Type this instead:\n    " +
+                                        shownName(mended.strPath) + "\n"),
+            true};
   }
   if (fListedAny)
-    return std::string();
+    return TypedPathWarning();
   // Where something was mended, the folder is told as it would be typed: the
   // quotes and blanks were said already, and do not belong to its name.
   const std::string strSeen =
@@ -117,5 +120,5 @@ std::string warnAboutTypedPath(const TypedPathFacts& facts, bool fListedAny,
         std::string(1, kszPathSeparators[0]) + ".\n";
   else
     strWhy = strWhere + " holds no file that the path matches.\n";
-  return warningText(ksvNoSound, mended.strWhy + strWhy);
+  return {warningText(ksvNoSound, mended.strWhy + strWhy), true};
 }

@@ -42,8 +42,11 @@ TEST_P(WarnAboutTypedPath, GivesTheLikeliestReasonAndOnePathThatLists) {
   const TypedCase& c = GetParam();
   ListingReport report;
   report.cSubfolders = c.cSubfolders;
-  const std::string strText = warnAboutTypedPath(
+  const TypedPathWarning warning = warnAboutTypedPath(
       lookAtTypedPath(c.strTyped, c.fTooLong, c.fListedAny), c.fListedAny, report);
+  const std::string& strText = warning.strText;
+  // The summary counts the warning by what the check found, not by its text.
+  EXPECT_EQ(warning.fWarning, !c.strHeadline.empty());
   if (c.strHeadline.empty()) {
     EXPECT_EQ(strText, "");
     return;

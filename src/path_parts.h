@@ -1,0 +1,22 @@
+// A path split where the platform's separators split it (find.h): the folder
+// that holds its last name, and that name. Every part of the program that needs
+// a path's folder, from the listing to the writer, splits it here.
+#ifndef KESTRIMO_PATH_PARTS_H_
+#define KESTRIMO_PATH_PARTS_H_
+
+#include <string>
+
+struct PathParts {
+  // Up to and with the last separator: what a name in that folder follows.
+  // Empty for a path without a separator, which is in the working directory.
+  std::string strFolder;
+  std::string strName;  // what follows it; empty for a path that ends in a separator
+};
+PathParts splitPath(const std::string& strPath);
+
+// The folder that holds the path's last name as a path to open or list on its
+// own: splitPath's strFolder, and "." where that is empty (the working
+// directory), since an empty path opens nothing.
+std::string folderOf(const std::string& strPath);
+
+#endif  // KESTRIMO_PATH_PARTS_H_
