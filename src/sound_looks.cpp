@@ -15,9 +15,10 @@ namespace {
 
 // A stretch of the list that one thread looks into at a time: large enough that
 // handing it out costs nothing, small enough that the threads finish together.
-// A few long sounds take as long to decode as thousands of short ones, so a
-// small folder is cut into blocks of a few names, even of one, enough for each
-// thread to take several.
+// A few long sounds take as long to decode as thousands of short ones, so each
+// block holds a share of the names still to come, enough for each thread to
+// take several: the blocks grow shorter towards the end of the list, down to a
+// single name, and a thread that took long sounds is not waited for long.
 constexpr uint32_t kcNamesPerBlock = 256;
 constexpr unsigned kcMostThreads = 8;
 constexpr uint32_t kcBlocksForEachThread = 4;
@@ -147,14 +148,17 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
   SoundLooks looks;
   uint32_t cNames = 0;
   forEachEntryName(mszNames, [&](std::string_view) { ++cNames; });
-  const uint32_t cNamesPerBlock =
-      std::clamp<uint32_t>(cNames / (kcMostThreads * kcBlocksForEachThread), 1, kcNamesPerBlock);
   std::vector<Block> vBlocks;
   uint32_t iName = 0;
+  uint32_t iBlockEnd = 0;
   size_t ich = 0;
   forEachEntryName(mszNames, [&](std::string_view svName) {
-    if (iName % cNamesPerBlock == 0)
-      vBlocks.push_back({ich, iName, cNamesPerBlock});
+    if (iName == iBlockEnd) {
+      const uint32_t cNamesInBlock = std::clamp<uint32_t>(
+          (cNames - iName) / (kcMostThreads * kcBlocksForEachThread), 1, kcNamesPerBlock);
+      vBlocks.push_back({ich, iName, cNamesInBlock});
+      iBlockEnd = iName + cNamesInBlock;
+    }
     ich += svName.size() + 1;
     ++iName;
   });
