@@ -13,12 +13,14 @@
 
 namespace {
 
-// A stretch of the list that one thread looks into at a time: large enough that
+// A stretch of the list that one thread takes at a time: large enough that
 // handing it out costs nothing, small enough that the threads finish together.
-// A few long sounds take as long to decode as thousands of short ones, so each
-// block holds a share of the names still to come, enough for each thread to
-// take several: the blocks grow shorter towards the end of the list, down to a
-// single name, and a thread that took long sounds is not waited for long.
+// A few long sounds take as long to decode as thousands of short ones, so a
+// small folder is cut into blocks of a few names, even of one, enough for each
+// thread to take several; and a thread that finds no block left to take helps
+// with the names of the blocks that others are still looking into, one name at
+// a time (a game's music, tens of long sounds side by side in the list, would
+// otherwise all be decoded by the one thread that took their block).
 constexpr uint32_t kcNamesPerBlock = 256;
 constexpr unsigned kcMostThreads = 8;
 constexpr uint32_t kcBlocksForEachThread = 4;
@@ -30,6 +32,13 @@ struct Block {
   size_t ichFirst;  // where its first name begins in the packed list
   uint32_t iFirst;  // that name's place in the list
   uint32_t cNames;
+};
+
+// The place in its block of the next name that no thread has taken yet, each on
+// a cache line of its own, so that threads on neighbouring blocks do not slow
+// each other.
+struct alignas(64) NextInBlock {
+  std::atomic<uint32_t> i{0};
 };
 
 // A file is read in pieces of this size: large enough that a read costs little
@@ -98,15 +107,23 @@ SoundFacts readSoundFacts(const std::string& strPath, Reader* pReader, SoundFile
   return factsWhole;
 }
 
+// Looks into the names of the block that no other thread has taken, each taken
+// in turn from *pNext; the names that others took are passed over.
 void lookIntoBlock(const PackedNames& mszNames, const std::string& strPrefix, const Block& block,
-                   const std::vector<uint64_t>& vcbWanted, Reader* pReader, SoundLooks* pLooks,
-                   Found* pFound) {
+                   NextInBlock* pNext, const std::vector<uint64_t>& vcbWanted, Reader* pReader,
+                   SoundLooks* pLooks, Found* pFound) {
   std::string strPath = strPrefix;
   std::string_view svRest = std::string_view(mszNames).substr(block.ichFirst);
-  for (uint32_t i = 0; i < block.cNames && !svRest.empty(); ++i) {
-    const size_t cchName = std::min(svRest.find('\0'), svRest.size());
-    const std::string_view svName = svRest.substr(0, cchName);
-    svRest.remove_prefix(std::min(cchName + 1, svRest.size()));
+  uint32_t iRest = 0;  // the place in the block of svRest's first name
+  for (uint32_t i; (i = pNext->i.fetch_add(1, std::memory_order_relaxed)) < block.cNames;) {
+    std::string_view svName;
+    for (; iRest <= i && !svRest.empty(); ++iRest) {
+      const size_t cchName = std::min(svRest.find('\0'), svRest.size());
+      svName = svRest.substr(0, cchName);
+      svRest.remove_prefix(std::min(cchName + 1, svRest.size()));
+    }
+    if (iRest <= i)
+      break;
     // Every file is looked into whatever its name, so that the line that tells
     // a name to be renamed can tell what else to do with it; only what the
     // system made, to be deleted, is passed over.
@@ -148,17 +165,14 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
   SoundLooks looks;
   uint32_t cNames = 0;
   forEachEntryName(mszNames, [&](std::string_view) { ++cNames; });
+  const uint32_t cNamesPerBlock =
+      std::clamp<uint32_t>(cNames / (kcMostThreads * kcBlocksForEachThread), 1, kcNamesPerBlock);
   std::vector<Block> vBlocks;
   uint32_t iName = 0;
-  uint32_t iBlockEnd = 0;
   size_t ich = 0;
   forEachEntryName(mszNames, [&](std::string_view svName) {
-    if (iName == iBlockEnd) {
-      const uint32_t cNamesInBlock = std::clamp<uint32_t>(
-          (cNames - iName) / (kcMostThreads * kcBlocksForEachThread), 1, kcNamesPerBlock);
-      vBlocks.push_back({ich, iName, cNamesInBlock});
-      iBlockEnd = iName + cNamesInBlock;
-    }
+    if (iName % cNamesPerBlock == 0)
+      vBlocks.push_back({ich, iName, cNamesPerBlock});
     ich += svName.size() + 1;
     ++iName;
   });
@@ -172,12 +186,19 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
   // as any other shortage of memory, once every thread has ended.
   std::atomic<size_t> iNextBlock{0};
   std::atomic<bool> fOutOfMemory{false};
+  std::vector<NextInBlock> vNext(vBlocks.size());
   const auto work = [&](Found* pFound) {
     try {
       Reader reader;
       reader.vchBuffer.resize(kcbPiece);
       for (size_t iBlock; (iBlock = iNextBlock.fetch_add(1)) < vBlocks.size();)
-        lookIntoBlock(mszNames, strPrefix, vBlocks[iBlock], vcbWanted, &reader, &looks, pFound);
+        lookIntoBlock(mszNames, strPrefix, vBlocks[iBlock], &vNext[iBlock], vcbWanted, &reader,
+                      &looks, pFound);
+      for (size_t iBlock = 0; iBlock < vBlocks.size() && !fOutOfMemory; ++iBlock) {
+        if (vNext[iBlock].i.load(std::memory_order_relaxed) < vBlocks[iBlock].cNames)
+          lookIntoBlock(mszNames, strPrefix, vBlocks[iBlock], &vNext[iBlock], vcbWanted, &reader,
+                        &looks, pFound);
+      }
     } catch (const std::bad_alloc&) {
       fOutOfMemory = true;
       iNextBlock = vBlocks.size();
