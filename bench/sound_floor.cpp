@@ -30,7 +30,10 @@ namespace {
 
 constexpr unsigned kcThreads = 8;
 constexpr size_t kcbPiece = 64 * 1024;
+// Names are handed to the threads in blocks of this many; files to decode, one
+// at a time, so that the threads end together however long each sound is.
 constexpr size_t kcNamesPerBlock = 256;
+constexpr size_t kcNamesPerBlockDecoded = 1;
 // The decoder's memory, as the program gives it: a buffer of the thread's,
 // doubled for a file whose headers need more.
 constexpr size_t kcbDecoderFirst = 256 * 1024;
@@ -147,6 +150,7 @@ int main(int cArgs, char** rgszArgs) {
   std::vector<std::string_view> vsvNames;
   forEachEntryName(mszNames, [&](std::string_view svName) { vsvNames.push_back(svName); });
 
+  const size_t cNamesPerBlock = fDecode ? kcNamesPerBlockDecoded : kcNamesPerBlock;
   std::atomic<size_t> iNextBlock{0};
   std::atomic<uint64_t> cbAll{0};
   std::atomic<uint64_t> cFramesAll{0};
@@ -156,9 +160,9 @@ int main(int cArgs, char** rgszArgs) {
     Decoder decoder;
     std::string strPath = strFolder;
     Tally tally;
-    for (size_t iBlock; (iBlock = iNextBlock.fetch_add(1)) * kcNamesPerBlock < vsvNames.size();) {
-      for (size_t i = iBlock * kcNamesPerBlock;
-           i < vsvNames.size() && i < (iBlock + 1) * kcNamesPerBlock; ++i) {
+    for (size_t iBlock; (iBlock = iNextBlock.fetch_add(1)) * cNamesPerBlock < vsvNames.size();) {
+      for (size_t i = iBlock * cNamesPerBlock;
+           i < vsvNames.size() && i < (iBlock + 1) * cNamesPerBlock; ++i) {
         strPath.resize(strFolder.size());
         strPath += vsvNames[i];
         const int fd = open(strPath.c_str(), O_RDONLY);
