@@ -15,15 +15,15 @@ namespace {
 
 // A stretch of the list that one thread takes at a time: large enough that
 // handing it out costs nothing, small enough that the threads finish together.
-// A few long sounds take as long to decode as thousands of short ones, so a
-// small folder is cut into blocks of a few names, even of one, enough for each
-// thread to take several; and a thread that finds no block left to take helps
-// with the names of the blocks that others are still looking into, one name at
-// a time (a game's music, tens of long sounds side by side in the list, would
-// otherwise all be decoded by the one thread that took their block).
+// A few long sounds take as long to decode as thousands of short ones, and a
+// game's music lies side by side in the list, tens of long sounds: so a folder
+// of a few thousand names is handed out name by name, in the listing's order,
+// and a larger one in blocks of a few hundred at most; and a thread that finds
+// no block left to take helps with the names of the blocks that others are
+// still looking into, one name at a time.
 constexpr uint32_t kcNamesPerBlock = 256;
 constexpr unsigned kcMostThreads = 8;
-constexpr uint32_t kcBlocksForEachThread = 4;
+constexpr uint32_t kcBlocksForEachThread = 256;
 // A handful of names is looked into on one thread, in the listing's order, as
 // a folder of a few short sounds is done before threads would have started.
 constexpr uint32_t kcNamesForThreads = 2 * kcMostThreads;

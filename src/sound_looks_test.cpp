@@ -104,29 +104,39 @@ std::string longVorbisFile(uint32_t cPages) {
   return str;
 }
 
-// Long sounds side by side at the start of the list, all in the first block,
-// short ones after: the threads done with the short ones help with the long
-// ones, and every file is still looked into once, at its place.
+// Long sounds side by side at the start of a list large enough to be handed
+// out in blocks, all four in the first block, and names of files that are not
+// there after them: the threads done with those help with the long sounds, and
+// every file is still looked into once, at its place.
 TEST_F(LookIntoSoundFiles, LongSoundsInOneBlockAreSharedOutAndEachLookedIntoOnce) {
   const std::string strLong = longVorbisFile(400);
-  const std::string strShort = vorbisFile(1);
   std::vector<std::string> vstrNames;
-  for (int i = 0; i < 320; ++i) {
-    vstrNames.push_back("s" + std::to_string(1000 + i) + ".ogg");
-    writeFile(pathFolder_ / vstrNames.back(), i < 10 ? strLong : strShort);
+  for (int i = 0; i < 8192; ++i) {
+    vstrNames.push_back("s" + std::to_string(10000 + i) + ".ogg");
+    if (i < 4)
+      writeFile(pathFolder_ / vstrNames.back(), strLong);
   }
   const SoundLooks looks = lookIntoSoundFiles("", packEntryNames(vstrNames));
   ASSERT_EQ(looks.vLooks.size(), vstrNames.size());
+  std::vector<uint32_t> viFailed;
   for (uint32_t i = 0; i < vstrNames.size(); ++i) {
-    EXPECT_EQ(looks.vLooks[i].outcome, SoundLookOutcome::kRead) << i;
-    EXPECT_EQ(looks.vLooks[i].facts.kind, SoundKind::kVorbis) << i;
+    if (i < 4) {
+      EXPECT_EQ(looks.vLooks[i].outcome, SoundLookOutcome::kRead) << i;
+      EXPECT_EQ(looks.vLooks[i].facts.kind, SoundKind::kVorbis) << i;
+    } else {
+      EXPECT_EQ(looks.vLooks[i].outcome, SoundLookOutcome::kFailed) << i;
+      viFailed.push_back(i);
+    }
   }
-  EXPECT_TRUE(looks.vErrors.empty());
+  std::vector<uint32_t> viErrors;
+  for (const auto& [iName, e] : looks.vErrors)
+    viErrors.push_back(iName);
+  EXPECT_EQ(viErrors, viFailed);
   // The long ones are decoded and measured, each once.
   std::vector<uint32_t> viMeasured;
   for (const auto& [iName, levels] : looks.vLevels)
     viMeasured.push_back(iName);
-  EXPECT_EQ(viMeasured, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(viMeasured, (std::vector<uint32_t>{0, 1, 2, 3}));
 }
 
 TEST_F(LookIntoSoundFiles, KeepsWhereEachDamagedFileIsDamaged) {
