@@ -35,9 +35,9 @@ RunTexts makeRunTexts(const RunFacts& facts, std::string strDocument) {
   try {
     const PackedNames& mszNames = facts.listing.mszNames;
     texts.strDocument = std::move(strDocument);
-    const NameWarnings names = warnAboutNames(mszNames, facts.sorted, facts.copies, facts.own,
-                                              {&facts.looks, &facts.vZips, &facts.vPairLengths,
-                                               facts.strRenameFolder});
+    const NameWarnings names =
+        warnAboutNames(mszNames, facts.sorted, facts.copies, facts.own,
+                       {&facts.looks, &facts.vZips, &facts.vPairLengths, facts.strRenameFolder});
     const SoundFileWarnings sounds = warnAboutSoundFiles(mszNames, facts.looks);
     // A listing of Kestrimo's own files alone (an Enter by mistake in the
     // folder of sounds.json) listed none of the map maker's: as after a listing

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <mutex>
 
 #include "vorbis_decode.h"
 
@@ -103,6 +105,8 @@ void stopMeasuring(SoundMeter* pMeter) {
 // Opens the decoder on the headers fed so far; the bytes it took, or 0 while
 // it needs more of them (or when it gave up: fMeasuring is then false).
 size_t openDecoder(SoundMeter* pMeter) {
+  static std::once_flag onceTables;
+  std::call_once(onceTables, vorbis_fill_tables);
   if (pMeter->vchDecoder.size() < kcbDecoderFirst)
     pMeter->vchDecoder.resize(kcbDecoderFirst);
   for (;;) {
@@ -135,22 +139,43 @@ size_t openDecoder(SoundMeter* pMeter) {
 
 void addSamples(LevelsSum* pSum, const float* const* ppfChannels, unsigned cChannels,
                 size_t cFrames) {
+  // The samples are taken kcLanes at a time, each into the sum and the peak of
+  // its place, so that the processor takes several at once rather than each
+  // after the one before (the measuring took a tenth of the run when every
+  // square waited for the last).
+  constexpr size_t kcLanes = 8;
+  const size_t cInLanes = cFrames - cFrames % kcLanes;
   for (unsigned iChannel = 0; iChannel < cChannels; ++iChannel) {
     const float* const pf = ppfChannels[iChannel];
     // Summed in double, so that neither a long frame nor a long sound loses
     // anything to rounding.
-    double dSumOfSquares = 0;
-    float fPeak = pSum->fPeak;
-    uint64_t cAtFullScale = 0;
-    for (size_t i = 0; i < cFrames; ++i) {
-      const float f = std::fabs(pf[i]);
-      fPeak = std::max(fPeak, f);
-      dSumOfSquares += static_cast<double>(f) * f;
-      cAtFullScale += f >= kfNearFullScale;
+    double rgdSumOfSquares[kcLanes] = {};
+    for (size_t i = 0; i < cInLanes; i += kcLanes)
+      for (size_t iLane = 0; iLane < kcLanes; ++iLane)
+        rgdSumOfSquares[iLane] += static_cast<double>(pf[i + iLane]) * pf[i + iLane];
+    float rgfPeak[kcLanes];
+    std::fill(std::begin(rgfPeak), std::end(rgfPeak), pSum->fPeak);
+    for (size_t i = 0; i < cInLanes; i += kcLanes)
+      for (size_t iLane = 0; iLane < kcLanes; ++iLane)
+        rgfPeak[iLane] = std::max(rgfPeak[iLane], std::fabs(pf[i + iLane]));
+    for (size_t i = cInLanes; i < cFrames; ++i) {
+      rgdSumOfSquares[0] += static_cast<double>(pf[i]) * pf[i];
+      rgfPeak[0] = std::max(rgfPeak[0], std::fabs(pf[i]));
+    }
+    float fPeak = rgfPeak[0];
+    for (size_t iLane = 0; iLane < kcLanes; ++iLane) {
+      pSum->dSumOfSquares += rgdSumOfSquares[iLane];
+      fPeak = std::max(fPeak, rgfPeak[iLane]);
+    }
+    // Samples at full scale are counted only once the sound has reached it: in
+    // most sounds, none does.
+    if (fPeak >= kfNearFullScale) {
+      uint64_t cAtFullScale = 0;
+      for (size_t i = 0; i < cFrames; ++i)
+        cAtFullScale += std::fabs(pf[i]) >= kfNearFullScale;
+      pSum->cAtFullScale += cAtFullScale;
     }
     pSum->fPeak = fPeak;
-    pSum->dSumOfSquares += dSumOfSquares;
-    pSum->cAtFullScale += cAtFullScale;
   }
   pSum->cFrames += cFrames;
 }

@@ -83,6 +83,46 @@ TEST(SoundLevels, SilenceIsNothingAboveTheEncodersOwnNoise) {
   EXPECT_FALSE(isDigitalSilence(levelsOfChannels({sine(0.001f, 4410)})));  // -60 dB
 }
 
+// A frame of cFrames samples with one sample at full scale, at each place in
+// turn, among quiet ones: wherever it falls, among the samples taken side by
+// side or in the few after them, it is the peak and the one sample counted, and
+// every square is in the sum. The frame comes after one of quiet samples alone
+// and before one of louder samples that do not reach full scale.
+class SoundLevelsOfAFrame : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(SoundLevelsOfAFrame, TakeEverySampleWhereverItFalls) {
+  const size_t cFrames = GetParam();
+  for (size_t iLoud = 0; iLoud < cFrames; ++iLoud) {
+    SCOPED_TRACE("full scale at " + std::to_string(iLoud));
+    std::vector<float> vfQuiet(cFrames);
+    std::vector<float> vf(cFrames);
+    std::vector<float> vfAfter(cFrames);
+    double dSumOfSquares = 0;
+    for (size_t i = 0; i < cFrames; ++i) {
+      vfQuiet[i] = 0.01f * static_cast<float>(i % 7) - 0.03f;
+      vf[i] = i == iLoud ? -1.0f : 0.1f * static_cast<float>(i % 5) - 0.2f;
+      vfAfter[i] = 0.9f - 0.001f * static_cast<float>(i % 3);
+      for (const float f : {vfQuiet[i], vf[i], vfAfter[i]})
+        dSumOfSquares += static_cast<double>(f) * f;
+    }
+    LevelsSum sum;
+    sum.cChannels = 1;
+    for (const std::vector<float>* pvf : {&vfQuiet, &vf, &vfAfter}) {
+      const float* const pf = pvf->data();
+      addSamples(&sum, &pf, 1, cFrames);
+    }
+    EXPECT_EQ(sum.fPeak, 1.0f);
+    EXPECT_EQ(sum.cAtFullScale, 1u);
+    EXPECT_NEAR(sum.dSumOfSquares, dSumOfSquares, dSumOfSquares * 1e-12);
+    EXPECT_EQ(sum.cFrames, 3 * cFrames);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SoundLevelsOfAFrame, ::testing::Values(1, 7, 8, 9, 23, 1031),
+                         [](const ::testing::TestParamInfo<size_t>& row) {
+                           return std::to_string(row.param) + "Frames";
+                         });
+
 TEST(SoundLevels, DecibelsBelowFullScale) {
   EXPECT_DOUBLE_EQ(decibelsOf(1.0f), 0);
   EXPECT_NEAR(decibelsOf(0.5f), -6.02, 0.01);

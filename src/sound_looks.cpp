@@ -15,14 +15,17 @@
 
 namespace {
 
-// A stretch of the list that one thread looks into at a time: large enough that
+// A stretch of the list that one thread takes at a time: large enough that
 // handing it out costs nothing, small enough that the threads finish together.
-// A few long sounds take as long to decode as thousands of short ones, so a
-// small folder is cut into blocks of a few names, even of one, enough for each
-// thread to take several.
+// A few long sounds take as long to decode as thousands of short ones, and a
+// game's music lies side by side in the list, tens of long sounds: so a folder
+// of a few thousand names is handed out name by name, in the listing's order,
+// and a larger one in blocks of a few hundred at most; and a thread that finds
+// no block left to take helps with the names of the blocks that others are
+// still looking into, one name at a time.
 constexpr uint32_t kcNamesPerBlock = 256;
 constexpr unsigned kcMostThreads = 8;
-constexpr uint32_t kcBlocksForEachThread = 4;
+constexpr uint32_t kcBlocksForEachThread = 256;
 // A handful of names is looked into on one thread, in the listing's order, as
 // a folder of a few short sounds is done before threads would have started.
 constexpr uint32_t kcNamesForThreads = 2 * kcMostThreads;
@@ -31,6 +34,13 @@ struct Block {
   size_t ichFirst;  // where its first name begins in the packed list
   uint32_t iFirst;  // that name's place in the list
   uint32_t cNames;
+};
+
+// The place in its block of the next name that no thread has taken yet, each on
+// a cache line of its own, so that threads on neighbouring blocks do not slow
+// each other.
+struct alignas(64) NextInBlock {
+  std::atomic<uint32_t> i{0};
 };
 
 // A file is read in pieces of this size: large enough that a read costs little
@@ -102,16 +112,24 @@ SoundFacts readSoundFacts(const std::string& strPath, bool fListedRegular, Reade
   return factsWhole;
 }
 
+// Looks into the names of the block that no other thread has taken, each taken
+// in turn from *pNext; the names that others took are passed over.
 void lookIntoBlock(const PackedNames& mszNames, const std::vector<bool>& vfRegular,
-                   const std::string& strPrefix, const Block& block,
+                   const std::string& strPrefix, const Block& block, NextInBlock* pNext,
                    const std::vector<uint64_t>& vcbWanted, Reader* pReader, SoundLooks* pLooks,
                    Found* pFound) {
   std::string strPath = strPrefix;
   std::string_view svRest = std::string_view(mszNames).substr(block.ichFirst);
-  for (uint32_t i = 0; i < block.cNames && !svRest.empty(); ++i) {
-    const size_t cchName = std::min(svRest.find('\0'), svRest.size());
-    const std::string_view svName = svRest.substr(0, cchName);
-    svRest.remove_prefix(std::min(cchName + 1, svRest.size()));
+  uint32_t iRest = 0;  // the place in the block of svRest's first name
+  for (uint32_t i; (i = pNext->i.fetch_add(1, std::memory_order_relaxed)) < block.cNames;) {
+    std::string_view svName;
+    for (; iRest <= i && !svRest.empty(); ++iRest) {
+      const size_t cchName = std::min(svRest.find('\0'), svRest.size());
+      svName = svRest.substr(0, cchName);
+      svRest.remove_prefix(std::min(cchName + 1, svRest.size()));
+    }
+    if (iRest <= i)
+      break;
     // Every file is looked into whatever its name, so that the line that tells
     // a name to be renamed can tell what else to do with it; only what the
     // system made, to be deleted, is passed over.
@@ -178,13 +196,19 @@ SoundLooks lookIntoSoundFiles(const std::string& strFolderpath, const PackedName
   // as any other shortage of memory, once every thread has ended.
   std::atomic<size_t> iNextBlock{0};
   std::atomic<bool> fOutOfMemory{false};
+  std::vector<NextInBlock> vNext(vBlocks.size());
   const auto work = [&](Found* pFound) {
     try {
       Reader reader;
       reader.vchBuffer.resize(kcbPiece);
       for (size_t iBlock; (iBlock = iNextBlock.fetch_add(1)) < vBlocks.size();)
-        lookIntoBlock(mszNames, vfRegular, strPrefix, vBlocks[iBlock], vcbWanted, &reader, &looks,
-                      pFound);
+        lookIntoBlock(mszNames, vfRegular, strPrefix, vBlocks[iBlock], &vNext[iBlock], vcbWanted,
+                      &reader, &looks, pFound);
+      for (size_t iBlock = 0; iBlock < vBlocks.size() && !fOutOfMemory; ++iBlock) {
+        if (vNext[iBlock].i.load(std::memory_order_relaxed) < vBlocks[iBlock].cNames)
+          lookIntoBlock(mszNames, vfRegular, strPrefix, vBlocks[iBlock], &vNext[iBlock], vcbWanted,
+                        &reader, &looks, pFound);
+      }
     } catch (const std::bad_alloc&) {
       fOutOfMemory = true;
       iNextBlock = vBlocks.size();

@@ -126,6 +126,52 @@ TEST_F(LookIntoSoundFiles, WorkMeanwhileRunsOnceOnTheCallingThread) {
 
 // Where a file read whole is damaged is kept beside the looks, by its place in
 // the list, for the damaged files alone.
+// A long Ogg Vorbis file that plays: the headers, then pages of 255 audio
+// packets each, cPages of them.
+std::string longVorbisFile(uint32_t cPages) {
+  const std::vector<std::string> vstrPages = oggPagesOf(vorbisFile(1));
+  std::string str = vstrPages.at(0) + vstrPages.at(1);
+  const std::vector<std::string> vstrPackets(255, std::string(1, '\0'));
+  for (uint32_t i = 0; i < cPages; ++i)
+    str += oggPageOf(vstrPackets, i + 1 == cPages ? 4 : 0, 2 + i);
+  return str;
+}
+
+// Long sounds side by side at the start of a list large enough to be handed
+// out in blocks, all four in the first block, and names of files that are not
+// there after them: the threads done with those help with the long sounds, and
+// every file is still looked into once, at its place.
+TEST_F(LookIntoSoundFiles, LongSoundsInOneBlockAreSharedOutAndEachLookedIntoOnce) {
+  const std::string strLong = longVorbisFile(400);
+  std::vector<std::string> vstrNames;
+  for (int i = 0; i < 8192; ++i) {
+    vstrNames.push_back("s" + std::to_string(10000 + i) + ".ogg");
+    if (i < 4)
+      writeFile(pathFolder_ / vstrNames.back(), strLong);
+  }
+  const SoundLooks looks = lookIntoSoundFiles("", packEntryNames(vstrNames));
+  ASSERT_EQ(looks.vLooks.size(), vstrNames.size());
+  std::vector<uint32_t> viFailed;
+  for (uint32_t i = 0; i < vstrNames.size(); ++i) {
+    if (i < 4) {
+      EXPECT_EQ(looks.vLooks[i].outcome, SoundLookOutcome::kRead) << i;
+      EXPECT_EQ(looks.vLooks[i].facts.kind, SoundKind::kVorbis) << i;
+    } else {
+      EXPECT_EQ(looks.vLooks[i].outcome, SoundLookOutcome::kFailed) << i;
+      viFailed.push_back(i);
+    }
+  }
+  std::vector<uint32_t> viErrors;
+  for (const auto& [iName, e] : looks.vErrors)
+    viErrors.push_back(iName);
+  EXPECT_EQ(viErrors, viFailed);
+  // The long ones are decoded and measured, each once.
+  std::vector<uint32_t> viMeasured;
+  for (const auto& [iName, levels] : looks.vLevels)
+    viMeasured.push_back(iName);
+  EXPECT_EQ(viMeasured, (std::vector<uint32_t>{0, 1, 2, 3}));
+}
+
 TEST_F(LookIntoSoundFiles, KeepsWhereEachDamagedFileIsDamaged) {
   const std::string strWhole = vorbisFile(1);
   const std::vector<std::string> vstrPages = oggPagesOf(strWhole);

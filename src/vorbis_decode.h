@@ -9,4 +9,17 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Fills the decoder's tables, which no decoder fills itself: called once (by
+ * std::call_once, whichever thread opens a decoder first) before any decoder
+ * opens. */
+void vorbis_fill_tables(void);
+
+#ifdef __cplusplus
+}
+#endif
+
 #endif  // KESTRIMO_VORBIS_DECODE_H_
