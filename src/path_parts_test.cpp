@@ -54,6 +54,10 @@ TEST_P(SplitPath, GivesTheFolderWithItsSeparatorAndTheLastName) {
   EXPECT_EQ(parts.strFolder + parts.strName, row.szPath);
   // An empty folder is the working directory, which is opened as ".".
   EXPECT_EQ(folderOf(row.szPath), strFolder.empty() ? std::string(".") : strFolder);
+  // A path as the system takes it is split at the same place.
+  const NativePathParts native = splitNativePath(nativeOfAscii(row.szPath));
+  EXPECT_EQ(native.pathFolder, nativeOfAscii(strFolder));
+  EXPECT_EQ(native.pathName, nativeOfAscii(strName));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplitPath, ::testing::ValuesIn(kSplitCases), ByLabel());
