@@ -1,17 +1,16 @@
 // The steps of the write that Windows takes its own way (outfile_steps.h):
-// ReplaceFileW or MoveFileExW, with the wait for a held file (held-win32), and
-// the attributes that Wine's replace drops; outfile.cpp calls them in their
-// order. Following links and keeping the backup are in links-win32 and
+// ReplaceFileW or MoveFileExW, with the wait for a held file (file_system.h),
+// and the attributes that Wine's replace drops; outfile.cpp calls them in their
+// order. Following links is in links-win32; the backup's own steps are in
 // backup-win32.
 #include <windows.h>
 
 #include <string>
 
-#include "backup-win32.h"
+#include "backup.h"
 #include "error_code.h"
 #include "file_system-win32.h"
 #include "folder_turn.h"
-#include "held-win32.h"
 #include "links-win32.h"
 #include "outfile.h"
 #include "outfile_steps.h"
@@ -98,8 +97,7 @@ OutputOpened OutputFile::create(const char* szPath) {
   armSignalCleanup();
   // CREATE_NEW makes a new file or fails, in a read-only folder too, where a
   // temporary name merely handed out would fail only at the write.
-  const std::wstring& wstrTarget = pState->wstrTarget;
-  TempFileMade made = makeTempFile(wstrTarget.substr(0, wstrTarget.find_last_of(L"\\/") + 1),
+  TempFileMade made = makeTempFile(splitNativePath(pState->wstrTarget).pathFolder,
                                    TempSlot::kDocument, [&](const NativePath& path) {
                                      FileMade file = createNewFile(path);
                                      pState->file = std::move(file.file);
@@ -124,7 +122,9 @@ const NativePath& targetOf(const OutputFile::State& state) {
 }
 
 std::string turnFolderOf(const OutputFile::State& state) {
-  return toUtf8(state.wstrTarget.substr(0, state.wstrTarget.find_last_of(L"\\/")));
+  // Without the separator that ends it: takeTurn adds its own.
+  const NativePath pathFolder = splitNativePath(state.wstrTarget).pathFolder;
+  return toUtf8(pathFolder.substr(0, pathFolder.size() - 1));
 }
 
 FileError checkDocumentOwn(const OutputFile::State&) {
@@ -142,7 +142,10 @@ bool lookAtEarlier(OutputFile::State* pState) {
 }
 
 BackupKept keepBackup(OutputFile::State* pState, OutputFile::Outcome* pOutcome) {
-  BackupKept kept = keepEarlierFile(pState->wstrTarget);
+  EarlierFile earlier;
+  earlier.pathTarget = pState->wstrTarget;
+  earlier.pathFolder = splitNativePath(pState->wstrTarget).pathFolder;
+  BackupKept kept = keepEarlierFile(earlier, false, true);
   if (kept.error.e)
     return kept;
   pOutcome->strBackupName = pState->wstrTarget == pState->wstrGiven
@@ -158,7 +161,7 @@ std::error_code placeDocument(OutputFile::State* pState, const std::function<voi
   retryWhileHeld([&] {
     const SignalHold hold;
     if (pState->fExists && isHeld(pState->wstrTarget)) {
-      eLast = systemError(ERROR_SHARING_VIOLATION);
+      eLast = heldError();
       return true;
     }
     bool fDone = false;
