@@ -31,7 +31,6 @@ struct OutputFile::State {
   std::string strFolder;  // the folder that holds it, without a separator at its end
   struct stat st = {};    // the earlier file's status, as the writer found it
   MadeTempFile temp;      // the written document, until it is put in place
-  FileHandle file;        // open on the temporary file until it is written
   FileIdentity idTemp;    // the temporary file's, as made
   bool fExists = false;   // whether the earlier file is there (then st is its)
   std::string strBackup;  // where the earlier file was kept, or empty
@@ -173,10 +172,7 @@ OutputOpened OutputFile::create(const char* szPath) {
     opened.error = errorOf(pState->strTarget, e);
     return opened;
   }
-  // The folder by a name of its own, as the notes name it: without the
-  // separator that ends it, but for the root.
-  const std::string strFolder = folderOf(pState->strTarget);
-  pState->strFolder = strFolder.size() > 1 ? strFolder.substr(0, strFolder.size() - 1) : strFolder;
+  pState->strFolder = folderNameOf(pState->strTarget);
   if (pState->fExists) {
     // Opening for writing without O_TRUNC changes nothing; it tells whether this
     // user may write the file, as a plain overwrite would.
@@ -203,12 +199,8 @@ OutputOpened OutputFile::create(const char* szPath) {
   signal(SIGXFSZ, SIG_IGN);
   // Mode 0666 lets the umask and the folder's default ACL decide, as for any
   // plain write.
-  TempFileMade made =
-      makeTempFile(pState->strFolder + "/", TempSlot::kDocument, [&](const NativePath& path) {
-        FileMade file = createNewFile(path);
-        pState->file = std::move(file.file);
-        return file.e;
-      });
+  FileHandle document;
+  TempFileMade made = makeDocumentFile(pState->strFolder + "/", &document);
   if (made.e) {
     opened.error = errorOf(pState->strFolder, made.e);
     return opened;
@@ -216,28 +208,20 @@ OutputOpened OutputFile::create(const char* szPath) {
   pState->temp = std::move(made.file);
   // What the file is known by, to tell it later from anything put under its
   // name; a look that fails is told with its own reason, and the file goes.
-  const IdentityFound temp = identityOf(pState->file);
+  const IdentityFound temp = identityOf(document);
   if (temp.e) {
     opened.error = errorOf(pState->temp.name(), temp.e);
     return opened;
   }
   pState->idTemp = temp.id;
   if (pState->fExists)
-    giveOwnership(pState->file, ownershipOfStat(pState->st));
-  opened.file = OutputFile(std::move(pState));
+    giveOwnership(document, ownershipOfStat(pState->st));
+  opened.file = OutputFile(std::move(pState), std::move(document));
   return opened;
-}
-
-FileHandle& documentOf(OutputFile::State* pState) {
-  return pState->file;
 }
 
 const NativePath& targetOf(const OutputFile::State& state) {
   return state.strTarget;
-}
-
-std::string turnFolderOf(const OutputFile::State& state) {
-  return state.strFolder;
 }
 
 FileError checkDocumentOwn(const OutputFile::State& state) {

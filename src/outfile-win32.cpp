@@ -24,7 +24,6 @@ struct OutputFile::State {
   std::wstring wstrGiven;   // the full path of the path given
   std::wstring wstrTarget;  // full paths: Wine's ReplaceFileW takes no relative ones
   MadeTempFile temp;        // the written document, until it is put in place
-  FileHandle file;          // open on the temporary file until it is written
   bool fExists = false;     // whether there is an earlier file, as found in the turn
   DWORD dwAttributes = 0;   // the earlier file's, as found in the turn
 };
@@ -97,34 +96,20 @@ OutputOpened OutputFile::create(const char* szPath) {
   armSignalCleanup();
   // CREATE_NEW makes a new file or fails, in a read-only folder too, where a
   // temporary name merely handed out would fail only at the write.
-  TempFileMade made = makeTempFile(splitNativePath(pState->wstrTarget).pathFolder,
-                                   TempSlot::kDocument, [&](const NativePath& path) {
-                                     FileMade file = createNewFile(path);
-                                     pState->file = std::move(file.file);
-                                     return file.e;
-                                   });
+  FileHandle document;
+  TempFileMade made = makeDocumentFile(splitNativePath(pState->wstrTarget).pathFolder, &document);
   if (made.e) {
     // A folder where no new file can be made cannot be written at all.
     opened.error = errorOf(pState->wstrTarget, made.e);
     return opened;
   }
   pState->temp = std::move(made.file);
-  opened.file = OutputFile(std::move(pState));
+  opened.file = OutputFile(std::move(pState), std::move(document));
   return opened;
-}
-
-FileHandle& documentOf(OutputFile::State* pState) {
-  return pState->file;
 }
 
 const NativePath& targetOf(const OutputFile::State& state) {
   return state.wstrTarget;
-}
-
-std::string turnFolderOf(const OutputFile::State& state) {
-  // Without the separator that ends it: takeTurn adds its own.
-  const NativePath pathFolder = splitNativePath(state.wstrTarget).pathFolder;
-  return toUtf8(pathFolder.substr(0, pathFolder.size() - 1));
 }
 
 FileError checkDocumentOwn(const OutputFile::State&) {

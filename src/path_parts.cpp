@@ -23,6 +23,11 @@ PathParts splitPath(const std::string& strPath) {
   return {strPath.substr(0, ichName), strPath.substr(ichName)};
 }
 
+std::string folderNameOf(const std::string& strPath) {
+  const std::string strFolder = folderOf(strPath);
+  return strFolder.size() > 1 ? strFolder.substr(0, strFolder.size() - 1) : strFolder;
+}
+
 NativePathParts splitNativePath(const NativePath& path) {
   const size_t ichName = folderEnd(path);
   return {path.substr(0, ichName), path.substr(ichName)};

@@ -30,4 +30,9 @@ struct NativePathParts {
 };
 NativePathParts splitNativePath(const NativePath& path);
 
+// The folder that holds the path's last name by a name of its own, as the notes
+// name it and as a file in it is named after it: folderOf without the
+// separator that ends it, but for the root.
+std::string folderNameOf(const std::string& strPath);
+
 #endif  // KESTRIMO_PATH_PARTS_H_
