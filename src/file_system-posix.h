@@ -2,8 +2,7 @@
 // what every platform does: the descriptor of a handle, a whole write or copy
 // of a descriptor, every write checked and taken up again where the system did
 // only a part, a file's identity from its status, and the owner, group and
-// mode a copy is given. Made in
-// file_system-posix.cpp.
+// mode a copy is given. Made in file_system-posix.cpp.
 #ifndef KESTRIMO_FILE_SYSTEM_POSIX_H_
 #define KESTRIMO_FILE_SYSTEM_POSIX_H_
 
