@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbData, size_t cbData) {
   std::istringstream input(std::string(reinterpret_cast<const char*>(pbData), cbData));
   std::string strFolderpath;
   std::getline(input, strFolderpath);
-  const PackedNames mszNames = gatherRunFacts(strFolderpath, false).listing.mszNames;
+  const PackedNames mszNames = gatherRunFacts(strFolderpath, false).pListing->mszNames;
   std::vector<std::string> vstrNames;
   forEachEntryName(mszNames, [&vstrNames](std::string_view sv) { vstrNames.emplace_back(sv); });
   check(buildSoundDefinitions(mszNames) == buildByTheRules(vstrNames),

@@ -1,179 +1,91 @@
-#include "backup-posix.h"
-
+// The steps of the backup that POSIX takes its own way (backup_steps.h): the
+// shared folder whose sticky bit asks for a copy, and the copy, written whole
+// and given the earlier file's owner, group and mode.
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "backup_steps.h"
 #include "error_code.h"
 #include "file_system-posix.h"
-#include "links-posix.h"
-#include "signals.h"
 
 namespace {
-
-FileError faultOf(const std::string& strPath, std::error_code e, BackupFault fault) {
-  return {e, absolutePath(strPath), fault};
-}
-
-// A step of the backup that failed: where the error says that something stands
-// in the name's way (a folder of that name, another user's backup in a shared
-// folder), that is what the advice is about; any other (a disk error) is told
-// by its reason alone.
-FileError faultOf(const std::string& strPath, std::error_code e) {
-  const int iErrno = e.value();
-  const bool fInTheWay = iErrno == EACCES || iErrno == EPERM || iErrno == EISDIR ||
-                         iErrno == ENOTEMPTY || iErrno == EEXIST || iErrno == ENOTDIR;
-  return faultOf(strPath, e, fInTheWay ? BackupFault::kInTheWay : BackupFault::kNotKept);
-}
 
 // Copies the earlier file, whole and synced, into the copy, and gives the copy the
 // earlier file's owner and mode. A file that cannot be read (another user's, of
 // mode 0622) and a copy past the file size limit are told as such: each has a
 // way on of its own.
-FileError copyEarlierFile(const EarlierFile& earlier, const FileHandle& copy, bool* pfChanged) {
-  const std::string strBackup = earlier.strTarget + kszBackupSuffix;
-  FileHandle file(
-      open(earlier.strTarget.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+FileError copyEarlierFile(const EarlierFile& earlier, const NativePath& pathBackup,
+                          const FileHandle& copy, bool* pfChanged) {
+  FileHandle file = openToRead(earlier.pathTarget);
   if (!file.isOpen() && errno == ENOENT) {
     *pfChanged = true;
     return {};
   }
   if (!file.isOpen())
-    return faultOf(earlier.strTarget, systemError(errno), BackupFault::kUnreadable);
-  struct stat st;
-  if (fstat(fdOf(file), &st) == 0 && !isSameFile(identityOfStat(st), identityOfStat(earlier.st))) {
+    return faultOf(earlier.pathTarget, systemError(errno), BackupFault::kUnreadable);
+  const IdentityFound opened = identityOf(file);
+  if (!opened.e && !isSameFile(opened.id, earlier.id)) {
     *pfChanged = true;
     return {};
   }
   const CopyError copied = copyWhole(fdOf(file), fdOf(copy));
   if (copied.e && copied.fOfReading)
-    return faultOf(earlier.strTarget, copied.e, BackupFault::kUnreadable);
+    return faultOf(earlier.pathTarget, copied.e, BackupFault::kUnreadable);
+  if (copied.e && copied.e.value() == EFBIG)
+    return faultOf(pathBackup, copied.e, BackupFault::kSizeLimit);
   if (copied.e)
-    return copied.e.value() == EFBIG ? faultOf(strBackup, copied.e, BackupFault::kSizeLimit)
-                                     : faultOf(strBackup, copied.e);
-  giveOwnerAndMode(copy, earlier.st);
+    return backupErrorOf(pathBackup, copied.e);
+  giveOwnership(copy, earlier.ownership);
   if (const std::error_code e = flushFile(copy))
-    return faultOf(strBackup, e);
-  return {};
-}
-
-// The copy of the earlier file under a temporary name, written whole, synced and
-// closed; none where the file is not the one looked at before.
-TempFileMade makeCopy(const EarlierFile& earlier, FileError* pError, bool* pfChanged) {
-  FileHandle copy;
-  TempFileMade made =
-      makeTempFile(earlier.strFolder + "/", TempSlot::kBackup, [&](const NativePath& path) {
-        copy = createNewFileWithMode(path, 0600);
-        return copy.isOpen() ? std::error_code() : systemError(errno);
-      });
-  if (made.e) {
-    *pError = faultOf(earlier.strTarget + kszBackupSuffix, made.e);
-    return made;
-  }
-  *pError = copyEarlierFile(earlier, copy, pfChanged);
-  if (const std::error_code eClose = copy.close(); eClose && !pError->e)
-    *pError = faultOf(earlier.strTarget + kszBackupSuffix, eClose);
-  if (pError->e || *pfChanged)
-    made.file.remove();
-  return made;
-}
-
-// A backup there already, a file or a link (not a folder of that name, which
-// the rename of the new backup refuses), is renamed to a name of its own.
-FileError setAsideEarlierBackup(const EarlierFile& earlier, const std::string& strBackup,
-                                MadeTempFile* pAside) {
-  struct stat st;
-  if (lstat(strBackup.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
-    return {};
-  TempFileMade aside = makeTempFile(
-      earlier.strFolder + "/", TempSlot::kEarlierBackup,
-      [&](const NativePath& path) {
-        return rename(strBackup.c_str(), path.c_str()) == 0 ? std::error_code()
-                                                            : systemError(errno);
-      },
-      strBackup);
-  // Gone meanwhile (another run beside this one has set it aside): nothing to keep.
-  if (aside.e.value() == ENOENT)
-    return {};
-  if (aside.e)
-    return faultOf(strBackup, aside.e);
-  *pAside = std::move(aside.file);
+    return backupErrorOf(pathBackup, e);
   return {};
 }
 
 }  // namespace
 
-BackupKept keepEarlierFile(const EarlierFile& earlier, bool fCopy, bool fSetAside) {
-  BackupKept kept;
-  const std::string strBackup = earlier.strTarget + kszBackupSuffix;
+bool mustCopy(const EarlierFile& earlier) {
   // In a folder with the sticky bit (a shared one, as /tmp), a second name of
   // another user's file could be neither renamed nor removed: a copy it is.
   struct stat stFolder;
   const uid_t uid = geteuid();
-  if (uid != 0 && earlier.st.st_uid != uid &&
-      (stat(earlier.strFolder.c_str(), &stFolder) != 0 ||
-       ((stFolder.st_mode & S_ISVTX) != 0 && stFolder.st_uid != uid)))
-    fCopy = true;
-  // A backup that is a second name of the earlier file (ln sounds.json
-  // sounds.json.bak) holds it already, and a rename of another name of the same
-  // file over it would do nothing and leave that name behind. A copy, which the
-  // file written in place needs, is another file and renames as any.
-  struct stat stBackup;
-  if (!fCopy && lstat(strBackup.c_str(), &stBackup) == 0 &&
-      isSameFile(identityOfStat(stBackup), identityOfStat(earlier.st))) {
-    kept.pathBackup = strBackup;
-    return kept;
-  }
-  TempFileMade made;
-  if (!fCopy) {
-    made = makeTempFile(earlier.strFolder + "/", TempSlot::kBackup, [&](const NativePath& path) {
-      return makeHardLink(earlier.strTarget, path);
-    });
-    // A file renamed over or removed just as it was linked is another one now
-    // (or none): not a backup that failed, but a file to look at again.
-    if (made.e.value() == ENOENT) {
-      kept.fChangedMeanwhile = true;
-      return kept;
-    }
-    if (made.e && !isWithoutHardLinks(made.e)) {
-      kept.error = faultOf(strBackup, made.e);
-      return kept;
-    }
-    struct stat stMade;
-    if (!made.e && lstat(made.file.name().c_str(), &stMade) == 0 &&
-        !isSameFile(identityOfStat(stMade), identityOfStat(earlier.st))) {
-      kept.fChangedMeanwhile = true;
-      return kept;
-    }
-  }
-  if (fCopy || made.e) {
-    made = makeCopy(earlier, &kept.error, &kept.fChangedMeanwhile);
-    if (kept.error.e || kept.fChangedMeanwhile)
-      return kept;
-  }
-  if (fSetAside) {
-    kept.error = setAsideEarlierBackup(earlier, strBackup, &kept.earlierBackup);
-    if (kept.error.e)
-      return kept;
-  }
-  const SignalHold hold;
-  if (rename(made.file.name().c_str(), strBackup.c_str()) != 0) {
-    kept.error = faultOf(strBackup, systemError(errno));
-    putBackEarlierBackup(&kept, strBackup);
-    return kept;
-  }
-  // Where another run made its backup of the same file meanwhile, both names
-  // were the same file, and the rename did nothing: the temporary name is still
-  // there, and goes.
-  made.file.remove();
-  kept.pathBackup = strBackup;
-  return kept;
+  return uid != 0 && earlier.ownership.uOwner != uid &&
+         (stat(earlier.pathFolder.c_str(), &stFolder) != 0 ||
+          ((stFolder.st_mode & S_ISVTX) != 0 && stFolder.st_uid != uid));
 }
 
-void giveOwnerAndMode(const FileHandle& file, const struct stat& st) {
-  const int fd = fdOf(file);
-  if (fchown(fd, st.st_uid, st.st_gid) != 0)
-    (void)fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-  (void)fchmod(fd, st.st_mode & 07777);
+bool isInTheWay(const std::error_code& e) {
+  const int iErrno = e.value();
+  return iErrno == EACCES || iErrno == EPERM || iErrno == EISDIR || iErrno == ENOTEMPTY ||
+         iErrno == EEXIST || iErrno == ENOTDIR;
+}
+
+CopyMade makeCopy(const EarlierFile& earlier, const NativePath& pathBackup) {
+  CopyMade copy;
+  FileHandle file;
+  copy.made = makeTempFile(earlier.pathFolder, TempSlot::kBackup, [&](const NativePath& path) {
+    file = createNewFileWithMode(path, 0600);
+    return file.isOpen() ? std::error_code() : systemError(errno);
+  });
+  if (copy.made.e) {
+    copy.error = backupErrorOf(pathBackup, copy.made.e);
+    return copy;
+  }
+  copy.error = copyEarlierFile(earlier, pathBackup, file, &copy.fChangedMeanwhile);
+  if (const std::error_code eClose = file.close(); eClose && !copy.error.e)
+    copy.error = backupErrorOf(pathBackup, eClose);
+  if (copy.error.e || copy.fChangedMeanwhile)
+    copy.made.file.remove();
+  return copy;
+}
+
+bool isToSetAside(const NativePath& pathBackup) {
+  struct stat st;
+  return lstat(pathBackup.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
+}
+
+std::error_code moveAside(const NativePath& pathBackup, const NativePath& pathAside) {
+  return renameOver(pathBackup, pathAside);
 }

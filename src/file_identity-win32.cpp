@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "file_identity.h"
+#include "path_parts.h"
 #include "text-win32.h"
 
 const char kszHowToName[] = "How to use Kestrimo.txt";
@@ -18,11 +19,8 @@ FileIdentity programIdentity() {
 }
 
 FileIdentity programFolderIdentity() {
-  const std::wstring wstrProgram = programPath();
-  const size_t iwchSlash = wstrProgram.find_last_of(L"\\/");
-  if (iwchSlash == std::wstring::npos)
-    return FileIdentity();
-  return identityOfPath(wstrProgram.substr(0, iwchSlash + 1));
+  const std::wstring pathFolder = splitNativePath(programPath()).pathFolder;
+  return pathFolder.empty() ? FileIdentity() : identityOfPath(pathFolder);
 }
 
 std::string workingFolderPath() {

@@ -115,6 +115,20 @@ IdentityFound identityOf(const FileHandle& file) {
   return {identityOfStat(st), {}};
 }
 
+FileOwnership ownershipOfStat(const struct stat& st) {
+  return {static_cast<uint32_t>(st.st_uid), static_cast<uint32_t>(st.st_gid),
+          static_cast<uint32_t>(st.st_mode)};
+}
+
+void giveOwnership(const FileHandle& file, const FileOwnership& ownership) {
+  const int fd = fdOf(file);
+  const uid_t uid = static_cast<uid_t>(ownership.uOwner);
+  const gid_t gid = static_cast<gid_t>(ownership.uGroup);
+  if (fchown(fd, uid, gid) != 0)
+    (void)fchown(fd, static_cast<uid_t>(-1), gid);
+  (void)fchmod(fd, static_cast<mode_t>(ownership.uMode) & 07777);
+}
+
 IdentityFound identityOfEntry(const NativePath& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0)
@@ -140,6 +154,31 @@ std::error_code removeFile(const NativePath& path) {
 
 bool isNameTaken(const std::error_code& e) {
   return e.value() == EEXIST;
+}
+
+bool isNotFound(const std::error_code& e) {
+  return e.value() == ENOENT;
+}
+
+bool isHeldError(const std::error_code&) {
+  return false;
+}
+
+bool isPassingHold(const std::error_code&) {
+  return false;
+}
+
+bool isHeld(const NativePath&) {
+  return false;
+}
+
+std::error_code heldError() {
+  return systemError(EBUSY);
+}
+
+void retryWhileHeld(const std::function<bool()>& fnTry) {
+  // Nothing is held on POSIX, so no try asks for another.
+  (void)fnTry();
 }
 
 std::error_code nameTooLongError() {

@@ -90,6 +90,15 @@ IdentityFound identityOf(const FileHandle& file) {
   return found;
 }
 
+IdentityFound identityOfEntry(const NativePath& path) {
+  const FileHandle file(reinterpret_cast<FileHandle::Native>(CreateFileW(
+      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
+  if (!file.isOpen())
+    return {FileIdentity(), lastSystemError()};
+  return identityOf(file);
+}
+
 std::error_code seekTo(const FileHandle& file, uint64_t ib) {
   LARGE_INTEGER liAt;
   liAt.QuadPart = static_cast<LONGLONG>(ib);
@@ -127,6 +136,40 @@ std::error_code removeFile(const NativePath& path) {
 bool isNameTaken(const std::error_code& e) {
   const DWORD dwError = static_cast<DWORD>(e.value());
   return dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS;
+}
+
+bool isNotFound(const std::error_code& e) {
+  return e.value() == ERROR_FILE_NOT_FOUND;
+}
+
+bool isHeldError(const std::error_code& e) {
+  const DWORD dwError = static_cast<DWORD>(e.value());
+  return dwError == ERROR_SHARING_VIOLATION || dwError == ERROR_LOCK_VIOLATION;
+}
+
+bool isPassingHold(const std::error_code& e) {
+  const DWORD dwError = static_cast<DWORD>(e.value());
+  return isHeldError(e) || dwError == ERROR_ACCESS_DENIED ||
+         dwError == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+bool isHeld(const NativePath& path) {
+  const FileHandle file(reinterpret_cast<FileHandle::Native>(CreateFileW(
+      path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+  return !file.isOpen() && isPassingHold(lastSystemError());
+}
+
+std::error_code heldError() {
+  return systemError(ERROR_SHARING_VIOLATION);
+}
+
+void retryWhileHeld(const std::function<bool()>& fnTry) {
+  for (int cTries = 0; cTries < 40; ++cTries) {
+    if (!fnTry())
+      return;
+    Sleep(50);
+  }
 }
 
 std::error_code nameTooLongError() {

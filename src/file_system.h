@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,6 +146,18 @@ struct IdentityFound {
 };
 IdentityFound identityOf(const FileHandle& file);
 
+// The identity of the entry at the path itself, a link there not followed.
+IdentityFound identityOfEntry(const NativePath& path);
+
+// What a copy of a file is given on POSIX, as the look at the file told it: its
+// owner, its group and its mode. Windows' copy takes the file's attributes
+// itself, and there none is told.
+struct FileOwnership {
+  uint32_t uOwner = 0;
+  uint32_t uGroup = 0;
+  uint32_t uMode = 0;
+};
+
 // Whether the two open files hold the same bytes from where each stands to its
 // end; false where either cannot be read that far.
 bool sameBytes(const FileHandle& fileA, const FileHandle& fileB);
@@ -164,6 +177,33 @@ std::error_code removeFile(const NativePath& path);
 // Whether a failure to make something new under a name says that the name is
 // taken.
 bool isNameTaken(const std::error_code& e);
+
+// Whether a failure says that there is no file at the path.
+bool isNotFound(const std::error_code& e);
+
+// Another program that holds a file open for a moment (a virus scanner, the
+// search indexer, a cloud-sync client) is normal on Windows: what the writer
+// does to sounds.json and its backup waits for it, about two seconds at most.
+// POSIX has no such hold: there no error, and no file, is ever held.
+
+// What a file that another program holds open, sharing too little, gives.
+bool isHeldError(const std::error_code& e);
+
+// What a replace or a rename over a held file gives, a held file that shares
+// deletion included (ERROR_ACCESS_DENIED).
+bool isPassingHold(const std::error_code& e);
+
+// Whether another program holds the file so that it cannot be replaced now. Asked
+// before each try, since Wine's ReplaceFileW leaves a file of its own behind each
+// time it fails on a held file.
+bool isHeld(const NativePath& path);
+
+// What a held file is told with: the sharing violation.
+std::error_code heldError();
+
+// Calls fnTry until it says there is nothing to try again (false), waiting 50 ms
+// after each try that asks for another (true), 40 tries at most.
+void retryWhileHeld(const std::function<bool()>& fnTry);
 
 // What a path too long for the program to keep gives.
 std::error_code nameTooLongError();

@@ -16,6 +16,7 @@
 #include "file_system-posix.h"
 #include "folder_turn.h"
 #include "signals.h"
+#include "temp_file.h"
 
 struct FolderTurn::Held {
   std::string strPath;
@@ -95,7 +96,7 @@ TurnTaken takeTurn(const std::string& strFolder, std::chrono::milliseconds waitM
                    const std::function<void()>& fnOnWaiting) {
   TurnTaken taken;
   auto pHeld = std::make_unique<FolderTurn::Held>();
-  pHeld->strPath = strFolder + "/" + kszTurnFileName;
+  pHeld->strPath = strFolder + "/" + turnFileName();
   const auto start = std::chrono::steady_clock::now();
   bool fSaid = false;
   bool fMade = false;

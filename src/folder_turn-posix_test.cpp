@@ -12,6 +12,7 @@
 
 #include "folder.h"
 #include "folder_turn.h"
+#include "temp_file.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using std::chrono::milliseconds;
 
 TEST(FolderTurnPosix, ALockHeldByAnotherProgramIsWaitedFor) {
   const TempFolder folder;
-  const std::string strPath = (folder.path() / kszTurnFileName).string();
+  const std::string strPath = (folder.path() / turnFileName()).string();
   const int fd = open(strPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX), 0);
@@ -34,7 +35,7 @@ TEST(FolderTurnPosix, ALockHeldByAnotherProgramIsWaitedFor) {
 // which holds no lock any more: the next run takes it, and removes it.
 TEST(FolderTurnPosix, TakesOverTheLockFileOfARunThatWasKilled) {
   const TempFolder folder;
-  const std::string strPath = (folder.path() / kszTurnFileName).string();
+  const std::string strPath = (folder.path() / turnFileName()).string();
   close(open(strPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644));
   TurnTaken taken = takeTurn(folder.path().string(), milliseconds(0), {});
   ASSERT_FALSE(taken.error.e);

@@ -7,6 +7,7 @@
 #include "error_code.h"
 #include "file_system.h"
 #include "folder_turn.h"
+#include "temp_file.h"
 #include "text-win32.h"
 
 struct FolderTurn::Held {
@@ -28,7 +29,7 @@ FileError FolderTurn::giveUp() {
 TurnTaken takeTurn(const std::string& strFolder, std::chrono::milliseconds waitMost,
                    const std::function<void()>& fnOnWaiting) {
   TurnTaken taken;
-  const std::wstring wstrPath = toUtf16(strFolder + "\\" + kszTurnFileName);
+  const std::wstring wstrPath = toUtf16(strFolder + "\\" + turnFileName());
   const DWORD dwStart = GetTickCount();
   bool fSaid = false;
   for (;;) {

@@ -5,6 +5,10 @@
 // made, so that a note of a kept file would not be true. The turn is a lock
 // that the system drops when the run ends however it ends, held only from the
 // look at the earlier file to the end of the replace, never through the pause.
+// It is a lock file beside sounds.json, named by turnFileName (temp_file.h) in
+// the form of the program's temporary files, so that a listing and the rules
+// of the working directory's own files tell it as Kestrimo's; the run that
+// holds it removes it before it gives the turn up.
 // docs/writing-sounds-json.md tells it with the rest of the write.
 #ifndef KESTRIMO_FOLDER_TURN_H_
 #define KESTRIMO_FOLDER_TURN_H_
@@ -27,12 +31,6 @@ constexpr std::chrono::milliseconds kWaitForTurnMost{30000};
 // After this long the run says that it waits, so that a wait that ends soon
 // goes by without a word.
 constexpr std::chrono::milliseconds kWaitBeforeSaying{1000};
-
-// The name of the lock file beside sounds.json: a name of the program's own, in
-// the form of its temporary files, so that a listing and the rules of the
-// working directory's own files tell it as Kestrimo's. It is removed by the run
-// that holds it, before it gives the turn up.
-inline constexpr char kszTurnFileName[] = ".sounds.json.folderlock.tmp";
 
 // The turn, while this lives; none where it was not taken. Move-only: whichever
 // value holds it last gives it up.

@@ -9,6 +9,7 @@
 
 #include "folder.h"
 #include "folder_turn.h"
+#include "temp_file.h"
 #include "warn_names.h"
 
 namespace {
@@ -16,9 +17,11 @@ namespace {
 using std::chrono::milliseconds;
 
 // A listing of the folder, and the rules of its own files, tell the lock file
-// as Kestrimo's.
+// as Kestrimo's; its name is the one that runs beside this one, the notes and
+// the user's listing know it by.
 TEST(FolderTurn, ItsLockFileIsOneOfTheProgramsOwn) {
-  EXPECT_TRUE(isEarlierRunsFile(kszTurnFileName));
+  EXPECT_EQ(turnFileName(), ".sounds.json.folderlock.tmp");
+  EXPECT_TRUE(isEarlierRunsFile(turnFileName()));
 }
 
 TEST(FolderTurn, IsHeldUntilGivenUpAndLeavesNothing) {
@@ -26,13 +29,13 @@ TEST(FolderTurn, IsHeldUntilGivenUpAndLeavesNothing) {
   const std::string strFolder = folder.path().string();
   TurnTaken taken = takeTurn(strFolder, milliseconds(0), {});
   ASSERT_FALSE(taken.error.e) << taken.error.e.message();
-  EXPECT_EQ(folderContent(folder.path()), std::set<std::string>{kszTurnFileName});
+  EXPECT_EQ(folderContent(folder.path()), std::set<std::string>{turnFileName()});
   // A second run in the folder waits, and gives up at the bound, before it
   // would have said that it waits.
   int cSaid = 0;
   const TurnTaken other = takeTurn(strFolder, milliseconds(200), [&] { ++cSaid; });
   EXPECT_EQ(other.error.backupFault, BackupFault::kOtherRun);
-  EXPECT_EQ(other.error.strPath, (folder.path() / kszTurnFileName).string());
+  EXPECT_EQ(other.error.strPath, (folder.path() / turnFileName()).string());
   EXPECT_EQ(cSaid, 0);
   EXPECT_FALSE(taken.turn.giveUp().e);
   EXPECT_EQ(folderContent(folder.path()), std::set<std::string>{});
@@ -51,7 +54,7 @@ TEST(FolderTurn, SaysOnceThatItWaitsThenGivesUpAtTheBound) {
   const TurnTaken taken =
       takeTurn(strFolder, kWaitBeforeSaying + milliseconds(300), [&] { ++cSaid; });
   EXPECT_EQ(taken.error.backupFault, BackupFault::kOtherRun);
-  EXPECT_EQ(taken.error.strPath, (folder.path() / kszTurnFileName).string());
+  EXPECT_EQ(taken.error.strPath, (folder.path() / turnFileName()).string());
   EXPECT_EQ(cSaid, 1);
 }
 
@@ -67,7 +70,7 @@ TEST(FolderTurn, PassesToTheRunThatWaits) {
   std::thread waiter([&] {
     TurnTaken second = takeTurn(strFolder, kWaitForTurnMost, [&] { fWaiting = true; });
     EXPECT_FALSE(second.error.e) << second.error.e.message();
-    EXPECT_EQ(folderContent(folder.path()), std::set<std::string>{kszTurnFileName});
+    EXPECT_EQ(folderContent(folder.path()), std::set<std::string>{turnFileName()});
     EXPECT_FALSE(second.turn.giveUp().e);
   });
   while (!fWaiting)

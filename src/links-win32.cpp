@@ -2,10 +2,9 @@
 
 #include <windows.h>
 
-#include <string_view>
-
 #include "error_code.h"
 #include "file_system-win32.h"
+#include "path_parts.h"
 #include "text-win32.h"
 
 namespace {
@@ -86,14 +85,12 @@ FinalPath resolveFinalPath(const std::wstring& wstrPath) {
 }
 
 bool isSameEntry(const std::wstring& wstrGiven, const std::wstring& wstrFinal) {
-  const size_t iwchGiven = wstrGiven.find_last_of(L"\\/");
-  const size_t iwchFinal = wstrFinal.find_last_of(L"\\/");
-  if (iwchGiven == std::wstring::npos || iwchFinal == std::wstring::npos)
+  const NativePathParts given = splitNativePath(wstrGiven);
+  const NativePathParts final = splitNativePath(wstrFinal);
+  if (given.pathFolder.empty() || final.pathFolder.empty())
     return false;
-  const std::wstring_view wsvGiven = std::wstring_view(wstrGiven).substr(iwchGiven + 1);
-  const std::wstring_view wsvFinal = std::wstring_view(wstrFinal).substr(iwchFinal + 1);
-  return CompareStringOrdinal(wsvGiven.data(), static_cast<int>(wsvGiven.size()), wsvFinal.data(),
-                              static_cast<int>(wsvFinal.size()), TRUE) == CSTR_EQUAL &&
-         isSameFile(identityOfPath(wstrGiven.substr(0, iwchGiven + 1)),
-                    identityOfPath(wstrFinal.substr(0, iwchFinal + 1)));
+  return CompareStringOrdinal(given.pathName.data(), static_cast<int>(given.pathName.size()),
+                              final.pathName.data(), static_cast<int>(final.pathName.size()),
+                              TRUE) == CSTR_EQUAL &&
+         isSameFile(identityOfPath(given.pathFolder), identityOfPath(final.pathFolder));
 }

@@ -50,9 +50,9 @@ int main() {
       gatherRunFacts(strFolderpath, fTooLong, [&strDocument](const PackedNames& mszNames) {
         strDocument = buildSoundDefinitions(mszNames);
       });
-  if (facts.listing.report.eRead)
+  if (facts.pListing->report.eRead)
     return endWithError("Error reading the sound folder",
-                        reasonLine(facts.listing.report.strFolder, facts.listing.report.eRead));
+                        reasonLine(facts.pListing->report.strFolder, facts.pListing->report.eRead));
   const RunTexts texts = makeRunTexts(facts, std::move(strDocument));
   if (texts.e)
     return endWithError("Error writing file for output",

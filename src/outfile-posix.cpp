@@ -1,7 +1,7 @@
 // The steps of the write that POSIX takes its own way (outfile_steps.h): the
 // look at the earlier file, the rename, the write in place where the folder
 // refuses it, and the folder's flush; outfile.cpp calls them in their order.
-// Following links and keeping the backup are in links-posix and backup-posix.
+// Following links is in links-posix; the backup's own steps are in backup-posix.
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "backup-posix.h"
+#include "backup.h"
 #include "console.h"
 #include "error_code.h"
 #include "file_system-posix.h"
@@ -27,11 +27,12 @@
 
 struct OutputFile::State {
   std::string strGiven;   // the path as given
-  EarlierFile earlier;    // the file to replace: the path given, or where its links lead
+  std::string strTarget;  // the file to replace: the path given, or where its links lead
+  std::string strFolder;  // the folder that holds it, without a separator at its end
+  struct stat st = {};    // the earlier file's status, as the writer found it
   MadeTempFile temp;      // the written document, until it is put in place
-  FileHandle file;        // open on the temporary file until it is written
   FileIdentity idTemp;    // the temporary file's, as made
-  bool fExists = false;   // whether the earlier file is there (then earlier.st is its)
+  bool fExists = false;   // whether the earlier file is there (then st is its)
   std::string strBackup;  // where the earlier file was kept, or empty
 };
 
@@ -54,11 +55,13 @@ std::error_code lastError() {
 // bare name says where; beside a link's target, only the full path does.
 BackupKept keepEarlier(OutputFile::State* pState, OutputFile::Outcome* pOutcome, bool fCopy,
                        bool fSetAside) {
-  BackupKept kept = keepEarlierFile(pState->earlier, fCopy, fSetAside);
+  const EarlierFile earlier = {pState->strTarget, pState->strFolder + "/",
+                               identityOfStat(pState->st), ownershipOfStat(pState->st)};
+  BackupKept kept = keepEarlierFile(earlier, fCopy, fSetAside);
   if (kept.error.e || kept.fChangedMeanwhile)
     return kept;
   pState->strBackup = kept.pathBackup;
-  pOutcome->strBackupName = pState->earlier.strTarget == pState->strGiven
+  pOutcome->strBackupName = pState->strTarget == pState->strGiven
                                 ? pState->strGiven + kszBackupSuffix
                                 : absolutePath(kept.pathBackup);
   return kept;
@@ -84,7 +87,7 @@ std::string stopNote(bool fWhole, const std::string& strBackupShown) {
 // Until the text goes in, a failure puts the earlier backup back.
 FileError writeInPlace(OutputFile::State* pState, OutputFile::Outcome* pOutcome,
                        const std::string& strText, std::error_code eRename, BackupKept* pKept) {
-  const std::string& strTarget = pState->earlier.strTarget;
+  const std::string& strTarget = pState->strTarget;
   const std::string strBackup = strTarget + kszBackupSuffix;
   // In a folder that others may write, the file may have been swapped meanwhile
   // for something that an open would wait on for ever (a FIFO without a reader)
@@ -159,36 +162,32 @@ OutputOpened OutputFile::create(const char* szPath) {
   std::unique_ptr<State, StateFree> pState(new State);
   pState->strGiven = szPath;
   const ResolvedPath resolved = resolveLinks(szPath);
-  EarlierFile& earlier = pState->earlier;
-  earlier.strTarget = resolved.strTarget;
+  pState->strTarget = resolved.strTarget;
   pState->fExists = resolved.fExists;
   if (resolved.e || (resolved.fExists && !S_ISREG(resolved.st.st_mode))) {
     // A folder, or a device or pipe, which no file may take the place of.
     const std::error_code e = !resolved.fExists              ? resolved.e
                               : S_ISDIR(resolved.st.st_mode) ? systemError(EISDIR)
                                                              : systemError(ENOTSUP);
-    opened.error = errorOf(earlier.strTarget, e);
+    opened.error = errorOf(pState->strTarget, e);
     return opened;
   }
-  // The folder by a name of its own, as the notes name it: without the
-  // separator that ends it, but for the root.
-  const std::string strFolder = folderOf(earlier.strTarget);
-  earlier.strFolder = strFolder.size() > 1 ? strFolder.substr(0, strFolder.size() - 1) : strFolder;
+  pState->strFolder = folderNameOf(pState->strTarget);
   if (pState->fExists) {
     // Opening for writing without O_TRUNC changes nothing; it tells whether this
     // user may write the file, as a plain overwrite would.
     const FileHandle file(
-        open(earlier.strTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.isOpen() || fstat(fdOf(file), &earlier.st) != 0) {
-      opened.error = errorOf(earlier.strTarget, systemError(errno));
+        open(pState->strTarget.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isOpen() || fstat(fdOf(file), &pState->st) != 0) {
+      opened.error = errorOf(pState->strTarget, systemError(errno));
       return opened;
     }
   }
   // A folder in which no new file can be made (read-only, or not there) is told
   // before anything is made, with the folder's name.
-  if (access(earlier.strFolder.c_str(), W_OK | X_OK) != 0) {
+  if (access(pState->strFolder.c_str(), W_OK | X_OK) != 0) {
     opened.error =
-        errorOf(pState->fExists || errno != ENOENT ? earlier.strFolder : earlier.strTarget,
+        errorOf(pState->fExists || errno != ENOENT ? pState->strFolder : pState->strTarget,
                 systemError(errno));
     return opened;
   }
@@ -200,41 +199,29 @@ OutputOpened OutputFile::create(const char* szPath) {
   signal(SIGXFSZ, SIG_IGN);
   // Mode 0666 lets the umask and the folder's default ACL decide, as for any
   // plain write.
-  TempFileMade made =
-      makeTempFile(earlier.strFolder + "/", TempSlot::kDocument, [&](const NativePath& path) {
-        FileMade file = createNewFile(path);
-        pState->file = std::move(file.file);
-        return file.e;
-      });
+  FileHandle document;
+  TempFileMade made = makeDocumentFile(pState->strFolder + "/", &document);
   if (made.e) {
-    opened.error = errorOf(earlier.strFolder, made.e);
+    opened.error = errorOf(pState->strFolder, made.e);
     return opened;
   }
   pState->temp = std::move(made.file);
   // What the file is known by, to tell it later from anything put under its
   // name; a look that fails is told with its own reason, and the file goes.
-  const IdentityFound temp = identityOf(pState->file);
+  const IdentityFound temp = identityOf(document);
   if (temp.e) {
     opened.error = errorOf(pState->temp.name(), temp.e);
     return opened;
   }
   pState->idTemp = temp.id;
   if (pState->fExists)
-    giveOwnerAndMode(pState->file, earlier.st);
-  opened.file = OutputFile(std::move(pState));
+    giveOwnership(document, ownershipOfStat(pState->st));
+  opened.file = OutputFile(std::move(pState), std::move(document));
   return opened;
 }
 
-FileHandle& documentOf(OutputFile::State* pState) {
-  return pState->file;
-}
-
 const NativePath& targetOf(const OutputFile::State& state) {
-  return state.earlier.strTarget;
-}
-
-std::string turnFolderOf(const OutputFile::State& state) {
-  return state.earlier.strFolder;
+  return state.strTarget;
 }
 
 FileError checkDocumentOwn(const OutputFile::State& state) {
@@ -251,10 +238,9 @@ FileError checkDocumentOwn(const OutputFile::State& state) {
 
 bool lookAtEarlier(OutputFile::State* pState) {
   struct stat stLooked;
-  pState->fExists =
-      lstat(pState->earlier.strTarget.c_str(), &stLooked) == 0 && S_ISREG(stLooked.st_mode);
+  pState->fExists = lstat(pState->strTarget.c_str(), &stLooked) == 0 && S_ISREG(stLooked.st_mode);
   if (pState->fExists)
-    pState->earlier.st = stLooked;
+    pState->st = stLooked;
   return pState->fExists;
 }
 
@@ -264,7 +250,7 @@ BackupKept keepBackup(OutputFile::State* pState, OutputFile::Outcome* pOutcome) 
 
 std::error_code placeDocument(OutputFile::State* pState, const std::function<void()>& fnOnPlaced) {
   const SignalHold hold;
-  if (rename(pState->temp.name().c_str(), pState->earlier.strTarget.c_str()) != 0)
+  if (rename(pState->temp.name().c_str(), pState->strTarget.c_str()) != 0)
     return systemError(errno);
   pState->temp.forget();
   fnOnPlaced();
@@ -288,8 +274,8 @@ void afterPlaced(OutputFile::State* pState, OutputFile::Outcome* pOutcome) {
   // The new name is only on the disk once the folder is: without this a crash
   // right after "File created!" could bring the old file back.
   // One that fails is told: sounds.json is in place, but may not stay there.
-  if (const std::error_code e = flushFolder(pState->earlier.strFolder))
-    pOutcome->unflushed = errorOf(pState->earlier.strFolder, e);
+  if (const std::error_code e = flushFolder(pState->strFolder))
+    pOutcome->unflushed = errorOf(pState->strFolder, e);
 }
 
 namespace {

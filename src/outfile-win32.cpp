@@ -1,17 +1,16 @@
 // The steps of the write that Windows takes its own way (outfile_steps.h):
-// ReplaceFileW or MoveFileExW, with the wait for a held file (held-win32), and
-// the attributes that Wine's replace drops; outfile.cpp calls them in their
-// order. Following links and keeping the backup are in links-win32 and
+// ReplaceFileW or MoveFileExW, with the wait for a held file (file_system.h),
+// and the attributes that Wine's replace drops; outfile.cpp calls them in their
+// order. Following links is in links-win32; the backup's own steps are in
 // backup-win32.
 #include <windows.h>
 
 #include <string>
 
-#include "backup-win32.h"
+#include "backup.h"
 #include "error_code.h"
 #include "file_system-win32.h"
 #include "folder_turn.h"
-#include "held-win32.h"
 #include "links-win32.h"
 #include "outfile.h"
 #include "outfile_steps.h"
@@ -25,7 +24,6 @@ struct OutputFile::State {
   std::wstring wstrGiven;   // the full path of the path given
   std::wstring wstrTarget;  // full paths: Wine's ReplaceFileW takes no relative ones
   MadeTempFile temp;        // the written document, until it is put in place
-  FileHandle file;          // open on the temporary file until it is written
   bool fExists = false;     // whether there is an earlier file, as found in the turn
   DWORD dwAttributes = 0;   // the earlier file's, as found in the turn
 };
@@ -98,33 +96,20 @@ OutputOpened OutputFile::create(const char* szPath) {
   armSignalCleanup();
   // CREATE_NEW makes a new file or fails, in a read-only folder too, where a
   // temporary name merely handed out would fail only at the write.
-  const std::wstring& wstrTarget = pState->wstrTarget;
-  TempFileMade made = makeTempFile(wstrTarget.substr(0, wstrTarget.find_last_of(L"\\/") + 1),
-                                   TempSlot::kDocument, [&](const NativePath& path) {
-                                     FileMade file = createNewFile(path);
-                                     pState->file = std::move(file.file);
-                                     return file.e;
-                                   });
+  FileHandle document;
+  TempFileMade made = makeDocumentFile(splitNativePath(pState->wstrTarget).pathFolder, &document);
   if (made.e) {
     // A folder where no new file can be made cannot be written at all.
     opened.error = errorOf(pState->wstrTarget, made.e);
     return opened;
   }
   pState->temp = std::move(made.file);
-  opened.file = OutputFile(std::move(pState));
+  opened.file = OutputFile(std::move(pState), std::move(document));
   return opened;
-}
-
-FileHandle& documentOf(OutputFile::State* pState) {
-  return pState->file;
 }
 
 const NativePath& targetOf(const OutputFile::State& state) {
   return state.wstrTarget;
-}
-
-std::string turnFolderOf(const OutputFile::State& state) {
-  return toUtf8(state.wstrTarget.substr(0, state.wstrTarget.find_last_of(L"\\/")));
 }
 
 FileError checkDocumentOwn(const OutputFile::State&) {
@@ -142,7 +127,10 @@ bool lookAtEarlier(OutputFile::State* pState) {
 }
 
 BackupKept keepBackup(OutputFile::State* pState, OutputFile::Outcome* pOutcome) {
-  BackupKept kept = keepEarlierFile(pState->wstrTarget);
+  EarlierFile earlier;
+  earlier.pathTarget = pState->wstrTarget;
+  earlier.pathFolder = splitNativePath(pState->wstrTarget).pathFolder;
+  BackupKept kept = keepEarlierFile(earlier, false, true);
   if (kept.error.e)
     return kept;
   pOutcome->strBackupName = pState->wstrTarget == pState->wstrGiven
@@ -158,7 +146,7 @@ std::error_code placeDocument(OutputFile::State* pState, const std::function<voi
   retryWhileHeld([&] {
     const SignalHold hold;
     if (pState->fExists && isHeld(pState->wstrTarget)) {
-      eLast = systemError(ERROR_SHARING_VIOLATION);
+      eLast = heldError();
       return true;
     }
     bool fDone = false;

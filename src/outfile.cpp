@@ -7,6 +7,7 @@
 #include "folder_turn.h"
 #include "outfile.h"
 #include "outfile_steps.h"
+#include "path_parts.h"
 #include "temp_file.h"
 
 bool isWithoutSound(const NativePath& path) {
@@ -20,11 +21,19 @@ void removeOwnFile(OutputFile::Outcome* pOutcome, MadeTempFile* pFile) {
     pOutcome->leftover = errorOf(path, e);
 }
 
+TempFileMade makeDocumentFile(const NativePath& pathFolder, FileHandle* pDocument) {
+  return makeTempFile(pathFolder, TempSlot::kDocument, [&](const NativePath& path) {
+    FileMade file = createNewFile(path);
+    *pDocument = std::move(file.file);
+    return file.e;
+  });
+}
+
 FileError OutputFile::write(const std::string& strText) {
   // The replace that follows is only as safe as the data under it: without the
   // flush a crash soon after could leave an empty sounds.json on some file
   // systems.
-  FileHandle& file = documentOf(pState_.get());
+  FileHandle& file = document_;
   std::error_code e = writeText(file, strText);
   if (!e)
     e = flushFile(file);
@@ -86,7 +95,8 @@ FileError OutputFile::replace(const std::string& strText,
     return error;
   // From the look at the earlier file to the end of the replace, runs in the
   // folder take turns.
-  TurnTaken taken = takeTurn(turnFolderOf(*pState_), kWaitForTurnMost, fnOnWaiting);
+  TurnTaken taken =
+      takeTurn(folderNameOf(textOfPath(targetOf(*pState_))), kWaitForTurnMost, fnOnWaiting);
   if (taken.error.e)
     return taken.error;
   const FileError error = replaceInTurn(pState_.get(), &outcome_, strText);
@@ -96,7 +106,8 @@ FileError OutputFile::replace(const std::string& strText,
   return error;
 }
 
-OutputFile::OutputFile(std::unique_ptr<State, StateFree> pState) : pState_(std::move(pState)) {}
+OutputFile::OutputFile(std::unique_ptr<State, StateFree> pState, FileHandle document)
+    : pState_(std::move(pState)), document_(std::move(document)) {}
 OutputFile::OutputFile(OutputFile&& other) noexcept = default;
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept = default;
 OutputFile::~OutputFile() = default;

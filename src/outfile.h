@@ -129,8 +129,9 @@ class OutputFile {
   };
 
  private:
-  explicit OutputFile(std::unique_ptr<State, StateFree> pState);
+  OutputFile(std::unique_ptr<State, StateFree> pState, FileHandle document);
   std::unique_ptr<State, StateFree> pState_;
+  FileHandle document_;  // open on the temporary file until it is written
   Outcome outcome_;
 };
 

@@ -14,18 +14,19 @@
 #include "backup.h"
 #include "file_system.h"
 #include "outfile.h"
+#include "temp_file.h"
 
 // A step that failed, with the path it concerns as the user is told it: its
 // full path.
 FileError errorOf(const NativePath& path, std::error_code e);
 
-// The temporary file, open for writing until the document is written.
-FileHandle& documentOf(OutputFile::State* pState);
+// Makes the temporary file that the document is written into, in the folder
+// (with its separator at the end), by createNewFile: *pDocument is open on it.
+TempFileMade makeDocumentFile(const NativePath& pathFolder, FileHandle* pDocument);
 
-// The file that the document replaces (the path given, or where its links
-// lead), and the folder whose runs take turns, as takeTurn takes it.
+// The file that the document replaces: the path given, or where its links
+// lead.
 const NativePath& targetOf(const OutputFile::State& state);
-std::string turnFolderOf(const OutputFile::State& state);
 
 // Whether the temporary file is still the one this run made and wrote, so that
 // nothing else is put in sounds.json's place; the error tells why not.

@@ -54,6 +54,15 @@ TEST_P(SplitPath, GivesTheFolderWithItsSeparatorAndTheLastName) {
   EXPECT_EQ(parts.strFolder + parts.strName, row.szPath);
   // An empty folder is the working directory, which is opened as ".".
   EXPECT_EQ(folderOf(row.szPath), strFolder.empty() ? std::string(".") : strFolder);
+  // Its name of its own loses the separator that ends it, but for the root's.
+  const std::string strNamed = strFolder.size() > 1 ? strFolder.substr(0, strFolder.size() - 1)
+                               : strFolder.empty()  ? std::string(".")
+                                                    : strFolder;
+  EXPECT_EQ(folderNameOf(row.szPath), strNamed);
+  // A path as the system takes it is split at the same place.
+  const NativePathParts native = splitNativePath(nativeOfAscii(row.szPath));
+  EXPECT_EQ(native.pathFolder, nativeOfAscii(strFolder));
+  EXPECT_EQ(native.pathName, nativeOfAscii(strName));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplitPath, ::testing::ValuesIn(kSplitCases), ByLabel());

@@ -284,31 +284,31 @@ RunFacts gatherRunFacts(const std::string& strFolderpath, bool fTooLong,
   const std::string strPattern = strFolderpath + "*";
   const char* const chFolderpath = strPattern.c_str();
   if (!fTooLong && strFolderpath.find('\0') == std::string::npos)
-    facts.listing = listFolderEntries(chFolderpath);
-  if (facts.listing.report.eRead)
+    *facts.pListing = listFolderEntries(chFolderpath);
+  if (facts.pListing->report.eRead)
     return facts;
   try {
     // Only the files that a warning would rename are looked into for copies,
     // and the sound files read meanwhile tell which have their sizes.
-    facts.sorted = sortNames(facts.listing.mszNames);
+    facts.sorted = sortNames(facts.pListing->mszNames);
     const std::vector<std::string_view> vsvRenamed = namesToRename(facts.sorted);
     // While the sound files are read, this thread looks at all that needs the
     // names alone, and does what it was given to do with them.
     facts.looks = lookIntoSoundFiles(
-        strFolderpath, facts.listing.mszNames, sizesToMatch(strFolderpath, vsvRenamed),
+        strFolderpath, facts.pListing->mszNames, sizesToMatch(strFolderpath, vsvRenamed),
         [&] {
-          facts.own = findOwnFiles(strFolderpath, facts.listing.mszNames);
-          facts.fOnlyOwnFiles = holdsOnlyOwnFiles(facts.listing.mszNames, facts.own);
+          facts.own = findOwnFiles(strFolderpath, facts.pListing->mszNames);
+          facts.fOnlyOwnFiles = holdsOnlyOwnFiles(facts.pListing->mszNames, facts.own);
           facts.layout = lookAtLayout(strFolderpath, &facts.meta);
-          facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.listing.mszNames.empty());
+          facts.typed = lookAtTypedPath(strFolderpath, fTooLong, !facts.pListing->mszNames.empty());
           facts.strOutputAway = outputFolderAwayFromProgram();
           if (fnWithNames)
-            fnWithNames(facts.listing.mszNames);
+            fnWithNames(facts.pListing->mszNames);
         },
-        facts.listing.vfRegular);
-    facts.copies = lookForCopies(strFolderpath, facts.listing.mszNames, vsvRenamed, &facts.looks);
+        facts.pListing->vfRegular);
+    facts.copies = lookForCopies(strFolderpath, facts.pListing->mszNames, vsvRenamed, &facts.looks);
     facts.vZips = lookIntoZips(strFolderpath, facts.sorted, facts.looks);
-    facts.vPairLengths = lookAtPairLengths(strFolderpath, facts.listing.mszNames, facts.sorted);
+    facts.vPairLengths = lookAtPairLengths(strFolderpath, facts.pListing->mszNames, facts.sorted);
     if (facts.sorted.acAll[static_cast<int>(NameTrouble::kTrailing)] > 0)
       facts.strRenameFolder = renameCommandFolder(splitPath(strFolderpath).strFolder);
   } catch (const std::bad_alloc&) {

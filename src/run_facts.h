@@ -7,6 +7,7 @@
 #define KESTRIMO_RUN_FACTS_H_
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -23,18 +24,22 @@
 
 struct RunFacts {
   RunFacts() = default;
-  // The names that sorted holds are views into listing.mszNames: a copy would
-  // hold them into another's list. A RunFacts is made once, where it is kept.
+  // The names that sorted holds are views into pListing->mszNames: a copy would
+  // hold them into another's list. A move hands the listing on where it lies,
+  // so that they still view it then; the facts moved from hold none.
   RunFacts(const RunFacts&) = delete;
   RunFacts& operator=(const RunFacts&) = delete;
   RunFacts(RunFacts&&) = default;
   RunFacts& operator=(RunFacts&&) = default;
 
-  TypedPathFacts typed;   // the line as typed, and what the paths it could mean name
-  FolderListing listing;  // what the search pattern listed
-  NamesSorted sorted;     // what is wrong with the listed names, found once for the whole run
-  SoundLooks looks;       // what each listed sound file holds
-  Copies copies;          // the files that the names' warnings would rename, found to be copies
+  TypedPathFacts typed;  // the line as typed, and what the paths it could mean name
+  // What the search pattern listed. On the heap, since a short list of names
+  // lies inside its string, and a move of the string there would leave the
+  // views of sorted looking at the facts moved from.
+  std::unique_ptr<FolderListing> pListing = std::make_unique<FolderListing>();
+  NamesSorted sorted;  // what is wrong with the listed names, found once for the whole run
+  SoundLooks looks;    // what each listed sound file holds
+  Copies copies;       // the files that the names' warnings would rename, found to be copies
   // The zips among the names that the warnings show, by their places, in order.
   std::vector<std::pair<uint32_t, ZipSounds>> vZips;
   // The lengths of the files to convert beside an .ogg of the name they are to
@@ -54,7 +59,7 @@ struct RunFacts {
   // program's own folder; empty when it is.
   std::string strOutputAway;
   // The memory ran out after the listing; the facts are not whole. (A listing
-  // that could not be read is told in listing.report, and ends the gathering.)
+  // that could not be read is told in pListing->report, and ends the gathering.)
   std::error_code e;
 };
 

@@ -26,7 +26,7 @@ class GatherRunFacts : public InTempFolder {
 TEST_F(GatherRunFacts, LooksIntoTheFilesOfTheListedFolder) {
   const RunFacts facts = gatherRunFacts("Sounds" + kstrSep, false);
   EXPECT_FALSE(facts.e);
-  EXPECT_EQ(facts.listing.mszNames, std::string("rain.ogg\0", 9));
+  EXPECT_EQ(facts.pListing->mszNames, std::string("rain.ogg\0", 9));
   ASSERT_EQ(facts.looks.vLooks.size(), 1u);
   EXPECT_EQ(facts.looks.vLooks[0].outcome, SoundLookOutcome::kRead);
   EXPECT_EQ(facts.looks.vLooks[0].facts.kind, SoundKind::kVorbis);
@@ -48,7 +48,7 @@ TEST_F(GatherRunFacts, FindsTheCopiesOfTheFilesToBeRenamed) {
   ASSERT_EQ(facts.sorted.vShown.size(), 1u);
   EXPECT_EQ(facts.sorted.vShown[0].trouble, NameTrouble::kRefused);
   EXPECT_EQ(facts.sorted.vShown[0].svName, "rain - Copy.ogg");
-  const std::string& mszNames = facts.listing.mszNames;
+  const std::string& mszNames = facts.pListing->mszNames;
   EXPECT_TRUE(facts.sorted.vShown[0].svName.data() >= mszNames.data() &&
               facts.sorted.vShown[0].svName.data() < mszNames.data() + mszNames.size());
   EXPECT_TRUE(gatherRunFacts("Sounds" + kstrSep, false).copies.empty());
@@ -69,8 +69,8 @@ TEST_F(GatherRunFacts, TellsWhereTheWorkingDirectoryStandsInAPack) {
   EXPECT_TRUE(right.layout.fListedIsCustom);
   EXPECT_EQ(right.layout.strCustom,
             right.layout.strWorking + kstrSep + "sounds" + kstrSep + "custom" + kstrSep);
-  ASSERT_EQ(right.listing.report.vSubfolders.size(), 1u);
-  EXPECT_EQ(right.listing.report.vSubfolders[0].strPath, "ambient");
+  ASSERT_EQ(right.pListing->report.vSubfolders.size(), 1u);
+  EXPECT_EQ(right.pListing->report.vSubfolders[0].strPath, "ambient");
   const std::string strOtherSpelling = ".." + kstrSep + "minecraft" + kstrSep + "sounds" + kstrSep +
                                        "." + kstrSep + "custom" + kstrSep;
   EXPECT_TRUE(gatherRunFacts(strOtherSpelling, false).layout.fListedIsCustom);
@@ -93,16 +93,16 @@ TEST_F(GatherRunFacts, TellsWhereTheWorkingDirectoryStandsInAPack) {
 // known all the same, for the advice.
 TEST_F(GatherRunFacts, ALineThatHoldsANulListsNothing) {
   const RunFacts facts = gatherRunFacts("Sounds" + kstrSep + std::string(1, '\0') + "x", false);
-  EXPECT_TRUE(facts.listing.mszNames.empty());
-  EXPECT_EQ(facts.listing.report.cSubfolders, 0u);
-  EXPECT_FALSE(facts.listing.report.eRead);
+  EXPECT_TRUE(facts.pListing->mszNames.empty());
+  EXPECT_EQ(facts.pListing->report.cSubfolders, 0u);
+  EXPECT_FALSE(facts.pListing->report.eRead);
   EXPECT_EQ(facts.typed.setFolders.count("Sounds" + kstrSep), 1u);
-  EXPECT_EQ(gatherRunFacts(std::string(1, '\0'), false).listing.mszNames, "");
+  EXPECT_EQ(gatherRunFacts(std::string(1, '\0'), false).pListing->mszNames, "");
 }
 
 TEST_F(GatherRunFacts, ALineTooLongIsNotLookedAt) {
   const RunFacts facts = gatherRunFacts("Sounds" + kstrSep, true);
-  EXPECT_TRUE(facts.listing.mszNames.empty());
+  EXPECT_TRUE(facts.pListing->mszNames.empty());
   EXPECT_TRUE(facts.looks.vLooks.empty());
   EXPECT_TRUE(facts.typed.fTooLong);
   EXPECT_TRUE(facts.typed.setFolders.empty());
@@ -112,10 +112,10 @@ TEST_F(GatherRunFacts, ALineTooLongIsNotLookedAt) {
 // whether typing it back would list a file.
 TEST_F(GatherRunFacts, ListsTheTrimmedPatternOnlyWhereNothingWasListed) {
   const RunFacts quoted = gatherRunFacts("\"Sounds" + kstrSep + "rain\"", false);
-  EXPECT_TRUE(quoted.listing.mszNames.empty());
+  EXPECT_TRUE(quoted.pListing->mszNames.empty());
   EXPECT_EQ(quoted.typed.setPatternsWithFiles.count("Sounds" + kstrSep + "rain*"), 1u);
   const RunFacts blank = gatherRunFacts("stray ", false);
-  EXPECT_TRUE(blank.listing.mszNames.empty());
+  EXPECT_TRUE(blank.pListing->mszNames.empty());
   EXPECT_EQ(blank.typed.setPatternsWithFiles.count("stray*"), 1u);
   EXPECT_TRUE(gatherRunFacts("stray", false).typed.setPatternsWithFiles.empty());
 }

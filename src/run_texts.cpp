@@ -18,7 +18,7 @@ RunTexts makeRunTexts(const RunFacts& facts) {
   if (facts.e)
     return makeRunTexts(facts, std::string());
   try {
-    return makeRunTexts(facts, buildSoundDefinitions(facts.listing.mszNames));
+    return makeRunTexts(facts, buildSoundDefinitions(facts.pListing->mszNames));
   } catch (const std::bad_alloc&) {
     RunTexts texts;
     texts.e = outOfMemoryError();
@@ -33,7 +33,7 @@ RunTexts makeRunTexts(const RunFacts& facts, std::string strDocument) {
     return texts;
   }
   try {
-    const PackedNames& mszNames = facts.listing.mszNames;
+    const PackedNames& mszNames = facts.pListing->mszNames;
     texts.strDocument = std::move(strDocument);
     const NameWarnings names =
         warnAboutNames(mszNames, facts.sorted, facts.copies, facts.own,
@@ -47,14 +47,14 @@ RunTexts makeRunTexts(const RunFacts& facts, std::string strDocument) {
     // sounds/custom).
     const bool fListedSounds = !mszNames.empty() && !facts.fOnlyOwnFiles;
     const TypedPathWarning typedPath =
-        warnAboutTypedPath(facts.typed, fListedSounds, facts.listing.report, facts.fOnlyOwnFiles);
+        warnAboutTypedPath(facts.typed, fListedSounds, facts.pListing->report, facts.fOnlyOwnFiles);
     const std::string strListed =
         !fListedSounds ? std::string()
                        : names.strText + sounds.strText + warnAboutHearing(mszNames, facts.looks);
     texts.strWarnings =
         warnAboutPackMeta(facts.meta) + strListed + typedPath.strText +
         warnAboutLayout(facts.layout, facts.typed.strTyped, fListedSounds,
-                        facts.listing.report.vSubfolders, facts.listing.report.cSubfoldersMet) +
+                        facts.pListing->report.vSubfolders, facts.pListing->report.cSubfoldersMet) +
         (fListedSounds ? warnAboutNamespace(facts.layout, mszNames) : std::string());
     // The summary is made from what the game will find, not from the words
     // above: the keys of the document (the names' counts), the files, and

@@ -25,7 +25,7 @@ struct RunTexts {
 
 // All of it is made before sounds.json is touched, so that a folder too big for
 // the memory left ends the run with the earlier file as it was, and not half-way.
-// strDocument is the document of facts.listing (buildSoundDefinitions), made
+// strDocument is the document of facts.pListing (buildSoundDefinitions), made
 // while the facts were gathered; it becomes the texts' own.
 RunTexts makeRunTexts(const RunFacts& facts, std::string strDocument);
 

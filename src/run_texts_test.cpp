@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -25,8 +26,8 @@ const std::string kstrSep(1, kszPathSeparators[0]);
 RunFacts listedFacts(const std::string& strTyped, const std::vector<std::string>& vstrNames) {
   RunFacts facts;
   facts.typed.strTyped = strTyped;
-  facts.listing.mszNames = packEntryNames(vstrNames);
-  facts.sorted = sortNames(facts.listing.mszNames);
+  facts.pListing->mszNames = packEntryNames(vstrNames);
+  facts.sorted = sortNames(facts.pListing->mszNames);
   facts.looks.vLooks.assign(vstrNames.size(), {SoundLookOutcome::kRead, {SoundKind::kVorbis, 1}});
   return facts;
 }
@@ -35,7 +36,7 @@ TEST(MakeRunTexts, AGoodFolderGivesItsDocumentAndNoWarning) {
   const RunFacts facts = listedFacts("Sounds" + kstrSep, {"rain.ogg", "wind.ogg"});
   const RunTexts texts = makeRunTexts(facts);
   EXPECT_FALSE(texts.e);
-  EXPECT_EQ(texts.strDocument, buildSoundDefinitions(facts.listing.mszNames));
+  EXPECT_EQ(texts.strDocument, buildSoundDefinitions(facts.pListing->mszNames));
   EXPECT_EQ(texts.strWarnings, "");
   EXPECT_EQ(texts.strLookFor,
             "Look for \"sounds.json\" in the folder where this program is located.\n");
@@ -53,6 +54,18 @@ TEST(MakeRunTexts, TellsTheNamesAsTheFactsSortedThem) {
   const RunTexts untold = makeRunTexts(facts);
   EXPECT_EQ(untold.strWarnings, "");
   EXPECT_EQ(untold.strSummary, "");
+}
+
+// Facts handed on by a move, as a caller may hand them on: a listing short
+// enough to sit inside its string moves with it, and the names that the facts
+// sorted must still be the ones the moved facts hold, after the facts they
+// came from are gone.
+TEST(MakeRunTexts, FactsOfAShortListingMovedStillTellTheirNames) {
+  auto pFacts = std::make_unique<RunFacts>(listedFacts("Sounds" + kstrSep, {"A b.ogg"}));
+  const RunFacts moved = std::move(*pFacts);
+  pFacts.reset();
+  const RunTexts told = makeRunTexts(moved);
+  EXPECT_NE(told.strWarnings.find("A b.ogg -> a_b.ogg"), std::string::npos) << told.strWarnings;
 }
 
 TEST(MakeRunTexts, NamesTheOutputFolderAsItCanBeShown) {

@@ -8,6 +8,8 @@ constexpr std::string_view ksvTempStart = ".sounds.json.";
 constexpr std::string_view ksvTempEnd = ".tmp";
 constexpr size_t kcchTempRandom = 10;
 constexpr char kszTempDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+// In the lock file's name, in the place of the random part.
+constexpr std::string_view ksvTurnWord = "folderlock";
 
 }  // namespace
 
@@ -19,12 +21,22 @@ std::string tempFileName() {
   return strName.append(ksvTempEnd);
 }
 
+std::string turnFileName() {
+  return std::string(ksvTempStart).append(ksvTurnWord).append(ksvTempEnd);
+}
+
 bool isTempFileName(std::string_view svName) {
-  if (svName.size() != ksvTempStart.size() + kcchTempRandom + ksvTempEnd.size() ||
+  if (svName.size() <= ksvTempStart.size() + ksvTempEnd.size() ||
       svName.substr(0, ksvTempStart.size()) != ksvTempStart ||
       svName.substr(svName.size() - ksvTempEnd.size()) != ksvTempEnd)
     return false;
-  for (const char ch : svName.substr(ksvTempStart.size(), kcchTempRandom)) {
+  const std::string_view svMiddle =
+      svName.substr(ksvTempStart.size(), svName.size() - ksvTempStart.size() - ksvTempEnd.size());
+  if (svMiddle == ksvTurnWord)
+    return true;
+  if (svMiddle.size() != kcchTempRandom)
+    return false;
+  for (const char ch : svMiddle) {
     if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z')))
       return false;
   }

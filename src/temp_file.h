@@ -1,6 +1,6 @@
 // The files the writer makes under names of its own, beside the file they are
-// for, and those names: the temporary name's maker and its recogniser side by
-// side, and the backup's suffix. Each file is registered for removal by an
+// for, and those names: the temporary name's maker, the lock file's name and
+// their recogniser side by side, and the backup's suffix. Each file is registered for removal by an
 // ending signal (Ctrl+C, kill, a closed console) from the moment it may exist,
 // and removed again, with its registration, by whichever value holds it last,
 // unless it was put in place under another name.
@@ -24,8 +24,13 @@ inline constexpr char kszBackupSuffix[] = ".bak";
 // unguessable, so that no other user can have put something there beforehand.
 std::string tempFileName();
 
+// The name of the lock file of the folder's turn (folder_turn.h), in the form of
+// the temporary names, with a word of its own where their random part stands:
+// ".sounds.json.folderlock.tmp".
+std::string turnFileName();
+
 // Whether the name is one that tempFileName gives, as a run stopped while
-// writing leaves it.
+// writing leaves it, or the lock file's, as a run killed outright leaves it.
 bool isTempFileName(std::string_view svName);
 
 class MadeTempFile {

@@ -134,6 +134,13 @@ const NamesCase kNamesCases[] = {
          "  .sounds.json.0a1b2c3d4e.tmp   (Kestrimo's, left by a stopped run: delete it)\n"
          "  .sounds.json.0A1B2C3D4E.tmp -> .sounds.json.0a1b2c3d4e.ogg\n"
          "  .sounds.json.x.tmp -> .sounds.json.x.ogg\n"},
+    // The lock file of the folder's turn, as a run killed outright leaves it, is
+    // told by its own word, whatever the length of the temporary names' random part.
+    {"the turn's lock file that a killed run left is to be deleted; a name only like it is none",
+     {".sounds.json.folderlock.tmp", ".sounds.json.folderlock2.tmp"},
+     std::string(kszNotSound) +
+         "  .sounds.json.folderlock.tmp   (Kestrimo's, left by a stopped run: delete it)\n"
+         "  .sounds.json.folderlock2.tmp -> .sounds.json.folderlock2.ogg\n"},
     {"an earlier run's sounds.json and its backup are to be taken out, not converted",
      {"sounds.json", "sounds.json.bak", "wind.ogg"},
      std::string(kszNotSound) + "  sounds.json   (an earlier run's: take it out)\n"

@@ -240,6 +240,8 @@ const NoSoundCase kaNoSoundCases[] = {
     {"the working directory's own files",
      documentOf({kszHowToName, ".sounds.json.k3x9q0a7zz.tmp", "sounds.json", "sounds.json.bak"}),
      true},
+    {"the turn's lock file that a killed run left among them",
+     documentOf({".sounds.json.folderlock.tmp", "sounds.json"}), true},
     {"the same as a text stream writes it on Windows",
      withCrLf(documentOf({"sounds.json", "sounds.json.bak"})), true},
     {"a sound among them", documentOf({"bell.ogg", "sounds.json"}), false},

@@ -942,8 +942,9 @@ TEST(KestrimoSlip, AnEnterInThePacksFolderTellsTheSlipAlone) {
 
 // Started with an empty line from its own folder, the program lists that
 // folder: the program itself (whatever it is named), the how-to text that came
-// with it and a temporary file that a stopped run left are told as Kestrimo's
-// own, and none as a sound to convert.
+// with it, a temporary file that a stopped run left and the lock file of the
+// folder's turn that a killed run left are told as Kestrimo's own, and none as
+// a sound to convert.
 TEST(KestrimoOwnFiles, AreToldAsItsOwnToTakeOut) {
   const TempFolder folderHere;
   const fs::path pathHere = folderHere.path() / "Sounds";
@@ -953,6 +954,7 @@ TEST(KestrimoOwnFiles, AreToldAsItsOwnToTakeOut) {
   fs::copy_file(g_strProgram, pathCopy);
   writeFile(pathHere / kszHowToName, "How to use it\n");
   writeFile(pathHere / ".sounds.json.k3x9q0a7zz.tmp", "{\n");
+  writeFile(pathHere / ".sounds.json.folderlock.tmp", "");
   const ProgramRun run = runProgram(pathCopy.string(), "\n", pathHere);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
@@ -968,6 +970,9 @@ TEST(KestrimoOwnFiles, AreToldAsItsOwnToTakeOut) {
       << strErrors;
   EXPECT_TRUE(
       hasLine("  .sounds.json.k3x9q0a7zz.tmp   (Kestrimo's, left by a stopped run: delete it)"))
+      << strErrors;
+  EXPECT_TRUE(
+      hasLine("  .sounds.json.folderlock.tmp   (Kestrimo's, left by a stopped run: delete it)"))
       << strErrors;
   EXPECT_EQ(strErrors.find(" -> "), std::string::npos) << strErrors;
   expectEachLineFits(strErrors, "");
