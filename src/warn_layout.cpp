@@ -33,9 +33,11 @@ std::string warnAboutLayout(const PackLayout& layout, const std::string& strType
     return std::string();
   const std::string strSep(1, kszPathSeparators[0]);
   std::string str;
+  // The deepest folder first, so that each path shown is still there when
+  // the folders before it in the list have been renamed.
   WarningList renames;
-  for (const PackLayout::FolderRename& rename : layout.vRenames)
-    addWarningLine(&renames, [&] { return shownName(rename.strPath) + " -> " + rename.strName; });
+  for (auto it = layout.vRenames.rbegin(); it != layout.vRenames.rend(); ++it)
+    addWarningLine(&renames, [&] { return shownName(it->strPath) + " -> " + it->strName; });
   str += warningText("the game will not find these folders of the pack.",
                      "It takes their names exactly, capitals apart from small letters, on\n"
                      "every system and in a zip, and a namespace only of a-z, 0-9, _, - and\n"
