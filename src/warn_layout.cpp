@@ -1,5 +1,6 @@
 #include "warn_layout.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "find.h"
@@ -59,6 +60,15 @@ std::string warnAboutLayout(const PackLayout& layout, const std::string& strType
   const bool fWholeFolder =
       strTyped.empty() || std::string(kszPathSeparators).find(strTyped.back()) != std::string::npos;
   if (!fWholeFolder)
+    return str;
+  // Folders that hold no sound file, at any depth, have nothing to move: an
+  // emptied extras folder left in place is no reason for a note.
+  const bool fAnySounds =
+      cSubfolders > vSubfolders.size() ||
+      std::any_of(vSubfolders.begin(), vSubfolders.end(), [](const Subfolder& subfolder) {
+        return !subfolder.fRead || subfolder.cSounds > 0;
+      });
+  if (!fAnySounds)
     return str;
   WarningList subfolders;
   for (const Subfolder& subfolder : vSubfolders)

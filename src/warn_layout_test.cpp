@@ -170,6 +170,13 @@ const LayoutCase kLayoutCases[] = {
      "sounds.json names only the files of the folder itself. Move the sounds\n"
      "out of each subfolder into the folder, and run Kestrimo again:\n"
      "  music/   (3 sound files)\n"},
+    {"subfolders that hold no sound file, at any depth: nothing to move",
+     inPack(true),
+     native("sounds/custom/"),
+     true,
+     {{native("extras")}, {native("extras/old")}},
+     2,
+     ""},
     {"subfolders beside a path without its final separator are none of its own",
      inPack(true),
      native("sounds/custom/r"),
