@@ -79,6 +79,13 @@ fs::path renamedInItsFolder(const fs::path& pathFolder, const std::string& strNa
   return pathInside;
 }
 
+std::string lowerAscii(std::string str) {
+  std::transform(str.begin(), str.end(), str.begin(), [](char ch) {
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+  });
+  return str;
+}
+
 }  // namespace
 
 AdviceFollowed followAdvice(const std::string& strErrors, const fs::path& pathSoundsTyped,
@@ -177,6 +184,13 @@ AdviceFollowed followAdvice(const std::string& strErrors, const fs::path& pathSo
       const bool fThenDelete = endsWith(strNew, std::string(ksvThenDelete));
       strNew =
           strNew.substr(0, fThenDelete ? strNew.size() - ksvThenDelete.size() : strNew.find(')'));
+      // Where the new name differs only in letter case, it is the same file
+      // on Windows and macOS: the export would write over it, the delete
+      // then take the sound.
+      if (lowerAscii(strNew) == lowerAscii(strItem.substr(0, ichNote))) {
+        followed.vstrUnknown.push_back(strLine);
+        continue;
+      }
       fnConvert(pathItem, pathSounds / fs::u8path(strNew));
       if (fThenDelete)
         fs::remove(pathItem);
@@ -205,6 +219,12 @@ AdviceFollowed followAdvice(const std::string& strErrors, const fs::path& pathSo
       } else {
         fs::rename(pathOld, exactPath(pathNew));
         mapRenamed[strOld] = strNew;
+        // Renamed first, then exported again in its place.
+        if (endsWith(strNote, "export it as Ogg Vorbis again)")) {
+          const fs::path pathExported = pathSounds / "exported.tmp.ogg";
+          fnConvert(pathNew, pathExported);
+          fs::rename(pathExported, pathNew);
+        }
       }
     } else {
       followed.vstrUnknown.push_back(strLine);
