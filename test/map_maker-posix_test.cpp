@@ -29,7 +29,7 @@ struct MapMakersPackCase {
   const char* szLabel;
   const char* szMetaName;   // the pack's file that should be pack.mcmeta
   std::string strMeta;      // its bytes
-  std::string strFirstRun;  // a piece of the first run's standard error, {pack} for the pack's path
+  std::string strFirstRun;  // a piece of the first run's standard error, {file} for the file's path
 };
 
 // The shell command that makes in.wav: a tone of its own pitch, 6 dB below full
@@ -74,19 +74,22 @@ const MapMakersPackCase kCases[] = {
     {"pack_mcmeta with a trailing comma", "pack.mcmeta",
      kstrMeta + "    \"description\": \"Castle sounds\",\n  }\n}\n",
      "pack.mcmeta is no JSON the game reads, at line 5, column 3:\n"
-     "a comma just before } or ]. Remove that comma:\n  {pack}/pack.mcmeta\n"},
+     "a comma just before } or ]. Remove that comma:\n  {file}\n"},
     // UTF-8 with a byte-order mark and CRLF line ends, as Notepad saves it.
     {"only pack_mcmeta_txt as Notepad saves it", "pack.mcmeta.txt",
      "\xef\xbb\xbf{\r\n  \"pack\": {\r\n    \"pack_format\": 15,\r\n"
      "    \"description\": \"Castle sounds\"\r\n  }\r\n}\r\n",
-     "  {pack}/pack.mcmeta.txt -> pack.mcmeta\n"},
+     "  {file} -> pack.mcmeta\n"},
 };
 
-// The sound events that the document holds, by their keys.
+// The sound events that the document holds, by their keys, whichever line
+// ends the platform wrote.
 std::set<std::string> keysOf(const std::string& strDocument) {
   std::set<std::string> setKeys;
   const std::regex reKey("^ *\"([^\"]*)\": \\{$");
-  for (const std::string& strLine : linesOf(strDocument)) {
+  for (std::string strLine : linesOf(strDocument)) {
+    if (!strLine.empty() && strLine.back() == '\r')
+      strLine.pop_back();
     std::smatch match;
     if (std::regex_match(strLine, match, reKey))
       setKeys.insert(match[1]);
@@ -144,7 +147,8 @@ TEST_P(MapMakersPack, FollowedOnceLeavesNoWarning) {
   {
     SCOPED_TRACE("the first run:\n" + strFirst);
     std::string strExpected = c.strFirstRun;
-    strExpected.replace(strExpected.find("{pack}"), 6, onPlatform(pathPack.string()));
+    strExpected.replace(strExpected.find("{file}"), 6,
+                        onPlatform((pathPack / c.szMetaName).string()));
     EXPECT_NE(strFirst.find(strExpected), std::string::npos) << strExpected;
     // The music stays stereo: a note with nothing to do.
     EXPECT_NE(strFirst.find("only a sound placed in the world wants mono:\n"
