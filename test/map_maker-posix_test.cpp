@@ -160,6 +160,13 @@ TEST_P(MapMakersPack, FollowedOnceLeavesNoWarning) {
                             onPlatform(pathHere.string() + "/Sounds") + " -> sounds\n"),
               std::string::npos);
     EXPECT_EQ(strFirst.find("Move it into"), std::string::npos);
+    // The pack first, as the game stops there, in view as the run ends.
+    const std::string strSummary =
+        "Summary: the game will not load the pack, for its pack.mcmeta.\n"
+        "Besides, it would drop the whole sounds.json, for 21 names.\n"
+        "The details are above.\n";
+    EXPECT_EQ(strFirst.substr(strFirst.size() - std::min(strFirst.size(), strSummary.size())),
+              strSummary);
     const AdviceFollowed followed =
         followAdvice(strFirst, pathHere / "Sounds" / "Custom", fnConvert, fnMono, fnUnpack);
     EXPECT_EQ(followed.vstrUnknown, std::vector<std::string>());
@@ -175,13 +182,9 @@ TEST_P(MapMakersPack, FollowedOnceLeavesNoWarning) {
   const std::string& strSecond = runSecond.strErrorOutput;
   SCOPED_TRACE("the first run:\n" + strFirst + "\nthe second run:\n" + strSecond);
   EXPECT_FALSE(hasLineStarting(strSecond, "Warning:"));
-  // Without a warning there is no summary to give; any there is says the game
-  // reads the file.
-  for (const std::string& strLine : linesOf(strSecond)) {
-    if (strLine.rfind("Summary:", 0) == 0) {
-      EXPECT_EQ(strLine, "Summary: the game will read sounds.json.");
-    }
-  }
+  // A summary follows only a warning: the notes left are for music and the
+  // backup, with nothing to do.
+  EXPECT_FALSE(hasLineStarting(strSecond, "Summary:"));
   EXPECT_NE(strSecond.find("only a sound placed in the world wants mono:\n"
                            "  castle_theme.ogg\n"),
             std::string::npos);
