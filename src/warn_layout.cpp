@@ -1,5 +1,6 @@
 #include "warn_layout.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "find.h"
@@ -33,9 +34,11 @@ std::string warnAboutLayout(const PackLayout& layout, const std::string& strType
     return std::string();
   const std::string strSep(1, kszPathSeparators[0]);
   std::string str;
+  // The deepest folder first, so that each path shown is still there when
+  // the folders before it in the list have been renamed.
   WarningList renames;
-  for (const PackLayout::FolderRename& rename : layout.vRenames)
-    addWarningLine(&renames, [&] { return shownName(rename.strPath) + " -> " + rename.strName; });
+  for (auto it = layout.vRenames.rbegin(); it != layout.vRenames.rend(); ++it)
+    addWarningLine(&renames, [&] { return shownName(it->strPath) + " -> " + it->strName; });
   str += warningText("the game will not find these folders of the pack.",
                      "It takes their names exactly, capitals apart from small letters, on\n"
                      "every system and in a zip, and a namespace only of a-z, 0-9, _, - and\n"
@@ -57,6 +60,15 @@ std::string warnAboutLayout(const PackLayout& layout, const std::string& strType
   const bool fWholeFolder =
       strTyped.empty() || std::string(kszPathSeparators).find(strTyped.back()) != std::string::npos;
   if (!fWholeFolder)
+    return str;
+  // Folders that hold no sound file, at any depth, have nothing to move: an
+  // emptied extras folder left in place is no reason for a note.
+  const bool fAnySounds =
+      cSubfolders > vSubfolders.size() ||
+      std::any_of(vSubfolders.begin(), vSubfolders.end(), [](const Subfolder& subfolder) {
+        return !subfolder.fRead || subfolder.cSounds > 0;
+      });
+  if (!fAnySounds)
     return str;
   WarningList subfolders;
   for (const Subfolder& subfolder : vSubfolders)

@@ -99,7 +99,7 @@ const LayoutCase kLayoutCases[] = {
      "Move it into assets/minecraft of the pack (the folder that holds\n"
      "pack.mcmeta and assets), or start Kestrimo from there. It is now in:\n"
      "  /maps/sounds\n"},
-    {"folders of the pack to rename, before what else the layout tells",
+    {"folders of the pack to rename, the deepest first, before what else the layout tells",
      [] {
        PackLayout layout = inPack(false);
        layout.vRenames = {{native("/maps/pack/Assets"), "assets"},
@@ -114,8 +114,8 @@ const LayoutCase kLayoutCases[] = {
      "It takes their names exactly, capitals apart from small letters, on\n"
      "every system and in a zip, and a namespace only of a-z, 0-9, _, - and\n"
      ". (dot). Rename each folder as shown:\n"
-     "  /maps/pack/Assets -> assets\n"
      "  /maps/pack/Assets/My Maps -> my_maps\n"
+     "  /maps/pack/Assets -> assets\n"
      "Note: the game will look for these sounds in another folder.\n"
      "It looks for custom/<name> in assets/minecraft/sounds/custom of the pack,\n"
      "whatever the namespace. Move the sound files into:\n"
@@ -170,6 +170,13 @@ const LayoutCase kLayoutCases[] = {
      "sounds.json names only the files of the folder itself. Move the sounds\n"
      "out of each subfolder into the folder, and run Kestrimo again:\n"
      "  music/   (3 sound files)\n"},
+    {"subfolders that hold no sound file, at any depth: nothing to move",
+     inPack(true),
+     native("sounds/custom/"),
+     true,
+     {{native("extras")}, {native("extras/old")}},
+     2,
+     ""},
     {"subfolders beside a path without its final separator are none of its own",
      inPack(true),
      native("sounds/custom/r"),

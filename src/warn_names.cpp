@@ -141,7 +141,12 @@ std::string lineToNewName(const TroubledName& shown, const std::string& strShown
   std::string strLine = strShown;
   const bool fRen = note.advice != ContentAdvice::kExport &&
                     shown.trouble == NameTrouble::kTrailing && !svRenameFolder.empty();
-  if (note.advice == ContentAdvice::kExport)
+  // A new name that differs only in letter case names the same file on Windows
+  // and macOS, where exporting under it would write over the file, and the
+  // delete after would take the sound: such a file is renamed first, then
+  // exported again in its place.
+  const bool fCaseOnly = lowerAscii(shown.svName) == lowerAscii(strNew);
+  if (note.advice == ContentAdvice::kExport && !fCaseOnly)
     strLine +=
         "   (" + note.strWhat + ": export it as Ogg Vorbis under " + strNew + ", then delete it)";
   else if (fRen)
@@ -152,6 +157,8 @@ std::string lineToNewName(const TroubledName& shown, const std::string& strShown
   std::string strNotes;
   if (!strWhy.empty())
     strNotes += "   (" + strWhy + ")";
+  if (note.advice == ContentAdvice::kExport && fCaseOnly)
+    strNotes += "   (" + note.strWhat + ": export it as Ogg Vorbis again)";
   if (note.advice == ContentAdvice::kChannels)
     strNotes += "   (" + note.strWhat + ": mix it down to mono, or stereo for music)";
   if (fRen && !strNotes.empty())

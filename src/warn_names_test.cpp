@@ -349,6 +349,16 @@ const ContentCase kContentCases[] = {
          "  my.oggdoor.ogg   (Opus: export it as Ogg Vorbis under my_oggdoor.ogg, then delete "
          "it)\n",
      3},
+    // Exported under its new name on Windows or macOS, it would write over
+    // itself, and the delete after would take the sound.
+    {"another format under a name that differs only in letter case is renamed first",
+     {"Bell.ogg", "Footstep.ogg"},
+     {{0, lookOf(SoundKind::kOpus)}, {1, lookOf(SoundKind::kWav)}},
+     {},
+     std::string(kszRefused) +
+         "  Bell.ogg -> bell.ogg   (Opus: export it as Ogg Vorbis again)\n"
+         "  Footstep.ogg -> footstep.ogg   (WAV: export it as Ogg Vorbis again)\n",
+     2},
     {"more channels than the game plays are mixed down, numbered names too",
      {"Surround Rain.ogg", "\xe9\x9b\xa8.ogg", "rain 51"},
      {{0, lookOf(SoundKind::kVorbis, 6)},

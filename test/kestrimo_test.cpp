@@ -1298,9 +1298,10 @@ TEST_P(KestrimoFolderNames, NamesEachFolderToRenameWithItsRightName) {
       "It takes their names exactly, capitals apart from small letters, on\n"
       "every system and in a zip, and a namespace only of a-z, 0-9, _, - and\n"
       ". (dot). Rename each folder as shown:\n";
-  for (const auto& rename : c.vRenames)
+  // The deepest first: each path is still there when those above it are renamed.
+  for (auto it = c.vRenames.rbegin(); it != c.vRenames.rend(); ++it)
     strExpected +=
-        "  " + (pathPack / fs::u8path(rename.first)).u8string() + " -> " + rename.second + "\n";
+        "  " + (pathPack / fs::u8path(it->first)).u8string() + " -> " + it->second + "\n";
   EXPECT_EQ(strErrors.substr(0, strExpected.size()), strExpected) << strErrors;
   // The sounds are where the renames put them: no note says to move them.
   EXPECT_EQ(strErrors.find("Note: the game will look for these sounds in another folder."),

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "case_name.h"
 #include "folder.h"
+#include "gson_verdict.h"
 #include "pack_meta.h"
 
 namespace {
@@ -121,22 +121,6 @@ std::vector<GsonCase> gsonCases() {
   };
 }
 
-// Gson's verdict: "loads <format>", "syntax <line> <column>" or "fails <what>".
-std::string gsonVerdict(const fs::path& path) {
-  std::string strOut;
-  FILE* pfile =
-      popen((std::string(KESTRIMO_GSON_COMMAND) + " '" + path.string() + "'").c_str(), "r");
-  if (pfile == nullptr)
-    return "no Gson";
-  char ach[256];
-  while (fgets(ach, sizeof ach, pfile) != nullptr)
-    strOut += ach;
-  pclose(pfile);
-  if (!strOut.empty() && strOut.back() == '\n')
-    strOut.pop_back();
-  return strOut;
-}
-
 // The words Gson's verdict gives for a fault of the members.
 const char* gsonWords(PackMetaFault fault) {
   switch (fault) {
@@ -165,7 +149,7 @@ TEST_P(PackMetaAsGsonReadsIt, AgreesWithTheGamesReader) {
     EXPECT_EQ(vFindings[0].syntax, c.syntax);
   }
 
-  if (std::string(KESTRIMO_GSON_COMMAND).empty())
+  if (!haveGson())
     GTEST_SKIP() << "no Java or no Gson jar to ask (see tools/debian-packages)";
   const TempFolder folder;
   writeFile(folder.path() / "pack.mcmeta", c.strBytes);

@@ -31,11 +31,20 @@ using FnUnpack = std::function<void(const std::filesystem::path& pathZip,
 // "take it out)" or "take it out of the folder)", and each name of the files
 // the system made, is deleted. A file told to be exported as Ogg Vorbis under a
 // name is converted to it, and deleted when the line goes on "then delete it";
-// one to be mixed down is exported again as mono (fnMono) under its new name,
-// as renamed and then mixed down, and a zip is unpacked (fnUnpack) and then
-// taken out, as their lines say. Without
-// fnMono or fnUnpack, such lines are unknown. The names of keys named twice are
-// left as they are: the other lines settle them.
+// one renamed whose line goes on "export it as Ogg Vorbis again" is exported
+// again in its place after the rename (an export under a name that differs
+// only in letter case is unknown: on Windows and macOS it would write over the
+// file), one to be mixed down is exported again as mono (fnMono) under its new
+// name, as renamed and then mixed down, and a zip is unpacked (fnUnpack) and
+// then taken out, as their lines say. Without fnMono or fnUnpack, such lines
+// are unknown. The names of keys named twice are
+// left as they are: the other lines settle them. A file or folder of the pack
+// named by its full path ("  /pack/Sounds -> sounds", "  /pack/pack.mcmeta.txt
+// -> pack.mcmeta") is renamed in its own folder, the sound folder with it where
+// it is inside; a pack.mcmeta with "a comma just before } or ]" at a line and
+// column has that comma removed. Of the notes, each short stereo sound is
+// exported again as mono (fnMono) under the name it has after its rename, and
+// what each subfolder named holds is moved into the sound folder.
 AdviceFollowed followAdvice(const std::string& strErrors, const std::filesystem::path& pathSounds,
                             const FnConvert& fnConvert, const FnConvert& fnMono = nullptr,
                             const FnUnpack& fnUnpack = nullptr);
