@@ -30,7 +30,8 @@ BATCH = 900  # the program lists a thousand names at most
 SECONDS = 10  # the decoder's time for one file, after which it is told as "hangs"
 
 # The decoder's verdict on each file in a thread of its own, given SECONDS: a
-# flipped bit can set the decoder looping for ever (the game would hang on it).
+# flipped bit in a codebook's dimensions can keep the decoder busy for minutes
+# (the game would stall on the file as long).
 TIMED = """
 public class TimedVerdict {
   public static void main(String[] astrArgs) throws Exception {
