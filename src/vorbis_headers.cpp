@@ -1,6 +1,8 @@
 #include "vorbis_headers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "bytes.h"
 
@@ -102,14 +104,69 @@ uint64_t spaceOf(uint32_t cLength) {
   return cLength == 0 || cLength > 32 ? 0 : uint64_t{1} << (32 - cLength);
 }
 
+// The leading bits that two codes of 32 bits, aligned left, have in common.
+unsigned commonBits(uint32_t u1, uint32_t u2) {
+  unsigned c = 0;
+  for (uint32_t uDiffer = u1 ^ u2; c < 32 && (uDiffer & 0x80000000u) == 0; uDiffer <<= 1)
+    ++c;
+  return c;
+}
+
+// The nodes that the decoder's tree of a codebook's codes has, not counting the
+// leaves: every distinct beginning of a code, the empty one too. The codes are
+// given as the Vorbis I format lays it out: each entry in turn gets the lowest
+// code of its length that no code before it begins or is begun by. Meant for
+// codes that leave part of the code space free (a full code space's tree has
+// one node fewer than its codes).
+uint64_t treeNodesOf(const std::vector<uint8_t>& vcLengths) {
+  uint64_t auNext[33] = {};  // the lowest free code of each length
+  std::vector<uint64_t> vuCodes;
+  for (const uint8_t cLength : vcLengths) {
+    if (cLength == 0)
+      continue;
+    uint64_t uCode = auNext[cLength];
+    if (uCode >> cLength != 0)
+      return UINT64_MAX;  // no code of that length left
+    vuCodes.push_back(uCode << (32 - cLength) << 6 | cLength);
+    // The codes that began with this one, or that it begins, are taken.
+    for (unsigned j = cLength; j > 0; --j) {
+      if ((auNext[j] & 1) != 0) {
+        auNext[j] = j == 1 ? auNext[1] + 1 : auNext[j - 1] << 1;
+        break;
+      }
+      ++auNext[j];
+    }
+    for (unsigned j = cLength + 1; j <= 32 && auNext[j] >> 1 == uCode; ++j) {
+      uCode = auNext[j];
+      auNext[j] = auNext[j - 1] << 1;
+    }
+  }
+  // In the codes' order, each adds the beginnings that the one before lacks.
+  std::sort(vuCodes.begin(), vuCodes.end());
+  uint64_t cNodes = 0;
+  uint32_t uBefore = 0;
+  for (size_t i = 0; i < vuCodes.size(); ++i) {
+    const uint32_t u = static_cast<uint32_t>(vuCodes[i] >> 6);
+    const unsigned cLength = static_cast<unsigned>(vuCodes[i] & 63);
+    cNodes += i == 0 ? cLength : cLength - 1 - commonBits(u, uBefore);
+    uBefore = u;
+  }
+  return cNodes;
+}
+
 // A codebook; *pfValues tells whether it has values to look up, as a
-// residue's books must.
-bool readCodebook(Bits* p, bool* pfValues) {
+// residue's books must. *pvcLengths is room for the entries' code lengths.
+bool readCodebook(Bits* p, bool* pfValues, std::vector<uint8_t>* pvcLengths) {
   if (take(p, 24) != kuCodebookSync)
     return false;
   const uint32_t cDimensions = take(p, 16);
   const uint32_t cEntries = take(p, 24);
-  // The entries' code lengths, summed as the space of codes they take.
+  // The entries' code lengths, summed as the space of codes they take, and
+  // kept where a tree may need them: an ordered codebook's tree has at most 31
+  // nodes more than its codes, which passes the decoder's room only for fewer
+  // than 32 entries.
+  std::vector<uint8_t>& vcLengths = *pvcLengths;
+  vcLengths.clear();
   uint64_t uSpace = 0;
   bool fTooLong = false;
   if (take(p, 1) == 0) {
@@ -118,15 +175,14 @@ bool readCodebook(Bits* p, bool* pfValues) {
     const bool fSparse = take(p, 1) != 0;
     if (bitsLeft(*p) < uint64_t{cEntries} * (fSparse ? 1 : 5))
       return false;
+    vcLengths.resize(cEntries);
     // Lengths of 5 bits are 1 to 32: each takes 2^(31 - its bits) of the space.
-    if (fSparse) {
-      for (uint32_t i = 0; i < cEntries && !p->fPast; ++i) {
-        if (take(p, 1) != 0)
-          uSpace += uint64_t{1} << (31 - take(p, 5));
+    for (uint32_t i = 0; i < cEntries && !p->fPast; ++i) {
+      if (!fSparse || take(p, 1) != 0) {
+        const uint32_t u = take(p, 5);
+        vcLengths[i] = static_cast<uint8_t>(u + 1);
+        uSpace += uint64_t{1} << (31 - u);
       }
-    } else {
-      for (uint32_t i = 0; i < cEntries; ++i)
-        uSpace += uint64_t{1} << (31 - take(p, 5));
     }
   } else {
     // Ordered: from a first length up, how many entries have each length.
@@ -138,9 +194,16 @@ bool readCodebook(Bits* p, bool* pfValues) {
       fTooLong = fTooLong || (c != 0 && cLength > 32);
       uSpace += spaceOf(cLength) * c;
       iEntry += c;
+      if (cEntries < 32 && !fTooLong)
+        vcLengths.insert(vcLengths.end(), c, static_cast<uint8_t>(cLength));
     }
   }
   if (fTooLong || uSpace > uint64_t{1} << 32)
+    return false;
+  // The decoder builds the tree of the codes in room for twice as many nodes
+  // as entries, and fails on a tree that needs more: codes that leave part of
+  // the code space free, some long (a full code space's tree fits).
+  if (uSpace < uint64_t{1} << 32 && !p->fPast && treeNodesOf(vcLengths) > uint64_t{2} * cEntries)
     return false;
   const uint32_t uLookup = take(p, 4);
   if (uLookup > 2)
@@ -366,8 +429,9 @@ bool readVorbisSetup(std::string_view sv, uint8_t cChannels, uint8_t uBlockExpon
   Bits* const p = &bits;
   const unsigned cCodebooks = take(p, 8) + 1;
   bool afValues[256];
+  std::vector<uint8_t> vcLengths;
   for (unsigned i = 0; i < cCodebooks; ++i) {
-    if (!readCodebook(p, &afValues[i]))
+    if (!readCodebook(p, &afValues[i], &vcLengths))
       return false;
   }
   // Placeholders of a time domain transform that Vorbis I does not have: 0.

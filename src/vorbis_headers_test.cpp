@@ -151,10 +151,26 @@ std::vector<SetupCase> setupCases() {
          p->vcLengths = {1, 1, 2};
        }),
        false},
-      {"codes of 32 bits", with([](SetupFields* p) {
+      // The decoder's tree of the codes has room for twice as many nodes as
+      // entries: codes of 32 bits beside one of 1 bit need 32 nodes.
+      {"codes of 32 bits, room in the tree for them", with([](SetupFields* p) {
          p->vcLengths = {1, 32, 32};
+         p->vcLengths.resize(16, 0);
        }),
        true},
+      {"codes of 32 bits, no room in the tree for them", with([](SetupFields* p) {
+         p->vcLengths = {1, 32, 32};
+         p->vcLengths.resize(15, 0);
+       }),
+       false},
+      {"codes out of order, room in the tree for them", with([](SetupFields* p) {
+         p->vcLengths = {3, 1, 8, 2};
+       }),
+       true},
+      {"codes out of order, no room in the tree for them", with([](SetupFields* p) {
+         p->vcLengths = {3, 1, 9, 2};
+       }),
+       false},
       {"lookup type 0 in a residue's book", with([](SetupFields* p) { p->uLookup = 0; }), false},
       {"lookup type 2", with([](SetupFields* p) { p->uLookup = 2; }), true},
       {"lookup type 3", with([](SetupFields* p) { p->uLookup = 3; }), false},

@@ -304,6 +304,18 @@ Edit setupBitFlipped(size_t cbBitsBeforeFraming) {
   });
 }
 
+// The setup header with cBits bits from bit iBit of the packet on set to u.
+Edit setupBitsSet(size_t iBit, unsigned cBits, uint32_t u) {
+  return headersChanged([iBit, cBits, u](Packets* pv) {
+    for (unsigned i = 0; i < cBits; ++i) {
+      std::string& str = (*pv)[2];
+      const size_t iAt = iBit + i;
+      if ((static_cast<unsigned char>(str[iAt / 8]) >> (iAt % 8) & 1) != (u >> i & 1))
+        flipBit(&str, iAt);
+    }
+  });
+}
+
 std::string le32(uint32_t u) {
   std::string str(4, '\0');
   putNumber(&str, 0, u, 4);
@@ -402,6 +414,14 @@ std::vector<DecoderCase> fieldCases() {
       {"setup codebook count one more", kvstrOggenc, kstrMono,
        headersChanged([](Packets* pv) { ++(*pv)[2][7]; }), kszDamaged},
       {"setup codebook sync pattern", kvstrOggenc, kstrMono, headerByte(2, 8, 0x43), kszDamaged},
+      // In oggenc's third codebook (from bit 1804 on: 9 entries, 8 of them
+      // codes of 3 bits), the first code made longer: the decoder's tree of
+      // the codes has room for 18 nodes, twice the entries, and the codes then
+      // need 18, or 19.
+      {"setup codebook tree that fills the decoder's room", kvstrOggenc, kstrMono,
+       setupBitsSet(1872, 5, 14 - 1), nullptr},
+      {"setup codebook tree a node past the decoder's room", kvstrOggenc, kstrMono,
+       setupBitsSet(1872, 5, 15 - 1), kszDamaged},
       {"setup framing bit clear", kvstrOggenc, kstrMono, setupBitFlipped(0), kszDamaged},
       {"setup cut by a byte", kvstrOggenc, kstrMono,
        headersChanged([](Packets* pv) { (*pv)[2].pop_back(); }), kszDamaged},
