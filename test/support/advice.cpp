@@ -50,9 +50,11 @@ bool removeCommaBefore(const fs::path& path, int iLine, int iColumn) {
     ich = strText.find('\n', ich);
     ich = ich == std::string::npos ? ich : ich + 1;
   }
-  if (ich == std::string::npos || iColumn < 1 || ich + iColumn - 1 >= strText.size())
+  if (ich == std::string::npos || iColumn < 1)
     return false;
-  ich += iColumn - 1;
+  ich += static_cast<size_t>(iColumn - 1);
+  if (ich >= strText.size())
+    return false;
   if (strText[ich] != '}' && strText[ich] != ']')
     return false;
   while (ich > 0 && std::string_view(" \t\r\n").find(strText[ich - 1]) != std::string_view::npos)
