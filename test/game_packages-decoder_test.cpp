@@ -26,30 +26,13 @@
 #include <vector>
 
 #include "case_name.h"
+#include "command_output.h"
 #include "dialogue.h"
 #include "folder.h"
 #include "run_program-posix.h"
 #include "sound_tools-posix.h"
 
 namespace {
-
-// What a command started by popen prints on its standard output, to its end;
-// the pipe is closed after. Its standard error is left to the test's.
-std::string outputOfStarted(FILE* pfile) {
-  std::string strOut;
-  if (pfile == nullptr)
-    return strOut;
-  char ach[4096];
-  size_t cb;
-  while ((cb = fread(ach, 1, sizeof ach, pfile)) > 0)
-    strOut.append(ach, cb);
-  pclose(pfile);
-  return strOut;
-}
-
-std::string outputOf(const std::string& strCommand) {
-  return outputOfStarted(popen(strCommand.c_str(), "r"));
-}
 
 std::vector<std::string> linesOf(const std::string& str) {
   std::vector<std::string> vstr;
@@ -60,14 +43,14 @@ std::vector<std::string> linesOf(const std::string& str) {
 }
 
 bool isInstalled(const std::string& strPackage) {
-  return outputOf("dpkg-query -W -f='${db:Status-Status}' " + strPackage + " 2>/dev/null") ==
+  return commandOutput("dpkg-query -W -f='${db:Status-Status}' " + strPackage + " 2>/dev/null") ==
          "installed";
 }
 
 // The package's .ogg files, links to them left out (each is its target again).
 std::vector<fs::path> soundsOf(const std::string& strPackage) {
   std::vector<fs::path> vpath;
-  for (const std::string& str : linesOf(outputOf("dpkg-query -L " + strPackage))) {
+  for (const std::string& str : linesOf(commandOutput("dpkg-query -L " + strPackage))) {
     const fs::path path(str);
     if (path.extension() == ".ogg" && !fs::is_symlink(path) && fs::is_regular_file(path))
       vpath.push_back(path);
@@ -157,7 +140,7 @@ TEST_P(GamePackagesAsTheDecoderJudges, AgreeWithTheGamesDecoderOnEveryFile) {
       ("cd '" + pathSounds.string() + "' && " + KESTRIMO_JORBIS_COMMAND + strArguments).c_str(),
       "r");
   const ProgramRun run = runAsTheUserDoes(g_strProgram, pathSounds, pathHere);
-  const std::vector<std::string> vstrDecoder = linesOf(outputOfStarted(pfileDecoder));
+  const std::vector<std::string> vstrDecoder = linesOf(outputOfPipe(pfileDecoder));
   ASSERT_EQ(vstrDecoder.size(), vstrNames.size()) << "the decoder judged not every file";
   std::vector<Verdicts> vVerdicts(vstrNames.size());
   for (size_t i = 0; i < vstrNames.size(); ++i) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "command_output.h"
 #include "dialogue.h"
 #include "folder.h"
 #include "ogg_pages.h"
@@ -495,16 +496,8 @@ std::vector<DecoderCase> fieldCases() {
 
 // The decoder's verdict: "plays <channels> ended|unended" or "fails <what>".
 std::string decoderVerdict(const fs::path& path) {
-  std::string strOut;
-  FILE* pfile =
-      popen((std::string(KESTRIMO_JORBIS_COMMAND) + " '" + path.string() + "'").c_str(), "r");
-  if (pfile == nullptr)
-    return "no decoder";
-  char ach[256];
-  while (fgets(ach, sizeof ach, pfile) != nullptr)
-    strOut += ach;
-  pclose(pfile);
-  return strOut;
+  return commandOutput(std::string(KESTRIMO_JORBIS_COMMAND) + " '" + path.string() + "'",
+                       "no decoder");
 }
 
 class SoundFilesAsTheDecoderJudges : public ::testing::TestWithParam<DecoderCase> {};
