@@ -9,13 +9,6 @@
 
 namespace {
 
-// One line of a list that names a path.
-WarningList pathList(const std::string& strPath) {
-  WarningList list;
-  addWarningLine(&list, [&] { return shownName(strPath); });
-  return list;
-}
-
 // How many sound files a subfolder holds, in a few words.
 std::string soundFilesHeld(const Subfolder& subfolder) {
   if (!subfolder.fRead)

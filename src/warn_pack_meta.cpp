@@ -10,13 +10,6 @@ constexpr const char* kszHeadline = "the game will not load the pack, so none of
 constexpr const char* kszUnreadHeadline =
     "the game may not load the pack: pack.mcmeta could not be read.";
 
-// The one line that names a path.
-WarningList pathList(const std::string& strPath) {
-  WarningList list;
-  addWarningLine(&list, [&] { return shownName(strPath); });
-  return list;
-}
-
 std::string where(const PackMetaFinding& finding) {
   return "line " + std::to_string(finding.iLine) + ", column " + std::to_string(finding.iColumn);
 }

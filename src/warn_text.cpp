@@ -43,6 +43,12 @@ std::string noteText(std::string_view svHeadline, std::string_view svAdvice,
   return listedText("Note: ", svHeadline, svAdvice, list);
 }
 
+WarningList pathList(std::string_view svPath) {
+  WarningList list;
+  addWarningLine(&list, [&] { return shownName(svPath); });
+  return list;
+}
+
 namespace {
 
 // "\xNN", for a byte that is shown by its value.

@@ -63,6 +63,10 @@ std::string warningText(std::string_view svHeadline, std::string_view svAdvice,
 std::string noteText(std::string_view svHeadline, std::string_view svAdvice,
                      const WarningList& list);
 
+// A list of the one line that names a path, for a warning about one file or
+// folder.
+WarningList pathList(std::string_view svPath);
+
 // A warning that concerns no list of names: "Warning: " and the headline, then
 // the lines that say why and what to do (each ended by a line feed).
 std::string warningText(std::string_view svHeadline, std::string_view svLines);
