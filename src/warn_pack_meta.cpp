@@ -1,6 +1,7 @@
 #include "warn_pack_meta.h"
 
 #include "reasons.h"
+#include "sound_name.h"
 #include "warn_text.h"
 
 namespace {
@@ -95,11 +96,7 @@ std::string sizeText(int64_t cb) {
 }  // namespace
 
 bool isMisnamedPackMeta(const std::string& strName) {
-  std::string str = strName;
-  for (char& ch : str) {
-    if (ch >= 'A' && ch <= 'Z')
-      ch = static_cast<char>(ch - 'A' + 'a');
-  }
+  std::string str = lowerAscii(strName);
   while (!str.empty() && (str.back() == ' ' || str.back() == '.'))
     str.pop_back();
   for (const char* szEnd : {".txt", ".json"}) {
