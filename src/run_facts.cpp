@@ -87,12 +87,7 @@ PackMetaFacts lookAtPackMeta(const std::string& strPack, const std::string& strP
 
 // Whether the name is one the game takes for a namespace: a-z, 0-9, _, - and .
 bool isNamespaceName(const std::string& strName) {
-  for (char ch : strName) {
-    if (!((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' ||
-          ch == '.'))
-      return false;
-  }
-  return !strName.empty();
+  return !strName.empty() && hasOnlyGameCharacters(strName);
 }
 
 // The name made into one the game takes for a namespace: small letters, and
@@ -100,9 +95,7 @@ bool isNamespaceName(const std::string& strName) {
 std::string namespaceNameFor(const std::string& strName) {
   std::string str;
   for (char ch : lowerAscii(strName)) {
-    const bool fTaken =
-        (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' || ch == '.';
-    if (fTaken)
+    if (isGameCharacter(ch))
       str += ch;
     else if (str.empty() || str.back() != '_')
       str += '_';

@@ -7,11 +7,6 @@
 
 namespace {
 
-constexpr bool isGameCharacter(char ch) {
-  return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' ||
-         ch == '.';
-}
-
 char lowerChar(char ch) {
   return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
 }

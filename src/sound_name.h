@@ -15,6 +15,13 @@ struct NameBytes {
 };
 NameBytes bytesOf(std::string_view svName);
 
+// Whether the game takes the character in a sound's name and path, and in a
+// namespace: a-z, 0-9, "_", "-", ".".
+constexpr bool isGameCharacter(char ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' ||
+         ch == '.';
+}
+
 // Whether every character is one the game takes in a sound's name and path.
 bool hasOnlyGameCharacters(std::string_view svName);
 
