@@ -5,6 +5,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "bytes.h"
 #include "vorbis_decode.h"
 
 namespace {
@@ -25,29 +26,22 @@ constexpr size_t kcbDecoderMost = 8 * 1024 * 1024;
 // opens, one packet after. A file that needs more is not measured.
 constexpr size_t kcbPendingMost = 4 * 1024 * 1024;
 
-uint32_t u32At(std::string_view sv, size_t ich) {
-  uint32_t u = 0;
-  for (size_t i = 4; i-- > 0;)
-    u = u << 8 | static_cast<unsigned char>(sv[ich + i]);
-  return u;
-}
-
 // Whether the comment header's lengths stay inside it: its vendor string, its
 // count of comments and each comment. The decoder trusts them, and writes
 // outside its memory for one that does not fit (or that is 2 GB or more).
 bool commentsFit(std::string_view svPacket) {
   size_t ich = 7;  // after the type and "vorbis"
-  if (svPacket.size() < ich + 4 || svPacket.size() - ich - 4 < u32At(svPacket, ich))
+  if (svPacket.size() < ich + 4 || svPacket.size() - ich - 4 < littleEndian32(svPacket, ich))
     return false;
-  ich += 4 + u32At(svPacket, ich);
+  ich += 4 + littleEndian32(svPacket, ich);
   if (svPacket.size() - ich < 4)
     return false;
-  uint32_t cComments = u32At(svPacket, ich);
+  uint32_t cComments = littleEndian32(svPacket, ich);
   ich += 4;
   for (; cComments > 0; --cComments) {
-    if (svPacket.size() - ich < 4 || svPacket.size() - ich - 4 < u32At(svPacket, ich))
+    if (svPacket.size() - ich < 4 || svPacket.size() - ich - 4 < littleEndian32(svPacket, ich))
       return false;
-    ich += 4 + u32At(svPacket, ich);
+    ich += 4 + littleEndian32(svPacket, ich);
   }
   return true;
 }
