@@ -6,6 +6,7 @@
 #ifndef KESTRIMO_SOUND_LOOKS_H_
 #define KESTRIMO_SOUND_LOOKS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,6 +44,16 @@ struct SoundLooks {
   // (vcbWanted), in order: the only ones that may be copies of those files.
   std::vector<uint32_t> viWantedSize;
 };
+
+// The value kept for the name at iName in one of the lists above, ordered by
+// the places, or null; *pi moves on through the list as the names are met in
+// order.
+template <typename T>
+const T* valueAt(const std::vector<std::pair<uint32_t, T>>& v, size_t* pi, uint32_t iName) {
+  while (*pi < v.size() && v[*pi].first < iName)
+    ++*pi;
+  return *pi < v.size() && v[*pi].first == iName ? &v[*pi].second : nullptr;
+}
 
 // Reads each file that the game will look for, in the folder that the typed
 // path lists: an Ogg Vorbis file whole, in pieces, any other only as far as its

@@ -85,10 +85,9 @@ std::string warnAboutHearing(const PackedNames& mszNames, const SoundLooks& look
   uint32_t iName = 0;
   size_t iLevels = 0;
   forEachEntryName(mszNames, [&](std::string_view svName) {
-    while (iLevels < looks.vLevels.size() && looks.vLevels[iLevels].first < iName)
-      ++iLevels;
-    if (iLevels < looks.vLevels.size() && looks.vLevels[iLevels].first == iName) {
-      const SoundLevels& levels = looks.vLevels[iLevels].second;
+    const SoundLevels* const pLevels = valueAt(looks.vLevels, &iLevels, iName);
+    if (pLevels != nullptr) {
+      const SoundLevels& levels = *pLevels;
       const unsigned uf = hearingFaultsOf(levels);
       if (uf & kSilent)
         addWarningLine(&silent, [&] { return shownName(svName); });

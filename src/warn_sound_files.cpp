@@ -11,15 +11,6 @@
 
 namespace {
 
-// The value kept for the name at iName in a list ordered by the places, or
-// null; *pi moves on through the list as the names are met in order.
-template <typename T>
-const T* valueAt(const std::vector<std::pair<uint32_t, T>>& v, size_t* pi, uint32_t iName) {
-  while (*pi < v.size() && v[*pi].first < iName)
-    ++*pi;
-  return *pi < v.size() && v[*pi].first == iName ? &v[*pi].second : nullptr;
-}
-
 // What a file the game will not play holds, in a few words.
 std::string whatIsSilent(const SoundLook& look, uint64_t cbDamagedAt) {
   if (look.outcome == SoundLookOutcome::kNotRegular)
