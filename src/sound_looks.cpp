@@ -62,6 +62,12 @@ struct Reader {
   SoundMeter meter;
 };
 
+// A Vorbis sound of one or two channels, the only kind the game plays and the
+// meter measures.
+bool isMonoOrStereoVorbis(const SoundFacts& facts) {
+  return facts.kind == SoundKind::kVorbis && facts.cChannels >= 1 && facts.cChannels <= 2;
+}
+
 // What one file holds, read as far as that takes. A Vorbis file is fed whole to
 // the check; its first piece alone tells every other kind. A mono or stereo one
 // is decoded beside the check, each piece once the check has taken it, and no
@@ -87,8 +93,7 @@ SoundFacts readSoundFacts(const std::string& strPath, bool fListedRegular, Reade
           if (!fWhole)
             return false;
           startOggCheck(pCheck);
-          fMeasure =
-              facts.kind == SoundKind::kVorbis && facts.cChannels >= 1 && facts.cChannels <= 2;
+          fMeasure = isMonoOrStereoVorbis(facts);
           if (fMeasure)
             startSoundMeter(pMeter);
         }
@@ -104,9 +109,7 @@ SoundFacts readSoundFacts(const std::string& strPath, bool fListedRegular, Reade
   const OggVerdict verdict = endOggCheck(*pCheck);
   *pcbDamagedAt = verdict.cbAt;
   const SoundFacts factsWhole = factsOfWhole(facts, verdict);
-  const bool fPlays = pOutcome->read == SoundFileRead::kRead &&
-                      factsWhole.kind == SoundKind::kVorbis && factsWhole.cChannels >= 1 &&
-                      factsWhole.cChannels <= 2;
+  const bool fPlays = pOutcome->read == SoundFileRead::kRead && isMonoOrStereoVorbis(factsWhole);
   if (fMeasure)
     *pfMeasured = endSoundMeter(pMeter, pLevels) && fPlays;
   return factsWhole;
