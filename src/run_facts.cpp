@@ -85,11 +85,6 @@ PackMetaFacts lookAtPackMeta(const std::string& strPack, const std::string& strP
   return meta;
 }
 
-// Whether the name is one the game takes for a namespace: a-z, 0-9, _, - and .
-bool isNamespaceName(const std::string& strName) {
-  return !strName.empty() && hasOnlyGameCharacters(strName);
-}
-
 // The name made into one the game takes for a namespace: small letters, and
 // each run of other characters one "_".
 std::string namespaceNameFor(const std::string& strName) {

@@ -193,6 +193,10 @@ bool isSystemFile(std::string_view svName) {
          svName.substr(0, 2) == "._" || svName == "Icon\r";
 }
 
+bool isNamespaceName(std::string_view svName) {
+  return !svName.empty() && hasOnlyGameCharacters(svName);
+}
+
 bool isKeyTheGameTakes(std::string_view svKey) {
   return std::all_of(svKey.begin(), svKey.end(),
                      [](char ch) { return isGameCharacter(ch) || ch == '/'; });

@@ -59,6 +59,10 @@ bool hasSoundExtension(std::string_view svName);
 // that macOS writes beside each file on other file systems, and "Icon\r".
 bool isSystemFile(std::string_view svName);
 
+// Whether the game takes the name for a namespace, the folder in assets that
+// holds sounds.json: not empty, and only a-z, 0-9, "_", "-" and ".".
+bool isNamespaceName(std::string_view svName);
+
 // Whether the game takes the key as the name of a sound event, and
 // "custom/<key>" as the name of its sound: every character of it is a-z, 0-9,
 // "_", "-", "." or "/". For any other character in any key the game drops the

@@ -79,9 +79,9 @@ std::string warnAboutLayout(const PackLayout& layout, const std::string& strType
 }
 
 std::string warnAboutNamespace(const PackLayout& layout, const PackedNames& mszNames) {
+  // A namespace to be renamed is told in the renames.
   if (!layout.fInPack || mszNames.empty() || layout.strNamespace == "minecraft" ||
-      layout.strNamespace.empty() || !hasOnlyGameCharacters(layout.strNamespace) ||
-      lowerAscii(layout.strNamespace) != layout.strNamespace)
+      !isNamespaceName(layout.strNamespace))
     return std::string();
   std::string strFirst;
   forEachEntryName(mszNames, [&](std::string_view svName) {
