@@ -4,6 +4,7 @@
 #include <string>
 
 #include "backup.h"
+#include "file_content.h"
 #include "folder_turn.h"
 #include "outfile.h"
 #include "outfile_steps.h"
@@ -11,8 +12,11 @@
 #include "temp_file.h"
 
 bool isWithoutSound(const NativePath& path) {
-  const std::optional<std::string> bytes = smallFileBytes(path, kcbMostWithoutSound);
-  return bytes && holdsNoSound(*bytes);
+  const FileHandle file = openToRead(path);
+  if (!file.isOpen())
+    return false;
+  const SmallFile small = smallFileRead(file, kcbMostWithoutSound);
+  return small.outcome == SmallFileOutcome::kRead && holdsNoSound(small.strBytes);
 }
 
 void removeOwnFile(OutputFile::Outcome* pOutcome, MadeTempFile* pFile) {
