@@ -83,7 +83,7 @@ std::string stopNote(bool fWhole, const std::string& strBackupShown) {
 FileError writeInPlace(OutputFile::State* pState, OutputFile::Outcome* pOutcome,
                        const std::string& strText, std::error_code eRename, BackupKept* pKept) {
   const std::string& strTarget = pState->strTarget;
-  const std::string strBackup = strTarget + kszBackupSuffix;
+  const std::string strBackup = backupPathOf(strTarget);
   // In a folder that others may write, the file may have been swapped meanwhile
   // for something that an open would wait on for ever (a FIFO without a reader)
   // or that takes no text (a FIFO, a device): the open does not wait, and only a

@@ -84,7 +84,7 @@ FileError replaceInTurn(OutputFile::State* pState, OutputFile::Outcome* pOutcome
             writeInPlaceInstead(pState, pOutcome, strText, ePlace, &kept))
       return *written;
     // Nothing was replaced: the backup there before is the one to keep.
-    putBackEarlierBackup(&kept, pathTarget + nativeOfAscii(kszBackupSuffix));
+    putBackEarlierBackup(&kept, backupPathOf(pathTarget));
     return errorOf(pathTarget, ePlace);
   }
   afterPlaced(pState, pOutcome);
