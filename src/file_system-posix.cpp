@@ -199,33 +199,20 @@ bool holdsText(const std::string& strPath, const std::string& strText) {
   const FileHandle file = openToRead(strPath);
   if (!file.isOpen())
     return false;
-  const int fd = fdOf(file);
-  struct stat st;
-  bool fSame = fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) == strText.size() + 1;
-  const size_t cbWhole = strText.size() + 1;
+  const FileSize size = sizeOf(file);
+  if (size.e || size.cb != strText.size() + 1)
+    return false;
   std::string strBlock(kcbBlock, '\0');  // on the heap: a stack limit may be smaller
-  char* const achBlock = &strBlock[0];
-  size_t ich = 0;
-  while (fSame) {
-    const ssize_t cbRead = read(fd, achBlock, strBlock.size());
-    if (cbRead < 0 && errno == EINTR)
-      continue;
-    if (cbRead <= 0) {
-      fSame = cbRead == 0 && ich == cbWhole;
-      break;
-    }
-    const size_t cb = static_cast<size_t>(cbRead);
-    if (ich + cb > cbWhole) {
-      fSame = false;
-      break;
-    }
-    // The last byte of all is the line end, which the text does not hold.
-    const size_t cbInText = std::min(cb, strText.size() - ich);
-    fSame = strText.compare(ich, cbInText, achBlock, cbInText) == 0 &&
-            (cbInText == cb || achBlock[cb - 1] == '\n');
-    ich += cb;
+  for (size_t ich = 0; ich < strText.size();) {
+    const FullRead got =
+        readFull(file, &strBlock[0], std::min(strBlock.size(), strText.size() - ich));
+    if (got.e || got.cb == 0 || strText.compare(ich, got.cb, strBlock, 0, got.cb) != 0)
+      return false;
+    ich += got.cb;
   }
-  return fSame;
+  // Then the line end, which the text does not hold, and nothing after it.
+  const FullRead got = readFull(file, &strBlock[0], 2);
+  return !got.e && got.cb == 1 && strBlock[0] == '\n';
 }
 
 CopyError copyWhole(int fdFrom, int fdTo) {
