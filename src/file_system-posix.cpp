@@ -215,18 +215,15 @@ bool holdsText(const std::string& strPath, const std::string& strText) {
   return !got.e && got.cb == 1 && strBlock[0] == '\n';
 }
 
-CopyError copyWhole(int fdFrom, int fdTo) {
+CopyError copyWhole(const FileHandle& fileFrom, const FileHandle& fileTo) {
   std::string strBlock(kcbBlock, '\0');  // on the heap: a stack limit may be smaller
-  char* const achBlock = &strBlock[0];
   for (;;) {
-    const ssize_t cbRead = read(fdFrom, achBlock, strBlock.size());
-    if (cbRead < 0 && errno == EINTR)
-      continue;
-    if (cbRead < 0)
-      return {lastSystemError(), true};
-    if (cbRead == 0)
+    const FullRead got = readFull(fileFrom, &strBlock[0], strBlock.size());
+    if (got.e)
+      return {got.e, true};
+    if (got.cb == 0)
       return {};
-    if (const std::error_code e = writeAll(fdTo, achBlock, static_cast<size_t>(cbRead)))
+    if (const std::error_code e = writeAll(fdOf(fileTo), strBlock.data(), got.cb))
       return {e, false};
   }
 }
