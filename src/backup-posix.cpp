@@ -31,7 +31,7 @@ FileError copyEarlierFile(const EarlierFile& earlier, const NativePath& pathBack
     *pfChanged = true;
     return {};
   }
-  const CopyError copied = copyWhole(fdOf(file), fdOf(copy));
+  const CopyError copied = copyWhole(file, copy);
   if (copied.e && copied.fOfReading)
     return faultOf(earlier.pathTarget, copied.e, BackupFault::kUnreadable);
   if (copied.e && copied.e.value() == EFBIG)

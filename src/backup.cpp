@@ -27,7 +27,7 @@ bool keepEarlierFileOnce(const EarlierFile& earlier, bool fCopy, bool fSetAside,
                          BackupKept* pKept) {
   BackupKept& kept = *pKept;
   const NativePath& pathTarget = earlier.pathTarget;
-  const NativePath pathBackup = pathTarget + nativeOfAscii(kszBackupSuffix);
+  const NativePath pathBackup = backupPathOf(pathTarget);
   // Whether sounds.json is held is asked first: Wine makes a second name of a
   // held file and then refuses it, and refuses to remove it again.
   if (isHeld(pathTarget)) {

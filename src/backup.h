@@ -21,6 +21,12 @@ struct EarlierFile {
   FileOwnership ownership;  // what a copy of it is given (POSIX)
 };
 
+// Where the earlier file at pathTarget is kept: its name with kszBackupSuffix
+// added, beside it.
+inline NativePath backupPathOf(const NativePath& pathTarget) {
+  return pathTarget + nativeOfAscii(kszBackupSuffix);
+}
+
 struct BackupKept {
   NativePath pathBackup;  // where it was kept, once it was
   // The backup that was there before, set aside under a temporary name until

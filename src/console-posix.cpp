@@ -135,8 +135,7 @@ std::error_code writeTextTo(FILE* pfile, const std::string& strText) {
   errno = 0;
   if (fwrite(strText.data(), 1, strText.size(), pfile) == strText.size() && fflush(pfile) == 0)
     return {};
-  // A failure that left errno unset is still one.
-  return systemError(errno != 0 ? errno : EIO);
+  return lastSystemError();
 }
 
 }  // namespace

@@ -32,11 +32,11 @@ namespace {
 
 constexpr size_t kcbChunk = 64 * 1024;
 
-// A piece of the regular file at the path, from the byte at ofs on: the file is
+// A piece of the regular file at the path, from the byte at ib on: the file is
 // open only while the piece is read. False where it cannot be.
-bool readPiece(const std::string& strPath, off_t ofs, char* pch, size_t* pcb) {
+bool readPiece(const std::string& strPath, uint64_t ib, char* pch, size_t* pcb) {
   const FileHandle file = openRegularFile(strPath);
-  if (!file.isOpen() || lseek(fdOf(file), ofs, SEEK_SET) != ofs)
+  if (!file.isOpen() || seekTo(file, ib))
     return false;
   const FullRead got = readFull(file, pch, kcbChunk);
   *pcb = got.cb;
@@ -48,16 +48,16 @@ bool readPiece(const std::string& strPath, off_t ofs, char* pch, size_t* pcb) {
 bool sameBytesOneAtATime(const std::string& strPathA, const std::string& strPathB) {
   std::vector<char> vchA(kcbChunk);
   std::vector<char> vchB(kcbChunk);
-  for (off_t ofs = 0;;) {
+  for (uint64_t ib = 0;;) {
     size_t cbA = 0;
     size_t cbB = 0;
-    if (!readPiece(strPathA, ofs, vchA.data(), &cbA) ||
-        !readPiece(strPathB, ofs, vchB.data(), &cbB) || cbA != cbB ||
+    if (!readPiece(strPathA, ib, vchA.data(), &cbA) ||
+        !readPiece(strPathB, ib, vchB.data(), &cbB) || cbA != cbB ||
         std::memcmp(vchA.data(), vchB.data(), cbA) != 0)
       return false;
     if (cbA == 0)
       return true;
-    ofs += static_cast<off_t>(cbA);
+    ib += cbA;
   }
 }
 

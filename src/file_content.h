@@ -48,7 +48,8 @@ struct SmallFile {
 SmallFile readSmallFile(const std::string& strPath, size_t cbMost);
 // The rest of readSmallFile once the file is open and known to hold no more
 // than cbMost bytes, as every platform tells it: the read, of one byte more
-// than the most, to tell a file that grew since.
+// than the most, to tell a file that grew since. The writer reads an earlier
+// sounds.json that it has only opened with it too (kTooBig where it holds more).
 SmallFile smallFileRead(const FileHandle& file, size_t cbMost);
 
 // The last bytes of a regular file, and its size as it was read.

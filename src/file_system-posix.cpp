@@ -16,11 +16,6 @@ namespace {
 
 constexpr size_t kcbBlock = size_t{1} << 16;
 
-// A failure that left errno unset is still one.
-std::error_code lastError() {
-  return systemError(errno != 0 ? errno : EIO);
-}
-
 }  // namespace
 
 std::string textOfPath(const NativePath& path) {
@@ -47,7 +42,7 @@ std::error_code writeText(const FileHandle& file, const std::string& strText) {
 }
 
 std::error_code flushFile(const FileHandle& file) {
-  return fsync(fdOf(file)) != 0 ? lastError() : std::error_code();
+  return fsync(fdOf(file)) != 0 ? lastSystemError() : std::error_code();
 }
 
 std::error_code flushFolder(const NativePath& pathFolder) {
@@ -55,7 +50,7 @@ std::error_code flushFolder(const NativePath& pathFolder) {
   if (!folder.isOpen())
     return {};
   if (fsync(fdOf(folder)) != 0 && errno != EINVAL && errno != ENOTSUP)
-    return lastError();
+    return lastSystemError();
   return {};
 }
 
@@ -73,7 +68,7 @@ std::error_code FileHandle::close() {
   if (!isOpen())
     return {};
   const int fd = static_cast<int>(std::exchange(native_, kNone));
-  return ::close(fd) != 0 ? lastError() : std::error_code();
+  return ::close(fd) != 0 ? lastSystemError() : std::error_code();
 }
 
 FullRead readFull(const FileHandle& file, char* pch, size_t cb) {
@@ -83,7 +78,7 @@ FullRead readFull(const FileHandle& file, char* pch, size_t cb) {
     if (cbRead < 0 && errno == EINTR)
       continue;
     if (cbRead < 0) {
-      got.e = lastError();
+      got.e = lastSystemError();
       break;
     }
     if (cbRead == 0)
@@ -96,7 +91,7 @@ FullRead readFull(const FileHandle& file, char* pch, size_t cb) {
 FileSize sizeOf(const FileHandle& file) {
   struct stat st;
   if (fstat(fdOf(file), &st) != 0)
-    return {0, lastError()};
+    return {0, lastSystemError()};
   return {static_cast<uint64_t>(st.st_size), {}};
 }
 
@@ -111,7 +106,7 @@ FileIdentity identityOfStat(const struct stat& st) {
 IdentityFound identityOf(const FileHandle& file) {
   struct stat st;
   if (fstat(fdOf(file), &st) != 0)
-    return {FileIdentity(), lastError()};
+    return {FileIdentity(), lastSystemError()};
   return {identityOfStat(st), {}};
 }
 
@@ -132,12 +127,13 @@ void giveOwnership(const FileHandle& file, const FileOwnership& ownership) {
 IdentityFound identityOfEntry(const NativePath& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0)
-    return {FileIdentity(), lastError()};
+    return {FileIdentity(), lastSystemError()};
   return {identityOfStat(st), {}};
 }
 
 std::error_code seekTo(const FileHandle& file, uint64_t ib) {
-  return lseek(fdOf(file), static_cast<off_t>(ib), SEEK_SET) < 0 ? lastError() : std::error_code();
+  return lseek(fdOf(file), static_cast<off_t>(ib), SEEK_SET) < 0 ? lastSystemError()
+                                                                 : std::error_code();
 }
 
 FileHandle openToRead(const NativePath& path) {
@@ -191,7 +187,7 @@ std::error_code writeAll(int fd, const char* pch, size_t cb) {
     if (cbWritten < 0) {
       if (errno == EINTR)
         continue;
-      return lastError();
+      return lastSystemError();
     }
     pch += cbWritten;
     cb -= static_cast<size_t>(cbWritten);
@@ -203,47 +199,31 @@ bool holdsText(const std::string& strPath, const std::string& strText) {
   const FileHandle file = openToRead(strPath);
   if (!file.isOpen())
     return false;
-  const int fd = fdOf(file);
-  struct stat st;
-  bool fSame = fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) == strText.size() + 1;
-  const size_t cbWhole = strText.size() + 1;
+  const FileSize size = sizeOf(file);
+  if (size.e || size.cb != strText.size() + 1)
+    return false;
   std::string strBlock(kcbBlock, '\0');  // on the heap: a stack limit may be smaller
-  char* const achBlock = &strBlock[0];
-  size_t ich = 0;
-  while (fSame) {
-    const ssize_t cbRead = read(fd, achBlock, strBlock.size());
-    if (cbRead < 0 && errno == EINTR)
-      continue;
-    if (cbRead <= 0) {
-      fSame = cbRead == 0 && ich == cbWhole;
-      break;
-    }
-    const size_t cb = static_cast<size_t>(cbRead);
-    if (ich + cb > cbWhole) {
-      fSame = false;
-      break;
-    }
-    // The last byte of all is the line end, which the text does not hold.
-    const size_t cbInText = std::min(cb, strText.size() - ich);
-    fSame = strText.compare(ich, cbInText, achBlock, cbInText) == 0 &&
-            (cbInText == cb || achBlock[cb - 1] == '\n');
-    ich += cb;
+  for (size_t ich = 0; ich < strText.size();) {
+    const FullRead got =
+        readFull(file, &strBlock[0], std::min(strBlock.size(), strText.size() - ich));
+    if (got.e || got.cb == 0 || strText.compare(ich, got.cb, strBlock, 0, got.cb) != 0)
+      return false;
+    ich += got.cb;
   }
-  return fSame;
+  // Then the line end, which the text does not hold, and nothing after it.
+  const FullRead got = readFull(file, &strBlock[0], 2);
+  return !got.e && got.cb == 1 && strBlock[0] == '\n';
 }
 
-CopyError copyWhole(int fdFrom, int fdTo) {
+CopyError copyWhole(const FileHandle& fileFrom, const FileHandle& fileTo) {
   std::string strBlock(kcbBlock, '\0');  // on the heap: a stack limit may be smaller
-  char* const achBlock = &strBlock[0];
   for (;;) {
-    const ssize_t cbRead = read(fdFrom, achBlock, strBlock.size());
-    if (cbRead < 0 && errno == EINTR)
-      continue;
-    if (cbRead < 0)
-      return {lastError(), true};
-    if (cbRead == 0)
+    const FullRead got = readFull(fileFrom, &strBlock[0], strBlock.size());
+    if (got.e)
+      return {got.e, true};
+    if (got.cb == 0)
       return {};
-    if (const std::error_code e = writeAll(fdTo, achBlock, static_cast<size_t>(cbRead)))
+    if (const std::error_code e = writeAll(fdOf(fileTo), strBlock.data(), got.cb))
       return {e, false};
   }
 }

@@ -42,7 +42,7 @@ struct CopyError {
   bool fOfReading = false;
 };
 
-// Copies what is left of fdFrom into fdTo.
-CopyError copyWhole(int fdFrom, int fdTo);
+// Copies what is left of fileFrom into fileTo.
+CopyError copyWhole(const FileHandle& fileFrom, const FileHandle& fileTo);
 
 #endif  // KESTRIMO_FILE_SYSTEM_POSIX_H_

@@ -91,9 +91,7 @@ IdentityFound identityOf(const FileHandle& file) {
 }
 
 IdentityFound identityOfEntry(const NativePath& path) {
-  const FileHandle file(reinterpret_cast<FileHandle::Native>(CreateFileW(
-      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)));
+  const FileHandle file = openForAttributes(path, FILE_FLAG_OPEN_REPARSE_POINT);
   if (!file.isOpen())
     return {FileIdentity(), lastSystemError()};
   return identityOf(file);
@@ -180,6 +178,13 @@ FileHandle openShared(const std::wstring& wstrPath, unsigned long ufFlags) {
   return FileHandle(reinterpret_cast<FileHandle::Native>(CreateFileW(
       wstrPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, ufFlags, nullptr)));
+}
+
+FileHandle openForAttributes(const std::wstring& wstrPath, unsigned long ufFlags) {
+  return FileHandle(reinterpret_cast<FileHandle::Native>(
+      CreateFileW(wstrPath.c_str(), FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | ufFlags, nullptr)));
 }
 
 bool holdsText(const std::wstring& wstrPath, const std::string& strText) {

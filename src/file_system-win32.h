@@ -46,4 +46,11 @@ inline void* handleOf(const FileHandle& file) {
 // GetLastError telling why.
 FileHandle openShared(const std::wstring& wstrPath, unsigned long ufFlags);
 
+// A handle of the existing file or folder at the path that may read its
+// attributes alone, which any file the user may list grants, with backup
+// semantics (which a folder needs) and the flags ufFlags; shared for every use,
+// so that no other program is kept from its file. Not open where it cannot be
+// opened, with GetLastError telling why.
+FileHandle openForAttributes(const std::wstring& wstrPath, unsigned long ufFlags = 0);
+
 #endif  // KESTRIMO_FILE_SYSTEM_WIN32_H_

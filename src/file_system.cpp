@@ -19,15 +19,3 @@ bool sameBytes(const FileHandle& fileA, const FileHandle& fileB) {
       return true;
   }
 }
-
-std::optional<std::string> smallFileBytes(const NativePath& path, size_t cbMost) {
-  const FileHandle file = openToRead(path);
-  if (!file.isOpen())
-    return std::nullopt;
-  std::string strBytes(cbMost + 1, '\0');
-  const FullRead got = readFull(file, &strBytes[0], strBytes.size());
-  if (got.e || got.cb > cbMost)
-    return std::nullopt;
-  strBytes.resize(got.cb);
-  return strBytes;
-}

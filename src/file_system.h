@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -133,10 +132,6 @@ std::error_code seekTo(const FileHandle& file, uint64_t ib);
 // FIFO, on Windows shared for every use, so that an editor or player that holds
 // the file is not disturbed. Not open where it cannot be.
 FileHandle openToRead(const NativePath& path);
-
-// The file's bytes, where it holds no more than cbMost; none where it holds
-// more or cannot be read.
-std::optional<std::string> smallFileBytes(const NativePath& path, size_t cbMost);
 
 // What the file system knows the open file by (file_identity.h), which tells it
 // from any other file under any name; or why that cannot be told.

@@ -17,10 +17,7 @@ std::error_code errorOf(DWORD dwError) {
 
 FinalPath resolveFinalPath(const std::wstring& wstrPath) {
   FinalPath final;
-  FileHandle file(reinterpret_cast<FileHandle::Native>(
-      CreateFileW(wstrPath.c_str(), FILE_READ_ATTRIBUTES,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                  FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
+  FileHandle file = openForAttributes(wstrPath);
   if (!file.isOpen()) {
     const DWORD dwError = GetLastError();
     if (dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_PATH_NOT_FOUND) {

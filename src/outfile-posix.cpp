@@ -46,11 +46,6 @@ FileError errorOf(const NativePath& path, std::error_code e) {
 
 namespace {
 
-// A failure that left errno unset is still one.
-std::error_code lastError() {
-  return systemError(errno != 0 ? errno : EIO);
-}
-
 // Keeps the earlier file, and names where it went: beside the path given, the
 // bare name says where; beside a link's target, only the full path does.
 BackupKept keepEarlier(OutputFile::State* pState, OutputFile::Outcome* pOutcome, bool fCopy,
@@ -88,7 +83,7 @@ std::string stopNote(bool fWhole, const std::string& strBackupShown) {
 FileError writeInPlace(OutputFile::State* pState, OutputFile::Outcome* pOutcome,
                        const std::string& strText, std::error_code eRename, BackupKept* pKept) {
   const std::string& strTarget = pState->strTarget;
-  const std::string strBackup = strTarget + kszBackupSuffix;
+  const std::string strBackup = backupPathOf(strTarget);
   // In a folder that others may write, the file may have been swapped meanwhile
   // for something that an open would wait on for ever (a FIFO without a reader)
   // or that takes no text (a FIFO, a device): the open does not wait, and only a
@@ -105,11 +100,11 @@ FileError writeInPlace(OutputFile::State* pState, OutputFile::Outcome* pOutcome,
   struct stat stOpened;
   std::error_code eOpened;
   if (fstat(fd, &stOpened) != 0)
-    eOpened = lastError();
+    eOpened = lastSystemError();
   else if (!S_ISREG(stOpened.st_mode))
     eOpened = systemError(ENOTSUP);
   else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-    eOpened = lastError();
+    eOpened = lastSystemError();
   if (eOpened) {
     putBackEarlierBackup(pKept, strBackup);
     return errorOf(strTarget, eOpened);
@@ -140,7 +135,7 @@ FileError writeInPlace(OutputFile::State* pState, OutputFile::Outcome* pOutcome,
   removeOwnFile(pOutcome, &pKept->earlierBackup);
   std::error_code e = writeText(file, strText);
   if (!e && ftruncate(fd, static_cast<off_t>(strText.size() + 1)) != 0)
-    e = lastError();
+    e = lastSystemError();
   if (!e)
     e = flushFile(file);
   if (const std::error_code eClose = file.close(); eClose && !e)

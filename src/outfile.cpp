@@ -4,6 +4,7 @@
 #include <string>
 
 #include "backup.h"
+#include "file_content.h"
 #include "folder_turn.h"
 #include "outfile.h"
 #include "outfile_steps.h"
@@ -11,8 +12,11 @@
 #include "temp_file.h"
 
 bool isWithoutSound(const NativePath& path) {
-  const std::optional<std::string> bytes = smallFileBytes(path, kcbMostWithoutSound);
-  return bytes && holdsNoSound(*bytes);
+  const FileHandle file = openToRead(path);
+  if (!file.isOpen())
+    return false;
+  const SmallFile small = smallFileRead(file, kcbMostWithoutSound);
+  return small.outcome == SmallFileOutcome::kRead && holdsNoSound(small.strBytes);
 }
 
 void removeOwnFile(OutputFile::Outcome* pOutcome, MadeTempFile* pFile) {
@@ -80,7 +84,7 @@ FileError replaceInTurn(OutputFile::State* pState, OutputFile::Outcome* pOutcome
             writeInPlaceInstead(pState, pOutcome, strText, ePlace, &kept))
       return *written;
     // Nothing was replaced: the backup there before is the one to keep.
-    putBackEarlierBackup(&kept, pathTarget + nativeOfAscii(kszBackupSuffix));
+    putBackEarlierBackup(&kept, backupPathOf(pathTarget));
     return errorOf(pathTarget, ePlace);
   }
   afterPlaced(pState, pOutcome);

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "console.h"
+#include "file_system-win32.h"
 #include "file_system.h"
 #include "path_parts.h"
 #include "utf8.h"
@@ -141,13 +142,7 @@ std::wstring literalPath(const std::string& strPath) {
 }
 
 FileIdentity identityOfPath(const std::wstring& wstrPath) {
-  // Opening a folder needs backup semantics; only the right to read its
-  // attributes is asked for, which any file the user may list grants, and
-  // every kind of sharing, so that no other program is kept from its file.
-  const FileHandle file(reinterpret_cast<FileHandle::Native>(
-      CreateFileW(wstrPath.c_str(), FILE_READ_ATTRIBUTES,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                  FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
+  const FileHandle file = openForAttributes(wstrPath);
   if (!file.isOpen())
     return FileIdentity();
   return identityOf(file).id;

@@ -45,14 +45,14 @@ std::string backupAdvice(BackupFault fault) {
     case BackupFault::kSizeLimit:
       return "Nothing was replaced, since keeping sounds.json passed the file size limit.\n"
              "Raise the limit (ulimit -f), then run Kestrimo again.\n";
-    // A scanner, an indexer or a sync client that held it for longer than the
-    // program waits.
     // A run stopped inside its turn (Ctrl+Z), or a disk that does not answer it.
     case BackupFault::kOtherRun:
       return "Nothing was replaced, since another Kestrimo run in this folder did not\n"
              "finish within " +
              std::to_string(kWaitForTurnMost.count() / 1000) +
              " seconds. Let it end, or close it, then run Kestrimo again.\n";
+    // A scanner, an indexer or a sync client that held it for longer than the
+    // program waits.
     case BackupFault::kHeld:
       return "Nothing was replaced, since another program holds sounds.json.bak open.\n"
              "Close that program or wait for it, then run Kestrimo again.\n";
