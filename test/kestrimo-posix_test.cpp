@@ -185,6 +185,16 @@ ProgramStart signalAtFlush(int iSignal, int iIgnoredAtStart = 0) {
   return signalAtCall("fsync", "1", iSignal, iIgnoredAtStart);
 }
 
+// The names of the program's own files in the folder (".sounds.json." and
+// more), as a run that could not finish leaves them.
+std::vector<std::string> ownFilesIn(const fs::path& path) {
+  std::vector<std::string> vstrNames;
+  for (const std::string& strName : folderContent(path))
+    if (strName.rfind(".sounds.json.", 0) == 0)
+      vstrNames.push_back(strName);
+  return vstrNames;
+}
+
 // What makeSounds(p, 3) and the line "Sounds/" write.
 const std::string kstrThreeSounds =
     "{\n    \"sound_0\": {\n    \"sounds\": [\n      \"custom/sound_0\"\n    ]\n  },\n"
@@ -1286,10 +1296,7 @@ TEST(KestrimoPosix, AFileOfItsOwnThatCannotBeRemovedIsToldAndTheStatusIsNotZero)
   EXPECT_NE(run.strOutput.find(kstrCreated), std::string::npos) << run.strOutput;
   EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrThreeSounds);
   EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
-  std::vector<std::string> vstrLeft;
-  for (const std::string& strName : folderContent(pathHere))
-    if (strName.find(".sounds.json.") == 0)
-      vstrLeft.push_back(strName);
+  const std::vector<std::string> vstrLeft = ownFilesIn(pathHere);
   ASSERT_EQ(vstrLeft.size(), 1u);
   EXPECT_EQ(readFile(pathHere / vstrLeft[0]), kstrEarlierBackup);
   EXPECT_NE(
@@ -1437,10 +1444,7 @@ TEST(KestrimoPosix, TheFileThatAKilledRunLeftIsToldAsKestrimosToDelete) {
   ASSERT_EQ(runKilled.iExitStatus, -1000 - SIGKILL) << runKilled.strError;
   ASSERT_EQ(runKilled.strOutput.find("File created!"), std::string::npos) << runKilled.strOutput;
   EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrEarlierFile);
-  std::vector<std::string> vstrLeft;
-  for (const std::string& strName : folderContent(pathHere))
-    if (strName.rfind(".sounds.json.", 0) == 0)
-      vstrLeft.push_back(strName);
+  const std::vector<std::string> vstrLeft = ownFilesIn(pathHere);
   ASSERT_EQ(vstrLeft.size(), 1u);
   writeFile(pathHere / "bell.ogg", kstrMonoVorbis);
   const ProgramRun run = runProgram(g_strProgram, withSeparator(pathHere) + "\n", pathHere);
