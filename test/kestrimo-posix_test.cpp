@@ -137,6 +137,17 @@ struct Injected {
   std::string strWhat;
 };
 
+// strace, with the failure strWhat (as "error=EIO:when=2") at a call of one of
+// the system calls strCalls names; vstrOptions (as "-P", a path) are strace's.
+ProgramStart failAtCall(const std::string& strCalls, const std::string& strWhat,
+                        const std::vector<std::string>& vstrOptions = {}) {
+  std::vector<std::string> vstrPrefix = {"strace", "-f", "-o", "/dev/null"};
+  vstrPrefix.insert(vstrPrefix.end(), vstrOptions.begin(), vstrOptions.end());
+  vstrPrefix.insert(vstrPrefix.end(),
+                    {"-e", "trace=" + strCalls, "-e", "inject=" + strCalls + ":" + strWhat});
+  return {vstrPrefix, withoutLeakCheck};
+}
+
 // strace, with a signal delivered at the szWhen'th call of one of the system
 // calls strCalls names, after the failures of vInjected. The signal goes by
 // number, which strace takes for every signal, real-time ones too. No core file
@@ -172,6 +183,16 @@ ProgramStart signalAtCall(const std::string& strCalls, const char* szWhen, int i
 // temporary file and not yet in place, and the earlier file not yet kept.
 ProgramStart signalAtFlush(int iSignal, int iIgnoredAtStart = 0) {
   return signalAtCall("fsync", "1", iSignal, iIgnoredAtStart);
+}
+
+// The names of the program's own files in the folder (".sounds.json." and
+// more), as a run that could not finish leaves them.
+std::vector<std::string> ownFilesIn(const fs::path& path) {
+  std::vector<std::string> vstrNames;
+  for (const std::string& strName : folderContent(path))
+    if (strName.rfind(".sounds.json.", 0) == 0)
+      vstrNames.push_back(strName);
+  return vstrNames;
 }
 
 // What makeSounds(p, 3) and the line "Sounds/" write.
@@ -330,9 +351,7 @@ std::vector<Case> cases() {
           .says("through.ogg   (Not a directory)"),
       dialogue("a read error in the middle of the folder is an error, with its reason",
                [folderLine](const fs::path& p) { return folderLine(makeSounds(p, 3)); })
-          .startedAs({{"strace", "-f", "-o", "/dev/null", "-P", "Sounds", "-e", "trace=getdents64",
-                       "-e", "inject=getdents64:error=EIO:when=2"},
-                      withoutLeakCheck})
+          .startedAs(failAtCall("getdents64", "error=EIO:when=2", {"-P", "Sounds"}))
           .failsWith("Error reading the sound folder\n")
           .keepsEarlierFile()
           .says("/Sounds/: Input/output error\n"),
@@ -453,9 +472,7 @@ std::vector<Case> cases() {
   // and kept, not a backup that failed.
   vCases.push_back(
       dialogue("a link whose source was just renamed over looks again", withEarlierBackup)
-          .startedAs({{"strace", "-f", "-o", "/dev/null", "-e", "trace=?link,linkat", "-e",
-                       "inject=?link,linkat:error=ENOENT:when=1"},
-                      withoutLeakCheck})
+          .startedAs(failAtCall("?link,linkat", "error=ENOENT:when=1"))
           .keepsBackup(kstrEarlierFile));
   // A rename that fails with a disk error, at each step of the replace: the
   // earlier backup set aside, the new backup put in its place, sounds.json
@@ -475,16 +492,13 @@ std::vector<Case> cases() {
        "sounds.json: Input/output error\n"},
   };
   for (const FailedRename& failed : kaFailedRenames)
-    vCases.push_back(
-        dialogue(failed.szLabel, withEarlierBackup)
-            .startedAs(
-                {{"strace", "-f", "-o", "/dev/null", "-e", "trace=?rename,renameat,renameat2", "-e",
-                  std::string("inject=?rename,renameat,renameat2:error=EIO:when=") + failed.szWhen},
-                 withoutLeakCheck})
-            .failsWith("Error writing file for output\n")
-            .keepsEarlierFile()
-            .keepsBackup(kstrEarlierBackup)
-            .says(failed.szReason));
+    vCases.push_back(dialogue(failed.szLabel, withEarlierBackup)
+                         .startedAs(failAtCall("?rename,renameat,renameat2",
+                                               std::string("error=EIO:when=") + failed.szWhen))
+                         .failsWith("Error writing file for output\n")
+                         .keepsEarlierFile()
+                         .keepsBackup(kstrEarlierBackup)
+                         .says(failed.szReason));
   // Ignored by whoever started the program (nohup ignores SIGHUP; a shell's
   // background job SIGINT and SIGQUIT): the run goes on to its end.
   for (const Signal& signal :
@@ -975,11 +989,9 @@ TEST_P(FailedLook, IsToldWithItsReason) {
   fs::remove(pathHere / "sounds.json.bak");
   writeFile(pathHere / "sounds.json", kstrEarlierFile);
   SCOPED_TRACE("failed: " + strCall + " call " + std::to_string(mapcCalls[strCall]));
-  const ProgramRun run = runProgramWith(
-      g_strProgram, strTyped, pathHere,
-      {{"strace", "-f", "-o", "/dev/null", "-e", "trace=" + strCall, "-e",
-        "inject=" + strCall + ":error=EIO:when=" + std::to_string(mapcCalls[strCall])},
-       withoutLeakCheck});
+  const ProgramRun run =
+      runProgramWith(g_strProgram, strTyped, pathHere,
+                     failAtCall(strCall, "error=EIO:when=" + std::to_string(mapcCalls[strCall])));
   EXPECT_EQ(run.iExitStatus, 255);
   EXPECT_NE(run.strOutput.find(c.szErrorLine), std::string::npos) << run.strOutput;
   EXPECT_NE(run.strErrorOutput.find("Note: " + pathHere.string() + "/.sounds.json."),
@@ -1278,19 +1290,13 @@ TEST(KestrimoPosix, AFileOfItsOwnThatCannotBeRemovedIsToldAndTheStatusIsNotZero)
   const fs::path& pathHere = folderHere.path();
   const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
   writeFile(pathHere / "sounds.json.bak", kstrEarlierBackup);
-  const ProgramRun run =
-      runProgramWith(g_strProgram, strTyped, pathHere,
-                     {{"strace", "-f", "-o", "/dev/null", "-e", "trace=?unlink,unlinkat", "-e",
-                       "inject=?unlink,unlinkat:error=EIO:when=2"},
-                      withoutLeakCheck});
+  const ProgramRun run = runProgramWith(g_strProgram, strTyped, pathHere,
+                                        failAtCall("?unlink,unlinkat", "error=EIO:when=2"));
   EXPECT_EQ(run.iExitStatus, 255) << run.strErrorOutput;
   EXPECT_NE(run.strOutput.find(kstrCreated), std::string::npos) << run.strOutput;
   EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrThreeSounds);
   EXPECT_EQ(readFile(pathHere / "sounds.json.bak"), kstrEarlierFile);
-  std::vector<std::string> vstrLeft;
-  for (const std::string& strName : folderContent(pathHere))
-    if (strName.find(".sounds.json.") == 0)
-      vstrLeft.push_back(strName);
+  const std::vector<std::string> vstrLeft = ownFilesIn(pathHere);
   ASSERT_EQ(vstrLeft.size(), 1u);
   EXPECT_EQ(readFile(pathHere / vstrLeft[0]), kstrEarlierBackup);
   EXPECT_NE(
@@ -1312,9 +1318,7 @@ TEST(KestrimoPosix, AFolderThatCannotBeFlushedIsToldAndTheStatusIsNotZero) {
   const std::string strTyped = makeSounds(pathHere, 3).string() + "/\n";
   const ProgramRun run =
       runProgramWith(g_strProgram, strTyped, pathHere,
-                     {{"strace", "-f", "-qq", "-o", "/dev/null", "-P", pathHere.string(), "-e",
-                       "trace=fsync", "-e", "inject=fsync:error=EIO"},
-                      withoutLeakCheck});
+                     failAtCall("fsync", "error=EIO", {"-qq", "-P", pathHere.string()}));
   EXPECT_EQ(run.iExitStatus, 255) << run.strErrorOutput;
   EXPECT_NE(run.strOutput.find(kstrCreated), std::string::npos) << run.strOutput;
   EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrThreeSounds);
@@ -1440,10 +1444,7 @@ TEST(KestrimoPosix, TheFileThatAKilledRunLeftIsToldAsKestrimosToDelete) {
   ASSERT_EQ(runKilled.iExitStatus, -1000 - SIGKILL) << runKilled.strError;
   ASSERT_EQ(runKilled.strOutput.find("File created!"), std::string::npos) << runKilled.strOutput;
   EXPECT_EQ(readFile(pathHere / "sounds.json"), kstrEarlierFile);
-  std::vector<std::string> vstrLeft;
-  for (const std::string& strName : folderContent(pathHere))
-    if (strName.rfind(".sounds.json.", 0) == 0)
-      vstrLeft.push_back(strName);
+  const std::vector<std::string> vstrLeft = ownFilesIn(pathHere);
   ASSERT_EQ(vstrLeft.size(), 1u);
   writeFile(pathHere / "bell.ogg", kstrMonoVorbis);
   const ProgramRun run = runProgram(g_strProgram, withSeparator(pathHere) + "\n", pathHere);
@@ -1543,14 +1544,11 @@ TEST_P(KestrimoUnreadPackMeta, TellsWhetherTheGameLoadsThePackAsTheSummaryDoes) 
   for (const fs::path& path : {folder.path(), pathPack, pathPack / "assets", pathNamespace})
     chmod(path.c_str(), 0777);
   ProgramStart start;
-  start.vstrPrefix = {"setpriv", "--reuid=" + std::to_string(kuidPlayer),
-                      "--regid=" + std::to_string(kuidPlayer), "--clear-groups"};
-  if (c.fReadFails) {
-    start.vstrPrefix.insert(start.vstrPrefix.begin(),
-                            {"strace", "-f", "-qq", "-o", "/dev/null", "-P", pathMeta.string(),
-                             "-e", "trace=read", "-e", "inject=read:error=EIO"});
-    start.fnInChild = withoutLeakCheck;
-  }
+  if (c.fReadFails)
+    start = failAtCall("read", "error=EIO", {"-qq", "-P", pathMeta.string()});
+  start.vstrPrefix.insert(start.vstrPrefix.end(),
+                          {"setpriv", "--reuid=" + std::to_string(kuidPlayer),
+                           "--regid=" + std::to_string(kuidPlayer), "--clear-groups"});
   const ProgramRun run = runProgramWith(g_strProgram, "sounds/custom/\n", pathNamespace, start);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);

@@ -10,7 +10,7 @@
 
 #include "dialogue.h"
 #include "folder.h"
-#include "run_program.h"
+#include "run_program-win32.h"
 
 namespace {
 
@@ -37,17 +37,8 @@ WaitingRun startWaiting(const fs::path& pathHere, const fs::path& pathOutput,
                                      &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   const HANDLE hErrors = CreateFileW(pathErrors.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                      &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = hTyped;
-  si.hStdOutput = hOutput;
-  si.hStdError = hErrors;
   PROCESS_INFORMATION pi = {};
-  std::string strCommand = "\"" + g_strProgram + "\"";
-  const std::string strFolder = pathHere.string();
-  if (CreateProcessA(nullptr, &strCommand[0], nullptr, nullptr, TRUE, 0, nullptr, strFolder.c_str(),
-                     &si, &pi)) {
+  if (startProgram(g_strProgram, pathHere, hTyped, hOutput, hErrors, &pi)) {
     run.hProcess = pi.hProcess;
     CloseHandle(pi.hThread);
   }

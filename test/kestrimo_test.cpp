@@ -978,6 +978,21 @@ TEST(KestrimoOwnFiles, AreToldAsItsOwnToTakeOut) {
   expectEachLineFits(strErrors, "");
 }
 
+// The blocks of standard error, each from a line that begins with one of the
+// starts to the next such line; the lines before the first are left out.
+std::vector<std::string> blocksOf(const std::string& strErrors,
+                                  const std::vector<std::string>& vstrStarts) {
+  std::vector<std::string> vstrBlocks;
+  for (const std::string& strLine : linesOf(strErrors)) {
+    if (std::any_of(vstrStarts.begin(), vstrStarts.end(),
+                    [&](const std::string& strStart) { return strLine.rfind(strStart, 0) == 0; }))
+      vstrBlocks.push_back(strLine);
+    else if (!vstrBlocks.empty())
+      vstrBlocks.back() += "\n" + strLine;
+  }
+  return vstrBlocks;
+}
+
 // A resource pack and where the program is started in it: the game reads
 // sounds.json only from assets/<namespace> of the pack, and the sounds only
 // from its assets/minecraft/sounds/custom. Nothing is said when both are right.
@@ -1016,13 +1031,7 @@ TEST_P(KestrimoLayout, TellsWhereTheGameWillLookOnlyWhenItIsElsewhere) {
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
   const std::string strErrors = unlines(run.strErrorOutput);
-  std::vector<std::string> vstrNotes;
-  for (const std::string& strLine : linesOf(strErrors)) {
-    if (strLine.rfind("Note: ", 0) == 0 || strLine.rfind("Warning: ", 0) == 0)
-      vstrNotes.push_back(strLine);
-    else if (!vstrNotes.empty())
-      vstrNotes.back() += "\n" + strLine;
-  }
+  const std::vector<std::string> vstrNotes = blocksOf(strErrors, {"Note: ", "Warning: "});
   ASSERT_EQ(vstrNotes.size(), c.vstrNotes.size()) << strErrors;
   for (size_t i = 0; i < vstrNotes.size(); ++i)
     EXPECT_NE(vstrNotes[i].find(c.vstrNotes[i]), std::string::npos) << vstrNotes[i];
@@ -1140,14 +1149,7 @@ TEST_P(KestrimoPackMeta, TellsEachFaultThatStopsThePackFromLoading) {
             withBlocksInOrder(document({"bell", "door"})));
   EXPECT_EQ(filesOf(pathPack), vBefore);
   const std::string strErrors = unlines(run.strErrorOutput);
-  std::vector<std::string> vstrNotes;
-  for (const std::string& strLine : linesOf(strErrors)) {
-    if (strLine.rfind("Note: ", 0) == 0 || strLine.rfind("Warning: ", 0) == 0 ||
-        strLine.rfind("Summary: ", 0) == 0)
-      vstrNotes.push_back(strLine);
-    else if (!vstrNotes.empty())
-      vstrNotes.back() += "\n" + strLine;
-  }
+  std::vector<std::string> vstrNotes = blocksOf(strErrors, {"Note: ", "Warning: ", "Summary: "});
   // A warning is summed up last; a note alone is not.
   const bool fWarned = std::any_of(vstrNotes.begin(), vstrNotes.end(), [](const std::string& str) {
     return str.rfind("Warning: ", 0) == 0;

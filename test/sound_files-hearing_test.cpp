@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -100,20 +99,6 @@ std::vector<HearingCase> hearingCases() {
   };
 }
 
-// The program run in the folder, typed the sounds' folder: the POSIX one as it
-// is, or the Windows one through the emulator, typed the path on drive Z:, where
-// Wine puts the host's root.
-ProgramRun runAsTheUserDoes(const fs::path& pathSounds, const fs::path& pathHere) {
-  const char* const szEmulator = std::getenv("KESTRIMO_TEST_EMULATOR");
-  if (szEmulator == nullptr || *szEmulator == '\0')
-    return runProgramWith(g_strProgram, pathSounds.string() + "/\n", pathHere, {});
-  std::string strTyped = "Z:" + pathSounds.string() + "/";
-  std::replace(strTyped.begin(), strTyped.end(), '/', '\\');
-  ProgramStart start;
-  start.vstrPrefix = {szEmulator};
-  return runProgramWith(g_strProgram, strTyped + "\r\n", pathHere, start);
-}
-
 class SoundsAsThePlayerHears : public ::testing::TestWithParam<HearingCase> {};
 
 TEST_P(SoundsAsThePlayerHears, AreToldUnderTheirNoteAlone) {
@@ -128,11 +113,10 @@ TEST_P(SoundsAsThePlayerHears, AreToldUnderTheirNoteAlone) {
   fs::create_directory(pathSounds);
   ASSERT_TRUE(runIn(pathSounds, c.strCommand + " && rm -f in.wav")) << c.strCommand;
 
-  const ProgramRun run = runAsTheUserDoes(pathSounds, pathHere);
+  const ProgramRun run = runAsTheUserDoes(g_strProgram, pathSounds, pathHere);
   ASSERT_EQ(run.strError, "");
   EXPECT_EQ(run.iExitStatus, 0);
-  std::string strErrors = run.strErrorOutput;
-  strErrors.erase(std::remove(strErrors.begin(), strErrors.end(), '\r'), strErrors.end());
+  const std::string& strErrors = run.strErrorOutput;
   for (const char* const szNote : {kszQuiet, kszClipped, kszSilent, kszLong}) {
     const size_t ichNote = strErrors.find(szNote);
     if (c.szNote == nullptr || szNote != c.szNote) {

@@ -3,12 +3,26 @@
 #include <algorithm>
 #include <thread>
 
-#include "run_program.h"
+#include "run_program-win32.h"
 
 const char kszLineEnd[] = "\r\n";
 const char kszPausePrompt[] = "Press any key to continue";
 const bool kfCanLimitFileSize = false;
 const int kExitFailure = -1;
+
+bool startProgram(const std::string& strProgram, const std::filesystem::path& pathFolder,
+                  HANDLE hInput, HANDLE hOutput, HANDLE hErrors, PROCESS_INFORMATION* pHandles) {
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = hInput;
+  si.hStdOutput = hOutput;
+  si.hStdError = hErrors;
+  std::string strCommand = "\"" + strProgram + "\"";
+  const std::string strFolder = pathFolder.string();
+  return CreateProcessA(nullptr, &strCommand[0], nullptr, nullptr, TRUE, 0, nullptr,
+                        strFolder.c_str(), &si, pHandles) != 0;
+}
 
 ProgramRun runProgram(const std::string& strProgram, const std::string& strInput,
                       const std::filesystem::path& pathFolder, long) {
@@ -23,17 +37,8 @@ ProgramRun runProgram(const std::string& strProgram, const std::string& strInput
   SetHandleInformation(hInWrite, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(hOutRead, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(hErrRead, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = hInRead;
-  si.hStdOutput = hOutWrite;
-  si.hStdError = hErrWrite;
   PROCESS_INFORMATION pi = {};
-  std::string strCommand = "\"" + strProgram + "\"";
-  const std::string strFolder = pathFolder.string();
-  const BOOL fStarted = CreateProcessA(nullptr, &strCommand[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                       strFolder.c_str(), &si, &pi);
+  const bool fStarted = startProgram(strProgram, pathFolder, hInRead, hOutWrite, hErrWrite, &pi);
   CloseHandle(hInRead);
   CloseHandle(hOutWrite);
   CloseHandle(hErrWrite);
