@@ -30,14 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbData, size_t cbData) {
   const uint8_t uBlockExponents = pbData[1];
   const std::string_view svPacket(reinterpret_cast<const char*>(pbData) + 2, cbData - 2);
 
-  VorbisModes modes;
-  if (readVorbisSetup(svPacket, cChannels, uBlockExponents, &modes)) {
+  VorbisSetup setup;
+  const VorbisModes& modes = setup.modes;
+  if (readVorbisSetup(svPacket, cChannels, uBlockExponents, &setup)) {
     check(modes.cModes >= 1 && modes.cModes <= 64 && modes.cModeBits <= 6 &&
               (modes.cModes - 1) >> modes.cModeBits == 0,
           "modes out of range");
     const std::string strPadded = std::string(svPacket) + "\xff";
-    VorbisModes modesPadded;
-    check(readVorbisSetup(strPadded, cChannels, uBlockExponents, &modesPadded) &&
+    VorbisSetup setupPadded;
+    const VorbisModes& modesPadded = setupPadded.modes;
+    check(readVorbisSetup(strPadded, cChannels, uBlockExponents, &setupPadded) &&
               modesPadded.cModes == modes.cModes && modesPadded.ufLongModes == modes.ufLongModes,
           "a setup header refused for a byte after it");
   }

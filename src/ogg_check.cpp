@@ -73,9 +73,10 @@ bool isSetupTaken(OggCheck* p) {
     last.str = p->strSetup;
     last.cChannels = p->verdict.cChannels;
     last.uBlockExponents = p->uBlockExponents;
-    last.fTaken = readVorbisSetup(last.str, last.cChannels, last.uBlockExponents, &last.modes);
+    last.fTaken = readVorbisSetup(last.str, last.cChannels, last.uBlockExponents, &last.setup);
   }
-  p->modes = last.modes;
+  p->modes = last.setup.modes;
+  p->fReadAudio = last.fTaken && last.setup.fFailsInAudio;
   return last.fTaken;
 }
 
@@ -100,7 +101,10 @@ void endPacket(OggCheck* p) {
       }
       fTaken = isSetupTaken(p);
       break;
-    default: fTaken = isAudioPacketTaken(*p); break;
+    default:
+      fTaken = isAudioPacketTaken(*p) &&
+               (!p->fReadAudio || isAudioPacketDecoded(p->last.setup, p->strAudio, &p->audio));
+      break;
   }
   if (!fTaken)
     decide(p, OggFinding::kDamaged, p->cbPacketAt);
@@ -112,6 +116,7 @@ void addToPacket(OggCheck* p, std::string_view sv, uint64_t cbPageAt) {
     p->fInPacket = true;
     p->cbPacket = 0;
     p->cbPacketAt = cbPageAt;
+    p->strAudio.clear();
   }
   if (p->cbPacket < sizeof p->achPacketStart) {
     const size_t cb = std::min(sv.size(), sizeof p->achPacketStart - p->cbPacket);
@@ -122,6 +127,8 @@ void addToPacket(OggCheck* p, std::string_view sv, uint64_t cbPageAt) {
     feedComment(&p->comment, sv);
   else if (p->iPacket == 2)
     p->strSetup.append(sv.data(), sv.size());
+  else if (p->iPacket == 3 && p->fReadAudio)
+    p->strAudio.append(sv.data(), sv.size());
 }
 
 // Whether the page belongs to the one stream, in its place; decides if not.
@@ -223,12 +230,17 @@ uint64_t secondsOf(const OggVerdict& verdict) {
 void startOggCheck(OggCheck* p) {
   std::string strCarry = std::move(p->strCarry);
   std::string strSetup = std::move(p->strSetup);
+  std::string strAudio = std::move(p->strAudio);
+  VorbisAudio audio = std::move(p->audio);
   OggCheck::LastSetup last = std::move(p->last);
   strCarry.clear();
   strSetup.clear();
+  startVorbisAudio(&audio);
   *p = OggCheck();
   p->strCarry = std::move(strCarry);
   p->strSetup = std::move(strSetup);
+  p->strAudio = std::move(strAudio);
+  p->audio = std::move(audio);
   p->last = std::move(last);
 }
 

@@ -2,7 +2,8 @@
 // the sound: page by page, each page's checksum, one stream from the first page
 // to the last with no page number skipped, the three Vorbis headers field by
 // field (vorbis_headers.h), and each audio packet as the decoder first reads it
-// (its type bit, its mode and window bits). The file is fed in pieces of any
+// (its type bit, its mode and window bits; through its floors and residues
+// where the setup header may make the decoder fail there). The file is fed in pieces of any
 // size; no more than one page is kept between them, and the setup header
 // whole, so a file of any length takes the same small memory.
 #ifndef KESTRIMO_OGG_CHECK_H_
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "vorbis_audio.h"
 #include "vorbis_headers.h"
 
 enum class OggFinding : uint8_t {
@@ -67,6 +69,11 @@ struct OggCheck {
   CommentReader comment;
   std::string strSetup;  // the setup header, whole; its memory kept for the next file
   VorbisModes modes;
+  // Where the setup may make the decoder fail in the audio, each audio packet
+  // is kept whole and read as the decoder reads it (vorbis_audio.h).
+  bool fReadAudio = false;
+  std::string strAudio;
+  VorbisAudio audio;
   // The last setup header read, kept from file to file: files of one encoder
   // and setting share it, and it is read once for them all.
   struct LastSetup {
@@ -74,7 +81,7 @@ struct OggCheck {
     uint8_t cChannels = 0;
     uint8_t uBlockExponents = 0;
     bool fTaken = false;
-    VorbisModes modes;
+    VorbisSetup setup;
   } last;
 };
 

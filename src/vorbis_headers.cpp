@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bytes.h"
+#include "vorbis_bits.h"
 
 namespace {
 
@@ -13,70 +14,6 @@ constexpr uint32_t kuCodebookSync = 0x564342;
 
 // The parts of the comment header, in their order.
 enum CommentPart : uint8_t { kVendorLength, kCount, kCommentLength, kFraming, kRead };
-
-// A packet read bit by bit, least significant bit first, as Vorbis packs its
-// fields: the bytes go into a window of up to 64 bits, from which the fields
-// are taken. A read past the end gives 0 and marks the packet short: the
-// decoder refuses a header whose fields run past its end.
-struct Bits {
-  const uint8_t* pb;
-  size_t cb;
-  size_t ib = 0;         // the next byte to go into the window
-  uint64_t uWindow = 0;  // the bits not yet taken, the next one lowest
-  unsigned cInWindow = 0;
-  bool fPast = false;
-};
-
-uint64_t bitsLeft(const Bits& bits) {
-  return bits.cInWindow + uint64_t{bits.cb - bits.ib} * 8;
-}
-
-void markPast(Bits* p) {
-  p->fPast = true;
-  p->ib = p->cb;
-  p->uWindow = 0;
-  p->cInWindow = 0;
-}
-
-uint32_t take(Bits* p, unsigned cBits) {
-  if (p->cInWindow < cBits) {
-    while (p->cInWindow <= 56 && p->ib < p->cb) {
-      p->uWindow |= uint64_t{p->pb[p->ib++]} << p->cInWindow;
-      p->cInWindow += 8;
-    }
-    if (p->cInWindow < cBits) {
-      markPast(p);
-      return 0;
-    }
-  }
-  const uint32_t u = static_cast<uint32_t>(p->uWindow & ((uint64_t{1} << cBits) - 1));
-  p->uWindow >>= cBits;
-  p->cInWindow -= cBits;
-  return u;
-}
-
-// Passes over so many bits, or marks the packet short.
-void pass(Bits* p, uint64_t cBits) {
-  if (bitsLeft(*p) < cBits) {
-    markPast(p);
-  } else if (cBits <= p->cInWindow) {
-    take(p, static_cast<unsigned>(cBits));
-  } else {
-    cBits -= p->cInWindow;
-    p->uWindow = 0;
-    p->cInWindow = 0;
-    p->ib += static_cast<size_t>(cBits / 8);
-    take(p, static_cast<unsigned>(cBits % 8));
-  }
-}
-
-// The bits that a number up to u needs: 0 for 0, 1 for 1, 2 for 2 and 3, ...
-unsigned bitsFor(uint32_t u) {
-  unsigned c = 0;
-  for (; u != 0; u >>= 1)
-    ++c;
-  return c;
-}
 
 // u to the power cDimensions, or more than uCap when it would pass it.
 uint64_t powerCapped(uint64_t u, uint32_t cDimensions, uint64_t uCap) {
@@ -113,76 +50,68 @@ unsigned commonBits(uint32_t u1, uint32_t u2) {
 }
 
 // The nodes that the decoder's tree of a codebook's codes has, not counting the
-// leaves: every distinct beginning of a code, the empty one too. The codes are
-// given as the Vorbis I format lays it out: each entry in turn gets the lowest
-// code of its length that no code before it begins or is begun by. Meant for
+// leaves: every distinct beginning of a code, the empty one too. Meant for
 // codes that leave part of the code space free (a full code space's tree has
 // one node fewer than its codes).
-uint64_t treeNodesOf(const std::vector<uint8_t>& vcLengths) {
-  uint64_t auNext[33] = {};  // the lowest free code of each length
-  std::vector<uint64_t> vuCodes;
-  for (const uint8_t cLength : vcLengths) {
-    if (cLength == 0)
-      continue;
-    uint64_t uCode = auNext[cLength];
-    if (uCode >> cLength != 0)
-      return UINT64_MAX;  // no code of that length left
-    vuCodes.push_back(uCode << (32 - cLength) << 6 | cLength);
-    // The codes that began with this one, or that it begins, are taken.
-    for (unsigned j = cLength; j > 0; --j) {
-      if ((auNext[j] & 1) != 0) {
-        auNext[j] = j == 1 ? auNext[1] + 1 : auNext[j - 1] << 1;
-        break;
-      }
-      ++auNext[j];
-    }
-    for (unsigned j = cLength + 1; j <= 32 && auNext[j] >> 1 == uCode; ++j) {
-      uCode = auNext[j];
-      auNext[j] = auNext[j - 1] << 1;
+uint64_t treeNodesOf(const VorbisCodebook& book) {
+  std::vector<uint32_t> vuCodes;
+  if (!vorbisCodesOf(book, &vuCodes))
+    return UINT64_MAX;
+  std::vector<uint64_t> vuAligned;
+  uint32_t iEntry = 0;
+  for (const auto& [cLength, cRun] : book.vRuns) {
+    for (uint32_t i = 0; i < cRun; ++i, ++iEntry) {
+      if (cLength != 0)
+        vuAligned.push_back(uint64_t{vuCodes[iEntry]} << (32 - cLength) << 6 | cLength);
     }
   }
   // In the codes' order, each adds the beginnings that the one before lacks.
-  std::sort(vuCodes.begin(), vuCodes.end());
+  std::sort(vuAligned.begin(), vuAligned.end());
   uint64_t cNodes = 0;
   uint32_t uBefore = 0;
-  for (size_t i = 0; i < vuCodes.size(); ++i) {
-    const uint32_t u = static_cast<uint32_t>(vuCodes[i] >> 6);
-    const unsigned cLength = static_cast<unsigned>(vuCodes[i] & 63);
+  for (size_t i = 0; i < vuAligned.size(); ++i) {
+    const uint32_t u = static_cast<uint32_t>(vuAligned[i] >> 6);
+    const unsigned cLength = static_cast<unsigned>(vuAligned[i] & 63);
     cNodes += i == 0 ? cLength : cLength - 1 - commonBits(u, uBefore);
     uBefore = u;
   }
   return cNodes;
 }
 
-// A codebook; *pfValues tells whether it has values to look up, as a
-// residue's books must. *pvcLengths is room for the entries' code lengths.
-bool readCodebook(Bits* p, bool* pfValues, std::vector<uint8_t>* pvcLengths) {
+void addRun(VorbisCodebook* pBook, uint8_t cLength, uint32_t c) {
+  if (!pBook->vRuns.empty() && pBook->vRuns.back().first == cLength)
+    pBook->vRuns.back().second += c;
+  else
+    pBook->vRuns.emplace_back(cLength, c);
+}
+
+bool readCodebook(Bits* p, VorbisCodebook* pBook) {
   if (take(p, 24) != kuCodebookSync)
     return false;
-  const uint32_t cDimensions = take(p, 16);
-  const uint32_t cEntries = take(p, 24);
-  // The entries' code lengths, summed as the space of codes they take, and
-  // kept where a tree may need them: an ordered codebook's tree has at most 31
-  // nodes more than its codes, which passes the decoder's room only for fewer
-  // than 32 entries.
-  std::vector<uint8_t>& vcLengths = *pvcLengths;
-  vcLengths.clear();
+  VorbisCodebook& book = *pBook;
+  book.cDimensions = take(p, 16);
+  book.cEntries = take(p, 24);
+  book.vRuns.clear();
+  const uint32_t cEntries = book.cEntries;
+  // The entries' code lengths, summed as the space of codes they take.
   uint64_t uSpace = 0;
   bool fTooLong = false;
-  if (take(p, 1) == 0) {
+  bool fOrdered = take(p, 1) != 0;
+  if (!fOrdered) {
     // Each entry's length in 5 bits, or, sparse, a flag first and the length
     // only where it is set.
     const bool fSparse = take(p, 1) != 0;
     if (bitsLeft(*p) < uint64_t{cEntries} * (fSparse ? 1 : 5))
       return false;
-    vcLengths.resize(cEntries);
     // Lengths of 5 bits are 1 to 32: each takes 2^(31 - its bits) of the space.
     for (uint32_t i = 0; i < cEntries && !p->fPast; ++i) {
+      uint8_t cLength = 0;
       if (!fSparse || take(p, 1) != 0) {
         const uint32_t u = take(p, 5);
-        vcLengths[i] = static_cast<uint8_t>(u + 1);
+        cLength = static_cast<uint8_t>(u + 1);
         uSpace += uint64_t{1} << (31 - u);
       }
+      addRun(&book, cLength, 1);
     }
   } else {
     // Ordered: from a first length up, how many entries have each length.
@@ -194,140 +123,219 @@ bool readCodebook(Bits* p, bool* pfValues, std::vector<uint8_t>* pvcLengths) {
       fTooLong = fTooLong || (c != 0 && cLength > 32);
       uSpace += spaceOf(cLength) * c;
       iEntry += c;
-      if (cEntries < 32 && !fTooLong)
-        vcLengths.insert(vcLengths.end(), c, static_cast<uint8_t>(cLength));
+      if (c != 0 && !fTooLong)
+        addRun(&book, static_cast<uint8_t>(cLength), c);
     }
   }
-  if (fTooLong || uSpace > uint64_t{1} << 32)
+  if (fTooLong || p->fPast)
     return false;
+  // Codes that ask for more than the code space get no tree: the decoder
+  // fails on the book's first use.
+  book.fCodes = uSpace <= uint64_t{1} << 32;
   // The decoder builds the tree of the codes in room for twice as many nodes
   // as entries, and fails on a tree that needs more: codes that leave part of
-  // the code space free, some long (a full code space's tree fits).
-  if (uSpace < uint64_t{1} << 32 && !p->fPast && treeNodesOf(vcLengths) > uint64_t{2} * cEntries)
+  // the code space free, some long (a full code space's tree fits). An
+  // ordered codebook's tree has at most 31 nodes more than its codes, which
+  // passes that room only for fewer than 32 entries.
+  if (uSpace < uint64_t{1} << 32 && (!fOrdered || cEntries < 32) &&
+      treeNodesOf(book) > uint64_t{2} * cEntries)
     return false;
   const uint32_t uLookup = take(p, 4);
   if (uLookup > 2)
     return false;
-  *pfValues = uLookup != 0;
+  book.fValues = uLookup != 0;
   if (uLookup != 0) {
     take(p, 32);  // the least value
     take(p, 32);  // the step between values
     const uint32_t cValueBits = take(p, 4) + 1;
     take(p, 1);  // whether the values add up along the dimensions
-    if (uLookup == 1 && cDimensions == 0)
+    if (uLookup == 1 && book.cDimensions == 0)
       return false;
-    const uint64_t cValues =
-        uLookup == 1 ? latticeValues(cEntries, cDimensions) : uint64_t{cEntries} * cDimensions;
+    const uint64_t cValues = uLookup == 1 ? latticeValues(cEntries, book.cDimensions)
+                                          : uint64_t{cEntries} * book.cDimensions;
     pass(p, cValues * cValueBits);
   }
   return !p->fPast;
 }
 
-// The floors' facts that the modes are checked against: for floor 1, the bits
-// of its range, whose width no block may be narrower than.
-struct Floors {
-  unsigned c = 0;
-  uint8_t acRangeBits[64] = {};  // 0 for floor 0
-};
-
-bool readFloor0(Bits* p, unsigned cCodebooks) {
-  take(p, 8);   // order
+bool readFloor0(Bits* p, unsigned cCodebooks, VorbisFloor* pFloor) {
+  pFloor->cOrder = static_cast<uint8_t>(take(p, 8));
   take(p, 16);  // rate
   take(p, 16);  // bark map size
-  take(p, 6);   // amplitude bits
-  take(p, 8);   // amplitude offset
+  pFloor->cAmplitudeBits = static_cast<uint8_t>(take(p, 6));
+  take(p, 8);  // amplitude offset
   const unsigned cBooks = take(p, 4) + 1;
+  pFloor->viBooks.clear();
   for (unsigned i = 0; i < cBooks; ++i) {
-    if (take(p, 8) >= cCodebooks)
+    const uint32_t iBook = take(p, 8);
+    if (iBook >= cCodebooks)
       return false;
+    pFloor->viBooks.push_back(static_cast<uint8_t>(iBook));
   }
   return !p->fPast;
 }
 
-bool readFloor1(Bits* p, unsigned cCodebooks, uint8_t* pcRangeBits) {
-  const unsigned cPartitions = take(p, 5);
-  uint8_t auClassOf[32];
-  int iMostClass = -1;
-  for (unsigned i = 0; i < cPartitions; ++i) {
-    auClassOf[i] = static_cast<uint8_t>(take(p, 4));
-    if (auClassOf[i] > iMostClass)
-      iMostClass = auClassOf[i];
-  }
-  uint8_t acDimensions[16];
-  for (int iClass = 0; iClass <= iMostClass; ++iClass) {
-    acDimensions[iClass] = static_cast<uint8_t>(take(p, 3) + 1);
-    const unsigned cSubclassBits = take(p, 2);
-    if (cSubclassBits != 0 && take(p, 8) >= cCodebooks)
-      return false;
-    for (unsigned j = 0; j < 1u << cSubclassBits; ++j) {
-      // A book number one too high, 0 meaning none.
-      if (take(p, 8) > cCodebooks)
-        return false;
+// The posts of a floor 1 put in order of their x, and each listed post's
+// neighbours: the posts before it in the list nearest below and above it.
+// The order is the decoder's own: it swaps two posts only where the first has
+// the greater x, so that of posts at one x the first listed stays first.
+void orderPosts(VorbisFloor* pFloor) {
+  const std::vector<uint32_t>& vuX = pFloor->vuX;
+  const size_t c = vuX.size();
+  std::vector<uint8_t>& vi = pFloor->viByX;
+  vi.resize(c);
+  for (size_t i = 0; i < c; ++i)
+    vi[i] = static_cast<uint8_t>(i);
+  for (size_t i = 0; i + 1 < c; ++i) {
+    for (size_t j = i; j < c; ++j) {
+      if (vuX[vi[i]] > vuX[vi[j]])
+        std::swap(vi[i], vi[j]);
     }
   }
-  take(p, 2);  // the multiplier
-  *pcRangeBits = static_cast<uint8_t>(take(p, 4));
-  for (unsigned i = 0; i < cPartitions; ++i)
-    pass(p, uint64_t{acDimensions[auClassOf[i]]} * *pcRangeBits);
-  return !p->fPast;
+  pFloor->viLow.assign(c - 2, 0);
+  pFloor->viHigh.assign(c - 2, 1);
+  for (size_t i = 2; i < c; ++i) {
+    uint32_t uLow = 0;
+    uint32_t uHigh = vuX[1];
+    for (size_t j = 0; j < i; ++j) {
+      if (vuX[j] > uLow && vuX[j] < vuX[i]) {
+        pFloor->viLow[i - 2] = static_cast<uint8_t>(j);
+        uLow = vuX[j];
+      }
+      if (vuX[j] < uHigh && vuX[j] > vuX[i]) {
+        pFloor->viHigh[i - 2] = static_cast<uint8_t>(j);
+        uHigh = vuX[j];
+      }
+    }
+  }
 }
 
-// A residue's facts that the modes are checked against: how far into a block's
-// values it reaches.
-struct Residue {
-  uint32_t uType;
-  uint32_t uBegin;
-  uint32_t uEnd;
-  uint32_t cbPartition;
-};
+// A floor 1; *pfFailsInAudio is set where its heights may pass what the
+// decoder draws (a multiplier of 3, or a book of more values than the range)
+// or two of its posts have one x: the decoder fails on such a floor only in
+// the audio packets that use it.
+bool readFloor1(Bits* p, const std::vector<VorbisCodebook>& vBooks, VorbisFloor* pFloor,
+                uint8_t* pcRangeBits, bool* pfFailsInAudio) {
+  VorbisFloor& floor = *pFloor;
+  const unsigned cCodebooks = static_cast<unsigned>(vBooks.size());
+  const unsigned cPartitions = take(p, 5);
+  floor.viClassOf.clear();
+  int iMostClass = -1;
+  for (unsigned i = 0; i < cPartitions; ++i) {
+    floor.viClassOf.push_back(static_cast<uint8_t>(take(p, 4)));
+    iMostClass = std::max<int>(iMostClass, floor.viClassOf.back());
+  }
+  std::vector<int> viSubclassBooks;
+  for (int iClass = 0; iClass <= iMostClass; ++iClass) {
+    floor.acDimensions[iClass] = static_cast<uint8_t>(take(p, 3) + 1);
+    const unsigned cSubclassBits = take(p, 2);
+    floor.acSubclassBits[iClass] = static_cast<uint8_t>(cSubclassBits);
+    if (cSubclassBits != 0) {
+      const uint32_t iBook = take(p, 8);
+      if (iBook >= cCodebooks)
+        return false;
+      floor.aiMasterBook[iClass] = static_cast<uint8_t>(iBook);
+    }
+    for (unsigned j = 0; j < 1u << cSubclassBits; ++j) {
+      // A book number one too high, 0 meaning none.
+      const uint32_t u = take(p, 8);
+      if (u > cCodebooks)
+        return false;
+      floor.aaiSubclassBooks[iClass][j] = static_cast<int16_t>(static_cast<int>(u) - 1);
+      if (u != 0)
+        viSubclassBooks.push_back(static_cast<int>(u) - 1);
+    }
+  }
+  floor.uMultiplier = static_cast<uint8_t>(take(p, 2) + 1);
+  *pcRangeBits = static_cast<uint8_t>(take(p, 4));
+  floor.vuX.assign({0, uint32_t{1} << *pcRangeBits});
+  for (unsigned i = 0; i < cPartitions; ++i) {
+    for (unsigned j = 0; j < floor.acDimensions[floor.viClassOf[i]]; ++j)
+      floor.vuX.push_back(take(p, *pcRangeBits));
+  }
+  if (p->fPast)
+    return false;
+  orderPosts(&floor);
+  const int32_t iRange = kaiVorbisFloor1Range[floor.uMultiplier - 1];
+  bool fFails = floor.uMultiplier == 3;
+  for (const int iBook : viSubclassBooks)
+    fFails = fFails || vBooks[static_cast<size_t>(iBook)].cEntries > static_cast<uint32_t>(iRange);
+  for (size_t i = 1; i < floor.viByX.size(); ++i)
+    fFails = fFails || floor.vuX[floor.viByX[i]] == floor.vuX[floor.viByX[i - 1]];
+  *pfFailsInAudio = *pfFailsInAudio || fFails;
+  return true;
+}
 
-bool readResidue(Bits* p, unsigned cCodebooks, const bool* afValues, Residue* pResidue) {
-  pResidue->uType = take(p, 16);
-  if (pResidue->uType > 2)
+// A residue; *pfFailsInAudio is set where one of its books fails in the
+// decoder only once an audio packet uses it: a book without values, a
+// classification book of no dimensions or of more entries than the
+// classifications make, a book of no dimensions in a residue of type 0.
+bool readResidue(Bits* p, const std::vector<VorbisCodebook>& vBooks, VorbisResidue* pResidue,
+                 bool* pfFailsInAudio) {
+  VorbisResidue& r = *pResidue;
+  const unsigned cCodebooks = static_cast<unsigned>(vBooks.size());
+  r.uType = static_cast<uint16_t>(take(p, 16));
+  if (r.uType > 2)
     return false;
-  pResidue->uBegin = take(p, 24);
-  pResidue->uEnd = take(p, 24);
-  pResidue->cbPartition = take(p, 24) + 1;
-  const unsigned cClassifications = take(p, 6) + 1;
-  if (take(p, 8) >= cCodebooks)
+  r.uBegin = take(p, 24);
+  r.uEnd = take(p, 24);
+  r.cPartition = take(p, 24) + 1;
+  r.cClassifications = static_cast<uint8_t>(take(p, 6) + 1);
+  const uint32_t iClassbook = take(p, 8);
+  if (iClassbook >= cCodebooks)
     return false;
-  unsigned cBooks = 0;
-  for (unsigned i = 0; i < cClassifications; ++i) {
+  r.iClassbook = static_cast<uint8_t>(iClassbook);
+  for (unsigned i = 0; i < r.cClassifications; ++i) {
     unsigned uCascade = take(p, 3);
     if (take(p, 1) != 0)
       uCascade |= take(p, 5) << 3;
-    for (; uCascade != 0; uCascade &= uCascade - 1)
-      ++cBooks;
+    r.auCascade[i] = static_cast<uint8_t>(uCascade);
   }
-  // The decoder fails on a residue book without values.
-  for (unsigned i = 0; i < cBooks; ++i) {
-    const uint32_t iBook = take(p, 8);
-    if (iBook >= cCodebooks || !afValues[iBook])
-      return false;
+  bool fFails = false;
+  for (unsigned i = 0; i < r.cClassifications; ++i) {
+    for (unsigned s = 0; s < 8; ++s) {
+      if ((r.auCascade[i] >> s & 1) == 0)
+        continue;
+      const uint32_t iBook = take(p, 8);
+      if (iBook >= cCodebooks)
+        return false;
+      r.aaiBooks[i][s] = static_cast<uint8_t>(iBook);
+      const VorbisCodebook& book = vBooks[iBook];
+      fFails = fFails || !book.fValues || (r.uType == 0 && book.cDimensions == 0);
+    }
   }
+  // A residue of type 2 that ends before it begins leaves the decoder room
+  // for fewer than no classification words.
+  const VorbisCodebook& classbook = vBooks[iClassbook];
+  const int64_t cPartitions = (int64_t{r.uEnd} - int64_t{r.uBegin}) / int64_t{r.cPartition};
+  fFails = fFails || classbook.cDimensions == 0 ||
+           classbook.cEntries > powerCapped(r.cClassifications, classbook.cDimensions,
+                                            classbook.cEntries) ||
+           (r.uType == 2 && cPartitions + classbook.cDimensions - 1 < 0);
+  *pfFailsInAudio = *pfFailsInAudio || fFails;
   return !p->fPast;
 }
 
 // Whether the residue stays within a block of 2^uExponent samples: its
 // partitions, from its beginning on, end within the block's samples (in each
 // channel; all channels' together for type 2). The decoder keeps that much
-// room: a residue that reaches past it fails as soon as its last partitions
-// hold values.
-bool isResidueWithin(const Residue& r, unsigned uExponent, uint8_t cChannels) {
+// room, or more where a longer block came before: a residue that reaches past
+// it fails once its last partitions hold values.
+bool isResidueWithin(const VorbisResidue& r, unsigned uExponent, uint8_t cChannels) {
   const uint64_t cValues = (uint64_t{1} << uExponent) * (r.uType == 2 ? cChannels : 1);
   if (r.uEnd <= r.uBegin)
     return true;
-  const uint64_t uReach = r.uBegin + uint64_t{(r.uEnd - r.uBegin) / r.cbPartition} * r.cbPartition;
+  const uint64_t uReach = r.uBegin + uint64_t{(r.uEnd - r.uBegin) / r.cPartition} * r.cPartition;
   return uReach <= cValues;
 }
 
-// A mapping; the floors and residues that its submaps use go to *pufFloors and
-// *pufResidues (bit f: floor f).
 bool readMapping(Bits* p, uint8_t cChannels, unsigned cTimes, unsigned cFloors, unsigned cResidues,
-                 uint64_t* pufFloors, uint64_t* pufResidues) {
+                 VorbisMapping* pMapping) {
+  VorbisMapping& m = *pMapping;
   if (take(p, 16) != 0)
     return false;
-  const unsigned cSubmaps = take(p, 1) != 0 ? take(p, 4) + 1 : 1;
+  m.cSubmaps = static_cast<uint8_t>(take(p, 1) != 0 ? take(p, 4) + 1 : 1);
+  m.vCoupling.clear();
   if (take(p, 1) != 0) {
     const unsigned cSteps = take(p, 8) + 1;
     const unsigned cChannelBits = bitsFor(cChannels - 1u);
@@ -336,19 +344,21 @@ bool readMapping(Bits* p, uint8_t cChannels, unsigned cTimes, unsigned cFloors, 
       const uint32_t iAngle = take(p, cChannelBits);
       if (iMagnitude == iAngle || iMagnitude >= cChannels || iAngle >= cChannels)
         return false;
+      m.vCoupling.emplace_back(static_cast<uint8_t>(iMagnitude), static_cast<uint8_t>(iAngle));
     }
   }
   if (take(p, 2) != 0)
     return false;
-  if (cSubmaps > 1) {
+  m.viSubmapOf.assign(cChannels, 0);
+  if (m.cSubmaps > 1) {
     for (unsigned i = 0; i < cChannels; ++i) {
-      if (take(p, 4) >= cSubmaps)
+      const uint32_t iSubmap = take(p, 4);
+      if (iSubmap >= m.cSubmaps)
         return false;
+      m.viSubmapOf[i] = static_cast<uint8_t>(iSubmap);
     }
   }
-  *pufFloors = 0;
-  *pufResidues = 0;
-  for (unsigned i = 0; i < cSubmaps; ++i) {
+  for (unsigned i = 0; i < m.cSubmaps; ++i) {
     // A time placeholder's number, unused by the format, yet one of them for
     // the decoder.
     if (take(p, 8) >= cTimes)
@@ -357,8 +367,8 @@ bool readMapping(Bits* p, uint8_t cChannels, unsigned cTimes, unsigned cFloors, 
     const uint32_t iResidue = take(p, 8);
     if (iFloor >= cFloors || iResidue >= cResidues)
       return false;
-    *pufFloors |= uint64_t{1} << iFloor;
-    *pufResidues |= uint64_t{1} << iResidue;
+    m.aiFloor[i] = static_cast<uint8_t>(iFloor);
+    m.aiResidue[i] = static_cast<uint8_t>(iResidue);
   }
   return !p->fPast;
 }
@@ -421,18 +431,51 @@ bool isCommentTaken(const CommentReader& reader) {
   return !reader.fRefused && reader.fFramed;
 }
 
+bool vorbisCodesOf(const VorbisCodebook& book, std::vector<uint32_t>* pvuCodes) {
+  uint32_t auNext[33] = {};  // the lowest free code of each length
+  std::vector<uint32_t>& vuCodes = *pvuCodes;
+  vuCodes.assign(book.cEntries, 0);
+  uint32_t iEntry = 0;
+  for (const auto& [cLength, cRun] : book.vRuns) {
+    for (uint32_t iRun = 0; iRun < cRun; ++iRun, ++iEntry) {
+      if (cLength == 0)
+        continue;
+      uint32_t uCode = auNext[cLength];
+      if (cLength < 32 && uCode >> cLength != 0)
+        return false;  // no code of that length left
+      vuCodes[iEntry] = uCode;
+      // The codes that began with this one, or that it begins, are taken.
+      for (unsigned j = cLength; j > 0; --j) {
+        if ((auNext[j] & 1) != 0) {
+          auNext[j] = j == 1 ? auNext[1] + 1 : auNext[j - 1] << 1;
+          break;
+        }
+        ++auNext[j];
+      }
+      for (unsigned j = cLength + 1u; j <= 32 && auNext[j] >> 1 == uCode; ++j) {
+        uCode = auNext[j];
+        auNext[j] = auNext[j - 1] << 1;
+      }
+    }
+  }
+  return true;
+}
+
 bool readVorbisSetup(std::string_view sv, uint8_t cChannels, uint8_t uBlockExponents,
-                     VorbisModes* pModes) {
+                     VorbisSetup* pSetup) {
   if (sv.substr(0, 7) != std::string_view("\x05vorbis", 7))
     return false;
+  VorbisSetup& setup = *pSetup;
+  setup.cChannels = cChannels;
+  setup.uBlockExponents = uBlockExponents;
+  setup.fFailsInAudio = false;
   Bits bits{reinterpret_cast<const uint8_t*>(sv.data()) + 7, sv.size() - 7};
   Bits* const p = &bits;
-  const unsigned cCodebooks = take(p, 8) + 1;
-  bool afValues[256];
-  std::vector<uint8_t> vcLengths;
-  for (unsigned i = 0; i < cCodebooks; ++i) {
-    if (!readCodebook(p, &afValues[i], &vcLengths))
+  setup.vBooks.resize(take(p, 8) + 1);
+  for (VorbisCodebook& book : setup.vBooks) {
+    if (!readCodebook(p, &book))
       return false;
+    setup.fFailsInAudio = setup.fFailsInAudio || !book.fCodes;
   }
   // Placeholders of a time domain transform that Vorbis I does not have: 0.
   const unsigned cTimes = take(p, 6) + 1;
@@ -440,55 +483,55 @@ bool readVorbisSetup(std::string_view sv, uint8_t cChannels, uint8_t uBlockExpon
     if (take(p, 16) != 0)
       return false;
   }
-  Floors floors;
-  floors.c = take(p, 6) + 1;
-  for (unsigned i = 0; i < floors.c; ++i) {
+  setup.vFloors.resize(take(p, 6) + 1);
+  uint8_t acRangeBits[64] = {};  // 0 for floor 0
+  for (size_t i = 0; i < setup.vFloors.size(); ++i) {
+    VorbisFloor& floor = setup.vFloors[i];
     const uint32_t uType = take(p, 16);
-    if (uType > 1 || !(uType == 0 ? readFloor0(p, cCodebooks)
-                                  : readFloor1(p, cCodebooks, &floors.acRangeBits[i])))
+    floor.uType = static_cast<uint8_t>(uType);
+    if (uType > 1 ||
+        !(uType == 0 ? readFloor0(p, static_cast<unsigned>(setup.vBooks.size()), &floor)
+                     : readFloor1(p, setup.vBooks, &floor, &acRangeBits[i], &setup.fFailsInAudio)))
       return false;
   }
-  const unsigned cResidues = take(p, 6) + 1;
-  Residue aResidues[64];
-  for (unsigned i = 0; i < cResidues; ++i) {
-    if (!readResidue(p, cCodebooks, afValues, &aResidues[i]))
+  setup.vResidues.resize(take(p, 6) + 1);
+  for (VorbisResidue& residue : setup.vResidues) {
+    if (!readResidue(p, setup.vBooks, &residue, &setup.fFailsInAudio))
       return false;
   }
-  uint64_t aufFloorsOfMapping[64];
-  uint64_t aufResiduesOfMapping[64];
-  const unsigned cMappings = take(p, 6) + 1;
-  for (unsigned i = 0; i < cMappings; ++i) {
-    if (!readMapping(p, cChannels, cTimes, floors.c, cResidues, &aufFloorsOfMapping[i],
-                     &aufResiduesOfMapping[i]))
+  setup.vMappings.resize(take(p, 6) + 1);
+  for (VorbisMapping& mapping : setup.vMappings) {
+    if (!readMapping(p, cChannels, cTimes, static_cast<unsigned>(setup.vFloors.size()),
+                     static_cast<unsigned>(setup.vResidues.size()), &mapping))
       return false;
   }
   VorbisModes modes;
-  const unsigned cModes = take(p, 6) + 1;
-  for (unsigned m = 0; m < cModes; ++m) {
+  setup.vModes.resize(take(p, 6) + 1);
+  for (size_t m = 0; m < setup.vModes.size(); ++m) {
     const uint32_t uLong = take(p, 1);
     if (take(p, 16) != 0 || take(p, 16) != 0)
       return false;
     const uint32_t iMapping = take(p, 8);
-    if (iMapping >= cMappings)
+    if (iMapping >= setup.vMappings.size())
       return false;
+    setup.vModes[m] = {uLong != 0, static_cast<uint8_t>(iMapping)};
     // The decoder fails on a block narrower than the range of a floor 1 that
-    // draws it, or than a residue that codes it.
+    // draws it; a residue that reaches past the block fails only where the
+    // audio packets give its last partitions values.
     const unsigned uExponent = uLong != 0 ? uBlockExponents >> 4 : uBlockExponents & 0x0f;
-    for (unsigned f = 0; f < floors.c; ++f) {
-      if ((aufFloorsOfMapping[iMapping] >> f & 1) != 0 && floors.acRangeBits[f] > uExponent)
+    const VorbisMapping& mapping = setup.vMappings[iMapping];
+    for (unsigned i = 0; i < mapping.cSubmaps; ++i) {
+      if (acRangeBits[mapping.aiFloor[i]] > uExponent)
         return false;
-    }
-    for (unsigned r = 0; r < cResidues; ++r) {
-      if ((aufResiduesOfMapping[iMapping] >> r & 1) != 0 &&
-          !isResidueWithin(aResidues[r], uExponent, cChannels))
-        return false;
+      if (!isResidueWithin(setup.vResidues[mapping.aiResidue[i]], uExponent, cChannels))
+        setup.fFailsInAudio = true;
     }
     modes.ufLongModes |= uint64_t{uLong} << m;
   }
   if (take(p, 1) != 1 || p->fPast)
     return false;
-  modes.cModes = static_cast<uint8_t>(cModes);
-  modes.cModeBits = static_cast<uint8_t>(bitsFor(cModes - 1));
-  *pModes = modes;
+  modes.cModes = static_cast<uint8_t>(setup.vModes.size());
+  modes.cModeBits = static_cast<uint8_t>(bitsFor(modes.cModes - 1u));
+  setup.modes = modes;
   return true;
 }

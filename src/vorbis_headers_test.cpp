@@ -127,6 +127,9 @@ struct SetupCase {
   SetupFields fields;
   bool fTaken;
   uint8_t uBlockExponents = 0xb8;  // 256 and 2048 samples
+  // Taken, yet the decoder may fail on an audio packet that uses what the
+  // row changed (vorbis_audio_test.cpp reads such packets).
+  bool fFailsInAudio = false;
 };
 
 SetupFields with(void (*change)(SetupFields*)) {
@@ -143,21 +146,23 @@ std::vector<SetupCase> setupCases() {
       {"no framing bit", with([](SetupFields* p) { p->fFraming = false; }), false},
       {"a codebook's sync pattern off by one", with([](SetupFields* p) { p->uSync = 0x564343; }),
        false},
+      // The residue classifies with the same book: its entries past the
+      // residue's two classifications fail in the audio, as in the decoder.
       {"codes that fill less than the code space", with([](SetupFields* p) {
          p->vcLengths = {1, 2, 0, 3};
        }),
-       true},
+       true, 0xb8, true},
       {"codes that fill more than the code space", with([](SetupFields* p) {
          p->vcLengths = {1, 1, 2};
        }),
-       false},
+       true, 0xb8, true},
       // The decoder's tree of the codes has room for twice as many nodes as
       // entries: codes of 32 bits beside one of 1 bit need 32 nodes.
       {"codes of 32 bits, room in the tree for them", with([](SetupFields* p) {
          p->vcLengths = {1, 32, 32};
          p->vcLengths.resize(16, 0);
        }),
-       true},
+       true, 0xb8, true},
       {"codes of 32 bits, no room in the tree for them", with([](SetupFields* p) {
          p->vcLengths = {1, 32, 32};
          p->vcLengths.resize(15, 0);
@@ -166,12 +171,13 @@ std::vector<SetupCase> setupCases() {
       {"codes out of order, room in the tree for them", with([](SetupFields* p) {
          p->vcLengths = {3, 1, 8, 2};
        }),
-       true},
+       true, 0xb8, true},
       {"codes out of order, no room in the tree for them", with([](SetupFields* p) {
          p->vcLengths = {3, 1, 9, 2};
        }),
        false},
-      {"lookup type 0 in a residue's book", with([](SetupFields* p) { p->uLookup = 0; }), false},
+      {"lookup type 0 in a residue's book", with([](SetupFields* p) { p->uLookup = 0; }), true,
+       0xb8, true},
       {"lookup type 2", with([](SetupFields* p) { p->uLookup = 2; }), true},
       {"lookup type 3", with([](SetupFields* p) { p->uLookup = 3; }), false},
       {"lookup type 1 of no dimensions", with([](SetupFields* p) {
@@ -205,12 +211,12 @@ std::vector<SetupCase> setupCases() {
       {"a residue that reaches to the short block's end",
        with([](SetupFields* p) { p->uResidueEnd = 2 * 256 + 31; }), true},
       {"a residue that reaches past the short block's end",
-       with([](SetupFields* p) { p->uResidueEnd = 2 * 256 + 32; }), false},
+       with([](SetupFields* p) { p->uResidueEnd = 2 * 256 + 32; }), true, 0xb8, true},
       {"a residue of type 1 that reaches past the short block's end", with([](SetupFields* p) {
          p->uResidueType = 1;
          p->uResidueEnd = 256 + 32;
        }),
-       false},
+       true, 0xb8, true},
       {"a residue that ends before it begins", with([](SetupFields* p) { p->uResidueEnd = 0; }),
        true},
       {"a submap's time number past the placeholders", with([](SetupFields* p) { p->iTime = 1; }),
@@ -240,22 +246,25 @@ class VorbisSetups : public ::testing::TestWithParam<SetupCase> {};
 TEST_P(VorbisSetups, AreTakenAsTheDecoderTakesThem) {
   const SetupCase& c = GetParam();
   const std::string strSetup = setupOf(c.fields);
-  VorbisModes modes;
-  EXPECT_EQ(readVorbisSetup(strSetup, 2, c.uBlockExponents, &modes), c.fTaken);
+  VorbisSetup setup;
+  const VorbisModes& modes = setup.modes;
+  EXPECT_EQ(readVorbisSetup(strSetup, 2, c.uBlockExponents, &setup), c.fTaken);
   if (c.fTaken) {
+    EXPECT_EQ(setup.fFailsInAudio, c.fFailsInAudio);
     EXPECT_EQ(modes.cModes, c.fields.vfLongModes.size());
     EXPECT_EQ(modes.ufLongModes & 1, c.fields.vfLongModes[0] ? 1u : 0u);
     const size_t cbWhole = strSetup.size() - c.fields.strAfter.size();
     for (size_t cb = 7; cb < cbWhole - 1; cb += 3)
-      EXPECT_FALSE(readVorbisSetup(strSetup.substr(0, cb), 2, c.uBlockExponents, &modes)) << cb;
+      EXPECT_FALSE(readVorbisSetup(strSetup.substr(0, cb), 2, c.uBlockExponents, &setup)) << cb;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, VorbisSetups, ::testing::ValuesIn(setupCases()), ByLabel());
 
 TEST(VorbisSetup, TellsTheModesOfTheSmallestHeaderTheTestsUse) {
-  VorbisModes modes;
-  ASSERT_TRUE(readVorbisSetup(vorbisSetupHeader({false, true, true}), 1, 0xb8, &modes));
+  VorbisSetup setup;
+  const VorbisModes& modes = setup.modes;
+  ASSERT_TRUE(readVorbisSetup(vorbisSetupHeader({false, true, true}), 1, 0xb8, &setup));
   EXPECT_EQ(modes.cModes, 3);
   EXPECT_EQ(modes.cModeBits, 2);
   EXPECT_EQ(modes.ufLongModes, 6u);
