@@ -265,8 +265,9 @@ Read readResidue(Bits* p, const VorbisSetup& setup, const VorbisResidue& residue
   const int64_t cPerWord = classbook.cDimensions;
   const int64_t cPartitions =
       (int64_t{residue.uEnd} - int64_t{residue.uBegin}) / int64_t{residue.cPartition};
-  // The decoder divides by the dimensions, and makes room for the words.
-  if (cPerWord == 0 || (residue.uType == 2 && (cPartitions + cPerWord - 1) / cPerWord < 0))
+  // The decoder divides by the dimensions. A residue that ends before it
+  // begins has no partitions.
+  if (cPerWord == 0)
     return Read::kFails;
   // The classification words the decoder knows: classifications to the power
   // of the dimensions. It makes room for each at the start; past 2^31 - 1 of

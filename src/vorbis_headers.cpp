@@ -304,14 +304,10 @@ bool readResidue(Bits* p, const std::vector<VorbisCodebook>& vBooks, VorbisResid
       fFails = fFails || !book.fValues || (r.uType == 0 && book.cDimensions == 0);
     }
   }
-  // A residue of type 2 that ends before it begins leaves the decoder room
-  // for fewer than no classification words.
   const VorbisCodebook& classbook = vBooks[iClassbook];
-  const int64_t cPartitions = (int64_t{r.uEnd} - int64_t{r.uBegin}) / int64_t{r.cPartition};
   fFails = fFails || classbook.cDimensions == 0 ||
            classbook.cEntries > powerCapped(r.cClassifications, classbook.cDimensions,
-                                            classbook.cEntries) ||
-           (r.uType == 2 && cPartitions + classbook.cDimensions - 1 < 0);
+                                            classbook.cEntries);
   *pfFailsInAudio = *pfFailsInAudio || fFails;
   return !p->fPast;
 }
