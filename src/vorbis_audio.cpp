@@ -255,29 +255,24 @@ Read readPartition(Bits* p, const VorbisSetup& setup, const VorbisResidue& resid
 }
 
 // A residue of the channels in cChannels, each with values (types 0 and 1),
-// or of cChannels together (type 2): each partition's classification, in
-// words of as many partitions as the classification book has dimensions,
-// then stage by stage the partitions' values from the classification's book.
-// kEnded where the packet ends within: the decoder then leaves the residue.
+// or of cChannels together (type 2): each
+// partition's classification, in words of as many partitions as the
+// classification book has dimensions, then stage by stage the partitions'
+// values from the classification's book. kEnded where the packet ends within:
+// the decoder then leaves the residue.
 Read readResidue(Bits* p, const VorbisSetup& setup, const VorbisResidue& residue,
                  unsigned cChannels, VorbisAudio* pAudio) {
   const VorbisCodebook& classbook = setup.vBooks[residue.iClassbook];
   const int64_t cPerWord = classbook.cDimensions;
+  // A residue that reaches past the block's values is read to its end all
+  // the same; its values go into the room the channels have (VorbisAudio).
   const int64_t cPartitions =
       (int64_t{residue.uEnd} - int64_t{residue.uBegin}) / int64_t{residue.cPartition};
   // The decoder divides by the dimensions. A residue that ends before it
   // begins has no partitions.
   if (cPerWord == 0)
     return Read::kFails;
-  // The classification words the decoder knows: classifications to the power
-  // of the dimensions. It makes room for each at the start; past 2^31 - 1 of
-  // them it cannot.
-  uint64_t cWords = 1;
-  for (int64_t i = 0; i < cPerWord; ++i) {
-    cWords *= residue.cClassifications;
-    if (cWords > INT32_MAX)
-      return Read::kFails;
-  }
+  const uint64_t cWords = residue.cWords;
   unsigned cStages = 0;
   for (unsigned i = 0; i < residue.cClassifications; ++i)
     cStages = std::max(cStages, bitsFor(residue.auCascade[i]));
@@ -343,7 +338,8 @@ bool isAudioPacketDecoded(const VorbisSetup& setup, std::string_view sv, VorbisA
   if (fLong && (field(pBits, 1) < 0 || field(pBits, 1) < 0))
     return false;
   const unsigned uExponent = fLong ? setup.uBlockExponents >> 4 : setup.uBlockExponents & 0x0f;
-  p->cRoom = std::max(p->cRoom, uint32_t{1} << uExponent);
+  const uint32_t cBlock = uint32_t{1} << uExponent;
+  p->cRoom = std::max(p->cRoom, cBlock);
   p->vviTrees.resize(setup.vBooks.size());
   const VorbisMapping& mapping = setup.vMappings[iMapping];
   const size_t cChannels = mapping.viSubmapOf.size();

@@ -304,25 +304,39 @@ bool readResidue(Bits* p, const std::vector<VorbisCodebook>& vBooks, VorbisResid
       fFails = fFails || !book.fValues || (r.uType == 0 && book.cDimensions == 0);
     }
   }
+  // The decoder makes a table of every classification word when it starts:
+  // classifications to the power of the book's dimensions, each an array of
+  // as many classifications. Past 2^31 - 1 words, or past a gibibyte, it runs
+  // out of memory there, on the headers.
   const VorbisCodebook& classbook = vBooks[iClassbook];
-  fFails = fFails || classbook.cDimensions == 0 ||
-           classbook.cEntries > powerCapped(r.cClassifications, classbook.cDimensions,
-                                            classbook.cEntries);
+  const uint64_t cWords = powerCapped(r.cClassifications, classbook.cDimensions, INT32_MAX);
+  const uint64_t cbWord = 4 + 16 + (uint64_t{4} * classbook.cDimensions + 7) / 8 * 8;
+  if (cWords > INT32_MAX || cWords * cbWord > uint64_t{1} << 30)
+    return false;
+  r.cWords = static_cast<uint32_t>(cWords);
+  fFails = fFails || classbook.cDimensions == 0 || classbook.cEntries > cWords;
   *pfFailsInAudio = *pfFailsInAudio || fFails;
   return !p->fPast;
 }
 
-// Whether the residue stays within a block of 2^uExponent samples: its
-// partitions, from its beginning on, end within the block's samples (in each
-// channel; all channels' together for type 2). The decoder keeps that much
-// room, or more where a longer block came before: a residue that reaches past
-// it fails once its last partitions hold values.
-bool isResidueWithin(const VorbisResidue& r, unsigned uExponent, uint8_t cChannels) {
-  const uint64_t cValues = (uint64_t{1} << uExponent) * (r.uType == 2 ? cChannels : 1);
+// Whether the residue's values stay within a block of 2^uExponent samples:
+// its partitions, from its beginning on, end within the block's samples (in
+// each channel; all channels' together for type 2), with the values that a
+// book of more dimensions than a partition's last entry has past its end.
+bool isResidueWithin(const VorbisResidue& r, const std::vector<VorbisCodebook>& vBooks,
+                     unsigned uExponent, uint8_t cChannels) {
   if (r.uEnd <= r.uBegin)
     return true;
+  const uint64_t cValues = (uint64_t{1} << uExponent) * (r.uType == 2 ? cChannels : 1);
+  uint64_t cPast = 0;
+  for (unsigned i = 0; i < r.cClassifications; ++i) {
+    for (unsigned s = 0; s < 8; ++s) {
+      if ((r.auCascade[i] >> s & 1) != 0 && r.uType != 0)
+        cPast = std::max<uint64_t>(cPast, vBooks[r.aaiBooks[i][s]].cDimensions);
+    }
+  }
   const uint64_t uReach = r.uBegin + uint64_t{(r.uEnd - r.uBegin) / r.cPartition} * r.cPartition;
-  return uReach <= cValues;
+  return uReach + cPast <= cValues + (cPast == 0 ? 0 : 1);
 }
 
 bool readMapping(Bits* p, uint8_t cChannels, unsigned cTimes, unsigned cFloors, unsigned cResidues,
@@ -512,14 +526,15 @@ bool readVorbisSetup(std::string_view sv, uint8_t cChannels, uint8_t uBlockExpon
       return false;
     setup.vModes[m] = {uLong != 0, static_cast<uint8_t>(iMapping)};
     // The decoder fails on a block narrower than the range of a floor 1 that
-    // draws it; a residue that reaches past the block fails only where the
-    // audio packets give its last partitions values.
+    // draws it, and where a residue writes past the room of its channels,
+    // which may be no longer than the block.
     const unsigned uExponent = uLong != 0 ? uBlockExponents >> 4 : uBlockExponents & 0x0f;
     const VorbisMapping& mapping = setup.vMappings[iMapping];
     for (unsigned i = 0; i < mapping.cSubmaps; ++i) {
       if (acRangeBits[mapping.aiFloor[i]] > uExponent)
         return false;
-      if (!isResidueWithin(setup.vResidues[mapping.aiResidue[i]], uExponent, cChannels))
+      if (!isResidueWithin(setup.vResidues[mapping.aiResidue[i]], setup.vBooks, uExponent,
+                           cChannels))
         setup.fFailsInAudio = true;
     }
     modes.ufLongModes |= uint64_t{uLong} << m;

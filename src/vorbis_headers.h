@@ -105,6 +105,9 @@ struct VorbisResidue {
   uint32_t cPartition = 1;  // values a partition
   uint8_t cClassifications = 1;
   uint8_t iClassbook = 0;
+  // The classification words: classifications to the power of the
+  // classification book's dimensions.
+  uint32_t cWords = 1;
   uint8_t auCascade[64] = {};  // bit s: the classification has a book at stage s
   uint8_t aaiBooks[64][8] = {};
 };
