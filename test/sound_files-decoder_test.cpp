@@ -305,6 +305,11 @@ Edit setupBitFlipped(size_t cbBitsBeforeFraming) {
   });
 }
 
+// The setup header with bit iBit of the packet flipped.
+Edit setupBitFlippedAt(size_t iBit) {
+  return headersChanged([iBit](Packets* pv) { flipBit(&(*pv)[2], iBit); });
+}
+
 // The setup header with cBits bits from bit iBit of the packet on set to u.
 Edit setupBitsSet(size_t iBit, unsigned cBits, uint32_t u) {
   return headersChanged([iBit, cBits, u](Packets* pv) {
@@ -423,6 +428,28 @@ std::vector<DecoderCase> fieldCases() {
        setupBitsSet(1872, 5, 14 - 1), nullptr},
       {"setup codebook tree a node past the decoder's room", kvstrOggenc, kstrMono,
        setupBitsSet(1872, 5, 15 - 1), kszDamaged},
+      // Fields that the decoder takes in the header and fails on only where an
+      // audio packet uses them: the bits of oggenc's mono setup header (its
+      // books, floors and residues) that make each so, found by flipping each.
+      {"setup codebook over-full, the sound uses it", kvstrOggenc, kstrMono,
+       setupBitFlippedAt(130), kszDamaged},
+      {"setup codebook over-full, the sound does not use it", kvstrOggenc, kstrMono,
+       setupBitFlippedAt(11215), nullptr},
+      {"setup codebook over-full by a used flag, the sound does not use it", kvstrOggenc,
+       kstrMono, setupBitFlippedAt(12546), nullptr},
+      {"setup residue book without values", kvstrOggenc, kstrMono, setupBitFlippedAt(25033),
+       kszDamaged},
+      {"setup residue past the block it codes", kvstrOggenc, kstrMono, setupBitFlippedAt(24944),
+       kszDamaged},
+      {"setup residue classbook of more entries than classifications", kvstrOggenc, kstrMono,
+       setupBitFlippedAt(24990), kszDamaged},
+      {"setup residue classbook of another book, the sound plays", kvstrOggenc, kstrMono,
+       setupBitFlippedAt(25205), nullptr},
+      {"setup floor 1 multiplier 3", kvstrOggenc, kstrMono, setupBitFlippedAt(24345), kszDamaged},
+      {"setup floor 1 posts at one x", kvstrOggenc, kstrMono, setupBitFlippedAt(24360),
+       kszDamaged},
+      {"setup floor 1 subclass book of more entries than heights", kvstrOggenc, kstrMono,
+       setupBitFlippedAt(24276), kszDamaged},
       {"setup framing bit clear", kvstrOggenc, kstrMono, setupBitFlipped(0), kszDamaged},
       {"setup cut by a byte", kvstrOggenc, kstrMono,
        headersChanged([](Packets* pv) { (*pv)[2].pop_back(); }), kszDamaged},
