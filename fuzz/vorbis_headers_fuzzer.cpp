@@ -4,6 +4,8 @@
 // the stream's channel count, its second the block size exponents, the rest the
 // packet. What is checked beside:
 //
+// - where a setup header taken may fail in the audio, the packet is read as
+//   audio packets of it too, which must end;
 // - a setup header taken is taken with bytes after it too, with the same
 //   modes, as the decoder lets such bytes be; its modes are 1 to 64;
 // - the comment reader gives the same verdict whole and in pieces cut where
@@ -15,6 +17,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "vorbis_audio.h"
 #include "vorbis_headers.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -36,6 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbData, size_t cbData) {
     check(modes.cModes >= 1 && modes.cModes <= 64 && modes.cModeBits <= 6 &&
               (modes.cModes - 1) >> modes.cModeBits == 0,
           "modes out of range");
+    // The packet read as an audio packet too, where the setup asks for
+    // audio packets to be read through: any bytes may come as one.
+    if (setup.fFailsInAudio) {
+      VorbisAudio audio;
+      isAudioPacketDecoded(setup, svPacket, &audio);
+      isAudioPacketDecoded(setup, svPacket.substr(svPacket.size() / 2), &audio);
+    }
     const std::string strPadded = std::string(svPacket) + "\xff";
     VorbisSetup setupPadded;
     const VorbisModes& modesPadded = setupPadded.modes;

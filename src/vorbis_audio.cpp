@@ -280,6 +280,10 @@ Read readResidue(Bits* p, const VorbisSetup& setup, const VorbisResidue& residue
   std::vector<uint8_t>& viClasses = pAudio->viClasses;
   for (unsigned s = 0; s < cStages; ++s) {
     for (int64_t i = 0, iWord = 0; i < cPartitions; ++iWord) {
+      // Once the packet ended, every read ends the residue, and partitions
+      // without a book read nothing: nothing further can fail.
+      if (p->fPast)
+        return Read::kEnded;
       if (s == 0) {
         if (iWord == 0)
           viClasses.clear();
