@@ -158,7 +158,13 @@ bool readCodebook(Bits* p, VorbisCodebook* pBook) {
   return !p->fPast;
 }
 
-bool readFloor0(Bits* p, unsigned cCodebooks, VorbisFloor* pFloor) {
+// A floor 0; *pfFailsInAudio is set where one of its books fails in the
+// decoder once an audio packet uses it: a book without values, one of no
+// dimensions (the decoder never ends on it), or one whose last entry passes
+// the floor's order by more than one value.
+bool readFloor0(Bits* p, const std::vector<VorbisCodebook>& vBooks, VorbisFloor* pFloor,
+                bool* pfFailsInAudio) {
+  const unsigned cCodebooks = static_cast<unsigned>(vBooks.size());
   pFloor->cOrder = static_cast<uint8_t>(take(p, 8));
   take(p, 16);  // rate
   take(p, 16);  // bark map size
@@ -171,6 +177,11 @@ bool readFloor0(Bits* p, unsigned cCodebooks, VorbisFloor* pFloor) {
     if (iBook >= cCodebooks)
       return false;
     pFloor->viBooks.push_back(static_cast<uint8_t>(iBook));
+    const VorbisCodebook& book = vBooks[iBook];
+    const uint64_t cDimensions = book.cDimensions;
+    *pfFailsInAudio =
+        *pfFailsInAudio || !book.fValues || cDimensions == 0 ||
+        (pFloor->cOrder + cDimensions - 1) / cDimensions * cDimensions > pFloor->cOrder + 1u;
   }
   return !p->fPast;
 }
@@ -500,7 +511,7 @@ bool readVorbisSetup(std::string_view sv, uint8_t cChannels, uint8_t uBlockExpon
     const uint32_t uType = take(p, 16);
     floor.uType = static_cast<uint8_t>(uType);
     if (uType > 1 ||
-        !(uType == 0 ? readFloor0(p, static_cast<unsigned>(setup.vBooks.size()), &floor)
+        !(uType == 0 ? readFloor0(p, setup.vBooks, &floor, &setup.fFailsInAudio)
                      : readFloor1(p, setup.vBooks, &floor, &acRangeBits[i], &setup.fFailsInAudio)))
       return false;
   }
