@@ -536,15 +536,14 @@ bool readVorbisSetup(std::string_view sv, uint8_t cChannels, uint8_t uBlockExpon
     if (iMapping >= setup.vMappings.size())
       return false;
     setup.vModes[m] = {uLong != 0, static_cast<uint8_t>(iMapping)};
-    // The decoder fails on a block narrower than the range of a floor 1 that
-    // draws it, and where a residue writes past the room of its channels,
-    // which may be no longer than the block.
+    // The decoder fails where a floor 1 draws, or a residue writes, past the
+    // room of its channels, which may be no longer than the block: a floor
+    // whose range is wider than the block, a residue that reaches past it.
     const unsigned uExponent = uLong != 0 ? uBlockExponents >> 4 : uBlockExponents & 0x0f;
     const VorbisMapping& mapping = setup.vMappings[iMapping];
     for (unsigned i = 0; i < mapping.cSubmaps; ++i) {
-      if (acRangeBits[mapping.aiFloor[i]] > uExponent)
-        return false;
-      if (!isResidueWithin(setup.vResidues[mapping.aiResidue[i]], setup.vBooks, uExponent,
+      if (acRangeBits[mapping.aiFloor[i]] > uExponent ||
+          !isResidueWithin(setup.vResidues[mapping.aiResidue[i]], setup.vBooks, uExponent,
                            cChannels))
         setup.fFailsInAudio = true;
     }

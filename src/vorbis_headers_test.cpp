@@ -198,7 +198,7 @@ std::vector<SetupCase> setupCases() {
       {"a floor range as wide as the short block", with([](SetupFields* p) { p->cRangeBits = 8; }),
        true},
       {"a floor range wider than the short block", with([](SetupFields* p) { p->cRangeBits = 9; }),
-       false},
+       true, 0xb8, true},
       {"a floor range wider than the short block, long blocks alone", with([](SetupFields* p) {
          p->cRangeBits = 9;
          p->vfLongModes = {true};

@@ -15,7 +15,9 @@ verdict on every file: a later run with the same folder asks the decoder only
 about files it has not judged (the files are made the same each time).
 
 The files are oggenc's: mono, stereo and mono of the lowest quality (-q -1), of
-0.3 s of a tone each (sox and oggenc must be installed).
+0.3 s of a tone each (sox and oggenc must be installed); and, where they are
+installed, ffmpeg's (stereo, its own Vorbis encoder) and a real effect of
+btanks-data made by aoTuV.
 """
 
 import collections
@@ -56,6 +58,7 @@ public class TimedVerdict {
 }
 """ % SECONDS
 WORKERS = 4
+AOTUV = "/usr/share/games/btanks/data/sounds/shot.ogg"  # of btanks-data
 
 
 def crc_table():
@@ -391,6 +394,19 @@ def main():
         subprocess.run(["oggenc", "-Q"] + quality + ["-o", ogg, wav], check=True)
         with open(ogg, "rb") as f:
             sources[kind] = f.read()
+    # Other encoders' setup headers: ffmpeg's own Vorbis encoder (stereo), and
+    # a real effect made by aoTuV, where its game package is installed.
+    if shutil.which("ffmpeg"):
+        ogg = os.path.join(work, "ffmpeg.ogg")
+        subprocess.run(["sox", "-n", "-r", "44100", "-b", "16", "-e", "signed-integer", "-c", "2",
+                        wav, "synth", "0.3", "sine", "440"], check=True)
+        subprocess.run(["ffmpeg", "-loglevel", "error", "-i", wav, "-c:a", "vorbis", "-strict",
+                        "-2", ogg], check=True)
+        with open(ogg, "rb") as f:
+            sources["ffmpeg"] = f.read()
+    if os.path.exists(AOTUV):
+        with open(AOTUV, "rb") as f:
+            sources["aotuv"] = f.read()
     counts = collections.Counter()
     disagree = collections.Counter()
     # The decoder's verdicts of an earlier run, which a change to the program
