@@ -33,7 +33,10 @@ SECONDS = 10  # the decoder's time for one file, after which it is told as "hang
 
 # The decoder's verdict on each file in a thread of its own, given SECONDS: a
 # flipped bit in a codebook's dimensions can keep the decoder busy for minutes
-# (the game would stall on the file as long).
+# (the game would stall on the file as long). After a file that hangs the JVM
+# ends, and the rest are judged in a new one: the decoder keeps some of its
+# tables in static fields, which the thread left running would go on changing
+# under the next files.
 TIMED = """
 public class TimedVerdict {
   public static void main(String[] astrArgs) throws Exception {
@@ -51,7 +54,13 @@ public class TimedVerdict {
       t.setDaemon(true);
       t.start();
       t.join(%d000);
-      synchronized (astr) { System.out.println(strPath + ": " + astr[0]); }
+      synchronized (astr) {
+        System.out.println(strPath + ": " + astr[0]);
+        if (astr[0].equals("hangs")) {
+          System.out.flush();
+          System.exit(3);
+        }
+      }
     }
     System.exit(0);
   }
@@ -340,11 +349,15 @@ def program_verdicts(program, folder, names):
 
 
 def decoder_verdicts(java, folder, names):
-    out = subprocess.run(java + names, cwd=folder, capture_output=True).stdout.decode()
     verdicts = {}
-    for line in out.splitlines():
-        name, _, verdict = line.partition(": ")
-        verdicts[name] = verdict
+    while len(verdicts) < len(names):
+        rest = [name for name in names if name not in verdicts]
+        out = subprocess.run(java + rest, cwd=folder, capture_output=True).stdout.decode()
+        for line in out.splitlines():
+            name, _, verdict = line.partition(": ")
+            verdicts[name] = verdict
+        if rest[0] not in verdicts:
+            verdicts[rest[0]] = "none"  # the JVM gave no verdict at all
     return verdicts
 
 
