@@ -159,8 +159,8 @@ Read readFloor1(Bits* p, const VorbisSetup& setup, const VorbisFloor& floor, Vor
         return readOf(iCascade);
     }
     for (unsigned k = 0; k < floor.acDimensions[iClass]; ++k, ++j) {
-      const int iBook =
-          floor.aaiSubclassBooks[iClass][static_cast<uint32_t>(iCascade) & ((1u << cSubclassBits) - 1)];
+      const int iBook = floor.aaiSubclassBooks[iClass][static_cast<uint32_t>(iCascade) &
+                                                       ((1u << cSubclassBits) - 1)];
       iCascade = static_cast<int32_t>(static_cast<uint32_t>(iCascade) >> cSubclassBits);
       if (iBook >= 0) {
         viY[j] = decodeEntry(p, setup, static_cast<size_t>(iBook), pAudio);
@@ -309,8 +309,7 @@ Read readResidue(Bits* p, const VorbisSetup& setup, const VorbisResidue& residue
               viClasses[static_cast<size_t>((iWord * cCoded + j) * cPerWord + k)];
           if ((residue.auCascade[iClass] >> s & 1) == 0)
             continue;
-          const uint32_t iOffset =
-              residue.uBegin + static_cast<uint32_t>(i) * residue.cPartition;
+          const uint32_t iOffset = residue.uBegin + static_cast<uint32_t>(i) * residue.cPartition;
           const Read read = readPartition(p, setup, residue, residue.aaiBooks[iClass][s], iOffset,
                                           cChannels, pAudio);
           if (read != Read::kOn)
@@ -350,8 +349,8 @@ bool isAudioPacketDecoded(const VorbisSetup& setup, std::string_view sv, VorbisA
   std::vector<bool> vfUsed(cChannels);
   for (size_t i = 0; i < cChannels; ++i) {
     const VorbisFloor& floor = setup.vFloors[mapping.aiFloor[mapping.viSubmapOf[i]]];
-    const Read read = floor.uType == 0 ? readFloor0(pBits, setup, floor, p)
-                                       : readFloor1(pBits, setup, floor, p);
+    const Read read =
+        floor.uType == 0 ? readFloor0(pBits, setup, floor, p) : readFloor1(pBits, setup, floor, p);
     if (read == Read::kFails)
       return false;
     vfUsed[i] = read == Read::kOn;

@@ -27,8 +27,8 @@ struct VorbisAudio {
   // two branches at 2k and 2k + 1, a node's number above 0, an entry's
   // negated at or below it.
   std::vector<std::vector<int32_t>> vviTrees;
-  std::vector<int32_t> viHeights;   // a floor 1's post heights
-  std::vector<uint8_t> viClasses;   // a residue's partitions' classifications
+  std::vector<int32_t> viHeights;  // a floor 1's post heights
+  std::vector<uint8_t> viClasses;  // a residue's partitions' classifications
   std::vector<uint32_t> vuCodes;
 };
 

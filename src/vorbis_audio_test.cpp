@@ -84,22 +84,38 @@ std::vector<AudioCase> audioCases() {
   std::vector<bool> vfPast(17, false);
   vfPast[16] = true;
   return {
-      {"a book without codes that no partition uses", setupOf(false, 128, 2),
-       {packetOf(false, true, 10, vfQuiet)}, true},
-      {"a book without codes that a partition uses", setupOf(false, 128, 2),
-       {packetOf(false, true, 10, vfThird)}, false},
-      {"a book without codes, the floor not in use", setupOf(false, 128, 2),
-       {packetOf(false, false, 10, vfThird)}, true},
-      {"a book without codes, the packet ending before it", setupOf(false, 128, 2),
-       {packetOf(false, true, 10, {false, false})}, true},
-      {"values past the short block, in a short block first", setupOf(true, 512, 2),
-       {packetOf(false, true, 10, vfPast)}, false},
-      {"values past the short block, after a long block", setupOf(true, 512, 2),
-       {packetOf(true, true, 10, {}), packetOf(false, true, 10, vfPast)}, true},
-      {"heights of a multiplier of 2 up to 254", setupOf(true, 128, 2),
-       {packetOf(false, true, 127, vfQuiet)}, true},
-      {"heights of a multiplier of 3 past 255", setupOf(true, 128, 3),
-       {packetOf(false, true, 86, vfQuiet)}, false},
+      {"a book without codes that no partition uses",
+       setupOf(false, 128, 2),
+       {packetOf(false, true, 10, vfQuiet)},
+       true},
+      {"a book without codes that a partition uses",
+       setupOf(false, 128, 2),
+       {packetOf(false, true, 10, vfThird)},
+       false},
+      {"a book without codes, the floor not in use",
+       setupOf(false, 128, 2),
+       {packetOf(false, false, 10, vfThird)},
+       true},
+      {"a book without codes, the packet ending before it",
+       setupOf(false, 128, 2),
+       {packetOf(false, true, 10, {false, false})},
+       true},
+      {"values past the short block, in a short block first",
+       setupOf(true, 512, 2),
+       {packetOf(false, true, 10, vfPast)},
+       false},
+      {"values past the short block, after a long block",
+       setupOf(true, 512, 2),
+       {packetOf(true, true, 10, {}), packetOf(false, true, 10, vfPast)},
+       true},
+      {"heights of a multiplier of 2 up to 254",
+       setupOf(true, 128, 2),
+       {packetOf(false, true, 127, vfQuiet)},
+       true},
+      {"heights of a multiplier of 3 past 255",
+       setupOf(true, 128, 3),
+       {packetOf(false, true, 86, vfQuiet)},
+       false},
   };
 }
 
@@ -119,7 +135,6 @@ TEST_P(VorbisAudioPackets, AreDecodedAsTheDecoderDecodesThem) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Packets, VorbisAudioPackets, ::testing::ValuesIn(audioCases()),
-                         ByLabel());
+INSTANTIATE_TEST_SUITE_P(Packets, VorbisAudioPackets, ::testing::ValuesIn(audioCases()), ByLabel());
 
 }  // namespace

@@ -84,7 +84,7 @@ struct VorbisFloor {
   uint8_t cAmplitudeBits = 0;
   std::vector<uint8_t> viBooks;
   // Floor 1.
-  uint8_t uMultiplier = 1;  // 1 to 4
+  uint8_t uMultiplier = 1;         // 1 to 4
   std::vector<uint8_t> viClassOf;  // each partition's class
   uint8_t acDimensions[16] = {};
   uint8_t acSubclassBits[16] = {};

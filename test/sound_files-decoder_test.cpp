@@ -431,12 +431,12 @@ std::vector<DecoderCase> fieldCases() {
       // Fields that the decoder takes in the header and fails on only where an
       // audio packet uses them: the bits of oggenc's mono setup header (its
       // books, floors and residues) that make each so, found by flipping each.
-      {"setup codebook over-full, the sound uses it", kvstrOggenc, kstrMono,
-       setupBitFlippedAt(130), kszDamaged},
+      {"setup codebook over-full, the sound uses it", kvstrOggenc, kstrMono, setupBitFlippedAt(130),
+       kszDamaged},
       {"setup codebook over-full, the sound does not use it", kvstrOggenc, kstrMono,
        setupBitFlippedAt(11215), nullptr},
-      {"setup codebook over-full by a used flag, the sound does not use it", kvstrOggenc,
-       kstrMono, setupBitFlippedAt(12546), nullptr},
+      {"setup codebook over-full by a used flag, the sound does not use it", kvstrOggenc, kstrMono,
+       setupBitFlippedAt(12546), nullptr},
       {"setup residue book without values", kvstrOggenc, kstrMono, setupBitFlippedAt(25033),
        kszDamaged},
       {"setup residue past the block it codes", kvstrOggenc, kstrMono, setupBitFlippedAt(24944),
@@ -446,8 +446,7 @@ std::vector<DecoderCase> fieldCases() {
       {"setup residue classbook of another book, the sound plays", kvstrOggenc, kstrMono,
        setupBitFlippedAt(25205), nullptr},
       {"setup floor 1 multiplier 3", kvstrOggenc, kstrMono, setupBitFlippedAt(24345), kszDamaged},
-      {"setup floor 1 posts at one x", kvstrOggenc, kstrMono, setupBitFlippedAt(24360),
-       kszDamaged},
+      {"setup floor 1 posts at one x", kvstrOggenc, kstrMono, setupBitFlippedAt(24360), kszDamaged},
       {"setup floor 1 subclass book of more entries than heights", kvstrOggenc, kstrMono,
        setupBitFlippedAt(24276), kszDamaged},
       {"setup framing bit clear", kvstrOggenc, kstrMono, setupBitFlipped(0), kszDamaged},
