@@ -27,6 +27,9 @@ int32_t field(Bits* p, unsigned cBits) {
   return p->fPast ? -1 : static_cast<int32_t>(u);
 }
 
+// The book's code tree, built as the decoder builds it: each entry's code
+// followed from the root, a node made for each branch not yet there, the
+// entry put where its last bit leads.
 const std::vector<int32_t>& treeOf(const VorbisSetup& setup, size_t iBook, VorbisAudio* pAudio) {
   std::vector<int32_t>& viTree = pAudio->vviTrees[iBook];
   if (!viTree.empty())
