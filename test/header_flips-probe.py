@@ -15,7 +15,8 @@ verdict on every file: a later run with the same folder asks the decoder only
 about files it has not judged (the files are made the same each time).
 
 The files are oggenc's: mono, stereo and mono of the lowest quality (-q -1), of
-0.3 s of a tone each (sox and oggenc must be installed); and, where they are
+0.3 s of a tone each, undithered, so that a later run makes the same files
+(sox and oggenc must be installed); and, where they are
 installed, ffmpeg's (stereo, its own Vorbis encoder) and a real effect of
 btanks-data made by aoTuV.
 """
@@ -402,7 +403,7 @@ def main():
                                     ("low", "1", ["-q", "-1"])):
         wav = os.path.join(work, "in.wav")
         ogg = os.path.join(work, kind + ".ogg")
-        subprocess.run(["sox", "-n", "-r", "44100", "-b", "16", "-e", "signed-integer", "-c",
+        subprocess.run(["sox", "-D", "-n", "-r", "44100", "-b", "16", "-e", "signed-integer", "-c",
                         channels, wav, "synth", "0.3", "sine", "440"], check=True)
         subprocess.run(["oggenc", "-Q"] + quality + ["-o", ogg, wav], check=True)
         with open(ogg, "rb") as f:
@@ -411,7 +412,7 @@ def main():
     # a real effect made by aoTuV, where its game package is installed.
     if shutil.which("ffmpeg"):
         ogg = os.path.join(work, "ffmpeg.ogg")
-        subprocess.run(["sox", "-n", "-r", "44100", "-b", "16", "-e", "signed-integer", "-c", "2",
+        subprocess.run(["sox", "-D", "-n", "-r", "44100", "-b", "16", "-e", "signed-integer", "-c", "2",
                         wav, "synth", "0.3", "sine", "440"], check=True)
         subprocess.run(["ffmpeg", "-loglevel", "error", "-i", wav, "-c:a", "vorbis", "-strict",
                         "-2", ogg], check=True)

@@ -13,6 +13,6 @@ bool runIn(const fs::path& path, const std::string& strCommand) {
 }
 
 std::string makeTone(int cChannels, int iRate, const char* szSeconds) {
-  return "sox -n -r " + std::to_string(iRate) + " -b 16 -e signed-integer -c " +
+  return "sox -D -n -r " + std::to_string(iRate) + " -b 16 -e signed-integer -c " +
          std::to_string(cChannels) + " in.wav synth " + szSeconds + " sine 440";
 }

@@ -15,7 +15,8 @@ bool haveProgram(const std::string& strProgram);
 bool runIn(const fs::path& path, const std::string& strCommand);
 
 // The shell command that makes in.wav: a tone of so many channels, sample rate
-// and seconds.
+// and seconds, the same on every run (no dither): whether a damaged header
+// fails can depend on the codes that the sound's packets use.
 std::string makeTone(int cChannels, int iRate = 44100, const char* szSeconds = "0.2");
 
 #endif  // KESTRIMO_TEST_SOUND_TOOLS_POSIX_H_
