@@ -2,10 +2,11 @@
 // the sound: page by page, each page's checksum, one stream from the first page
 // to the last with no page number skipped, the three Vorbis headers field by
 // field (vorbis_headers.h), and each audio packet as the decoder first reads it
-// (its type bit, its mode and window bits; through its floors and residues
-// where the setup header may make the decoder fail there). The file is fed in pieces of any
-// size; no more than one page is kept between them, and the setup header
-// whole, so a file of any length takes the same small memory.
+// (its type bit, its mode and window bits; all through its floors and residues
+// where the setup header may make the decoder fail there, vorbis_audio.h). The
+// file is fed in pieces of any size; no more than one page is kept between
+// them, the setup header whole, and an audio packet whole where it is read
+// through, so a file of any length takes the same small memory.
 #ifndef KESTRIMO_OGG_CHECK_H_
 #define KESTRIMO_OGG_CHECK_H_
 

@@ -96,7 +96,7 @@ bool readCodebook(Bits* p, VorbisCodebook* pBook) {
   // The entries' code lengths, summed as the space of codes they take.
   uint64_t uSpace = 0;
   bool fTooLong = false;
-  bool fOrdered = take(p, 1) != 0;
+  const bool fOrdered = take(p, 1) != 0;
   if (!fOrdered) {
     // Each entry's length in 5 bits, or, sparse, a flag first and the length
     // only where it is set.
