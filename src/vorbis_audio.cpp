@@ -109,7 +109,7 @@ int32_t predicted(int32_t iX0, int32_t iX1, int32_t iY0, int32_t iY1, int32_t iX
   iY1 &= 0x7fff;
   const int32_t iDy = iY1 - iY0;
   const int32_t iOff = wrapped(int64_t{std::abs(iDy)} * (iX - iX0)) / std::max(iX1 - iX0, 1);
-  return iDy < 0 ? iY0 - iOff : iY0 + iOff;
+  return wrapped(iDy < 0 ? int64_t{iY0} - iOff : int64_t{iY0} + iOff);
 }
 
 // Whether the decoder draws the line from (iX0, iY0) up to iX1 without
@@ -120,9 +120,9 @@ bool isLineDrawn(int32_t iX0, int32_t iX1, int32_t iY0, int32_t iY1, uint32_t cR
   if (iDx == 0)
     return false;
   const int32_t iDy = wrapped(int64_t{iY1} - iY0);
-  const int32_t iBase = iDy / iDx;
-  const int32_t iStep = iDy < 0 ? iBase - 1 : iBase + 1;
-  const int64_t iAdy = std::abs(int64_t{iDy}) - std::abs(int64_t{iBase} * iDx);
+  const int64_t iBase = iDy / iDx;
+  const int64_t iStep = iDy < 0 ? iBase - 1 : iBase + 1;
+  const int64_t iAdy = std::abs(int64_t{iDy}) - std::abs(iBase * iDx);
   int64_t iErr = 0;
   int64_t iY = iY0;
   for (int32_t iX = iX0;;) {
@@ -177,7 +177,7 @@ Read readFloor1(Bits* p, const VorbisSetup& setup, const VorbisFloor& floor, Vor
     const size_t iLow = floor.viLow[i - 2];
     const size_t iHigh = floor.viHigh[i - 2];
     const int32_t iPredicted = predicted(iX(iLow), iX(iHigh), viY[iLow], viY[iHigh], iX(i));
-    const int32_t iHiRoom = iRange - iPredicted;
+    const int32_t iHiRoom = wrapped(int64_t{iRange} - iPredicted);
     const int32_t iLoRoom = iPredicted;
     const int32_t iRoom = wrapped(int64_t{std::min(iHiRoom, iLoRoom)} * 2);
     int32_t iValue = viY[i];
@@ -186,7 +186,8 @@ Read readFloor1(Bits* p, const VorbisSetup& setup, const VorbisFloor& floor, Vor
       continue;
     }
     if (iValue >= iRoom)
-      iValue = iHiRoom > iLoRoom ? iValue - iLoRoom : wrapped(-1 - (int64_t{iValue} - iHiRoom));
+      iValue =
+          wrapped(iHiRoom > iLoRoom ? int64_t{iValue} - iLoRoom : -1 - (int64_t{iValue} - iHiRoom));
     else if ((iValue & 1) != 0)
       iValue = -static_cast<int32_t>((static_cast<uint32_t>(iValue) + 1) >> 1);
     else
