@@ -333,21 +333,24 @@ bool readResidue(Bits* p, const std::vector<VorbisCodebook>& vBooks, VorbisResid
 // Whether the residue's values stay within a block of 2^uExponent samples:
 // its partitions, from its beginning on, end within the block's samples (in
 // each channel; all channels' together for type 2), with the values that a
-// book of more dimensions than a partition's last entry has past its end.
+// partition's last entry writes past its end (types 1 and 2: up to one fewer
+// than its book's dimensions).
 bool isResidueWithin(const VorbisResidue& r, const std::vector<VorbisCodebook>& vBooks,
                      unsigned uExponent, uint8_t cChannels) {
   if (r.uEnd <= r.uBegin)
     return true;
   const uint64_t cValues = (uint64_t{1} << uExponent) * (r.uType == 2 ? cChannels : 1);
-  uint64_t cPast = 0;
-  for (unsigned i = 0; i < r.cClassifications; ++i) {
+  uint64_t cOver = 0;
+  for (unsigned i = 0; i < r.cClassifications && r.uType != 0; ++i) {
     for (unsigned s = 0; s < 8; ++s) {
-      if ((r.auCascade[i] >> s & 1) != 0 && r.uType != 0)
-        cPast = std::max<uint64_t>(cPast, vBooks[r.aaiBooks[i][s]].cDimensions);
+      if ((r.auCascade[i] >> s & 1) == 0)
+        continue;
+      const uint32_t cDimensions = vBooks[r.aaiBooks[i][s]].cDimensions;
+      cOver = std::max<uint64_t>(cOver, cDimensions == 0 ? 0 : cDimensions - 1);
     }
   }
   const uint64_t uReach = r.uBegin + uint64_t{(r.uEnd - r.uBegin) / r.cPartition} * r.cPartition;
-  return uReach + cPast <= cValues + (cPast == 0 ? 0 : 1);
+  return uReach + cOver <= cValues;
 }
 
 bool readMapping(Bits* p, uint8_t cChannels, unsigned cTimes, unsigned cFloors, unsigned cResidues,

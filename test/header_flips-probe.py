@@ -399,12 +399,16 @@ def main():
     # ask for gigabytes, which it fails on sooner so.
     java = ["java", "-Xmx1g", "-cp", work + ":" + classes, "TimedVerdict"]
     sources = {}
-    for kind, channels, quality in (("mono", "1", []), ("stereo", "2", []),
-                                    ("low", "1", ["-q", "-1"])):
-        wav = os.path.join(work, "in.wav")
-        ogg = os.path.join(work, kind + ".ogg")
+    wav = os.path.join(work, "in.wav")
+
+    def tone(channels):
         subprocess.run(["sox", "-D", "-n", "-r", "44100", "-b", "16", "-e", "signed-integer", "-c",
                         channels, wav, "synth", "0.3", "sine", "440"], check=True)
+
+    for kind, channels, quality in (("mono", "1", []), ("stereo", "2", []),
+                                    ("low", "1", ["-q", "-1"])):
+        ogg = os.path.join(work, kind + ".ogg")
+        tone(channels)
         subprocess.run(["oggenc", "-Q"] + quality + ["-o", ogg, wav], check=True)
         with open(ogg, "rb") as f:
             sources[kind] = f.read()
@@ -412,8 +416,7 @@ def main():
     # a real effect made by aoTuV, where its game package is installed.
     if shutil.which("ffmpeg"):
         ogg = os.path.join(work, "ffmpeg.ogg")
-        subprocess.run(["sox", "-D", "-n", "-r", "44100", "-b", "16", "-e", "signed-integer", "-c", "2",
-                        wav, "synth", "0.3", "sine", "440"], check=True)
+        tone("2")
         subprocess.run(["ffmpeg", "-loglevel", "error", "-i", wav, "-c:a", "vorbis", "-strict",
                         "-2", ogg], check=True)
         with open(ogg, "rb") as f:
