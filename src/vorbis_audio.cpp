@@ -259,21 +259,20 @@ Read readPartition(Bits* p, const VorbisSetup& setup, const VorbisResidue& resid
 }
 
 // A residue of the channels in cChannels, each with values (types 0 and 1),
-// or of cChannels together (type 2): each
-// partition's classification, in words of as many partitions as the
-// classification book has dimensions, then stage by stage the partitions'
-// values from the classification's book. kEnded where the packet ends within:
-// the decoder then leaves the residue.
+// or of cChannels together (type 2): each partition's classification, in
+// words of as many partitions as the classification book has dimensions, then
+// stage by stage the partitions' values from the classification's book.
+// kEnded where the packet ends within: the decoder then leaves the residue.
 Read readResidue(Bits* p, const VorbisSetup& setup, const VorbisResidue& residue,
                  unsigned cChannels, VorbisAudio* pAudio) {
   const VorbisCodebook& classbook = setup.vBooks[residue.iClassbook];
   const int64_t cPerWord = classbook.cDimensions;
   // A residue that reaches past the block's values is read to its end all
   // the same; its values go into the room the channels have (VorbisAudio).
+  // One that ends before it begins has no partitions.
   const int64_t cPartitions =
       (int64_t{residue.uEnd} - int64_t{residue.uBegin}) / int64_t{residue.cPartition};
-  // The decoder divides by the dimensions. A residue that ends before it
-  // begins has no partitions.
+  // The decoder divides by the dimensions.
   if (cPerWord == 0)
     return Read::kFails;
   const uint64_t cWords = residue.cWords;
@@ -282,6 +281,7 @@ Read readResidue(Bits* p, const VorbisSetup& setup, const VorbisResidue& residue
     cStages = std::max(cStages, bitsFor(residue.auCascade[i]));
   const unsigned cCoded = residue.uType == 2 ? 1 : cChannels;
   std::vector<uint8_t>& viClasses = pAudio->viClasses;
+  viClasses.clear();
   for (unsigned s = 0; s < cStages; ++s) {
     for (int64_t i = 0, iWord = 0; i < cPartitions; ++iWord) {
       // Once the packet ended, every read ends the residue, and partitions
@@ -289,8 +289,6 @@ Read readResidue(Bits* p, const VorbisSetup& setup, const VorbisResidue& residue
       if (p->fPast)
         return Read::kEnded;
       if (s == 0) {
-        if (iWord == 0)
-          viClasses.clear();
         for (unsigned j = 0; j < cCoded; ++j) {
           const int32_t iEntry = decodeEntry(p, setup, residue.iClassbook, pAudio);
           if (iEntry < 0)
