@@ -29,7 +29,7 @@ struct VorbisAudio {
   std::vector<std::vector<int32_t>> vviTrees;
   std::vector<int32_t> viHeights;  // a floor 1's post heights
   std::vector<uint8_t> viClasses;  // a residue's partitions' classifications
-  std::vector<uint32_t> vuCodes;
+  std::vector<uint32_t> vuCodes;   // a book's codes, while its tree is built
 };
 
 void startVorbisAudio(VorbisAudio* pAudio);
